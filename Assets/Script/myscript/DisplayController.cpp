@@ -1,0 +1,15 @@
+#include "myscript/DisplayController.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+void DisplayController::AdjustCamera() {
+    eng::Size s = eng::screenSize();
+    float w = static_cast<float>(s.w);
+    float h = static_cast<float>(s.h);
+    float t = (h / w) * 640.0f;
+    eng::Camera& cam = eng::mainCamera();
+    cam.orthographicSize = std::max(t, 960.0f) * 0.5f;
+    cam.position = {0, 0, -10};
+}

@@ -1,0 +1,46 @@
+// The escape executable: options, backend choice, automation mode.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+
+namespace app {
+
+struct Options {
+    std::string assets;
+    std::string prefs;
+    bool headless = false;
+    std::string script;  // "" none, "-" standard input
+    eng::Size size{540, 960};
+    std::string scene;
+    bool ads = true;
+    bool validate = false;
+    std::string adUnit, adKeyword;
+};
+
+// Parses argv; on a bad option prints a message and sets exitCode (2), or 0 for --help.
+bool parseOptions(int argc, char** argv, Options& out, int& exitCode);
+std::string defaultAssetsDir();
+std::string defaultPrefsFile();
+
+// Runs automation commands from `in`; returns the exit status (0, or 2 on a bad command).
+int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err);
+
+// The automation `state`: engine fields plus what the game's scripts hold.
+nlohmann::json engineState(eng::Engine& e);
+void addGameState(nlohmann::json& state);
+// Tap area `index` of the current place, or none with `why` set.
+eng::GameObject currentTapArea(int index, std::string& why);
+
+// --validate: every scene of the build order, built and checked; problems printed.
+int validateScenes(eng::Engine& e, std::ostream& out);
+
+// The whole program (main calls this; tests call it in process).
+int run(int argc, char** argv);
+
+}  // namespace app

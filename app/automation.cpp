@@ -1,0 +1,160 @@
+// Automation mode: one command a line, '#' starts a comment. A command that
+// cannot be parsed or names something missing ends the run with status 2.
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/app.h"
+#include "engine/components.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/script.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == 0 && std::isfinite(out);
+}
+
+bool integer(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return end && *end == 0;
+}
+
+}  // namespace
+
+int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& msg) {
+        err << "escape: script line " << lineNo << ": " << msg << std::endl;
+        return 2;
+    };
+    auto frame = [&](std::vector<eng::PointerEvent> ev) { e.runFrame(kFrame, ev); };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        auto w = words(line);
+        if (w.empty()) continue;
+        const std::string& cmd = w[0];
+        auto args = [&](size_t n) { return w.size() == n + 1; };
+        if (cmd == "tap" || cmd == "press" || cmd == "release") {
+            double x, y;
+            if (!args(2) || !number(w[1], x) || !number(w[2], y)) return fail(cmd + " wants X Y");
+            float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            if (cmd == "tap")
+                frame({{eng::PointerEvent::Down, fx, fy}, {eng::PointerEvent::Up, fx, fy}});
+            else
+                frame({{cmd == "press" ? eng::PointerEvent::Down : eng::PointerEvent::Up, fx, fy}});
+        } else if (cmd == "tap-area") {
+            long i;
+            if (!args(1) || !integer(w[1], i)) return fail("tap-area wants an index");
+            std::string why;
+            eng::GameObject area = i >= 0 && i < 100000 ? currentTapArea(static_cast<int>(i), why) : eng::GameObject();
+            if (!area) return fail(why.empty() ? "no tap area " + w[1] : why);
+            eng::Vec2 c = area.worldPosition();
+            if (auto* box = area.get<eng::BoxCollider2D>()) c = {c.x + box->offset.x, c.y + box->offset.y};
+            eng::Vec2 p = e.camera().worldToScreen(c, e.backend().screenSize());
+            frame({{eng::PointerEvent::Down, p.x, p.y}, {eng::PointerEvent::Up, p.x, p.y}});
+        } else if (cmd == "click") {
+            if (!args(1)) return fail("click wants a NAME");
+            eng::GameObject o = e.world().find(w[1]);
+            if (!o) return fail("no object named '" + w[1] + "'");
+            if (!o.get<eng::UIButton>()) return fail("'" + w[1] + "' has no button");
+            e.queueClick(o);
+            frame({});
+        } else if (cmd == "wait") {
+            double s;
+            if (!args(1) || !number(w[1], s) || s < 0 || s > 3600) return fail("wait wants seconds (0..3600)");
+            long n = std::lround(s / kFrame);
+            for (long k = 0; k < n && !e.failed(); ++k) frame({});
+        } else if (cmd == "frames") {
+            long n;
+            if (!args(1) || !integer(w[1], n) || n < 0 || n > 216000) return fail("frames wants a count (0..216000)");
+            for (long k = 0; k < n && !e.failed(); ++k) frame({});
+        } else if (cmd == "state") {
+            if (!args(0)) return fail("state takes no arguments");
+            nlohmann::json st = engineState(e);
+            addGameState(st);
+            out << st.dump() << std::endl;
+        } else if (cmd == "screenshot") {
+            if (!args(1)) return fail("screenshot wants a FILE");
+            if (!e.screenshot(w[1])) return fail("could not write '" + w[1] + "'");
+        } else if (cmd == "quit") {
+            if (!args(0)) return fail("quit takes no arguments");
+            break;
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+        out.flush();
+        if (e.failed()) {
+            err << "escape: " << e.fatalError() << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+nlohmann::json engineState(eng::Engine& e) {
+    nlohmann::json st;
+    st["scene"] = e.sceneName();
+    st["time"] = e.time();
+    st["frames"] = e.framesRun();
+    nlohmann::json buttons = nlohmann::json::object();
+    for (const eng::GameObject& o : e.world().all())
+        if (auto* b = o.get<eng::UIButton>())
+            buttons[o.name()] = {{"shown", o.activeInHierarchy()},
+                                 {"interactable", b->interactable()},
+                                 {"enabled", b->enabled()}};
+    st["buttons"] = buttons;
+    const auto& c = e.ads().counts();
+    st["ads"] = {{"created", c.created}, {"destroyed", c.destroyed}, {"requests", c.requests}};
+    st["log"] = eng::takeCapturedLog();
+    return st;
+}
+
+int validateScenes(eng::Engine& e, std::ostream& out) {
+    std::string error;
+    auto scenes = e.sceneList(error);
+    int problems = 0;
+    if (scenes.empty()) {
+        out << error << "\n";
+        return 1;
+    }
+    for (const std::string& name : scenes) {
+        e.world().destroySceneObjects();
+        e.world().flushDestroyed();
+        eng::SceneLoadResult r = eng::loadSceneFile(e.assetsDir() + "/Scenes/" + name + ".json");
+        if (!r.ok) {
+            out << r.error << "\n";
+            ++problems;
+            continue;
+        }
+        std::vector<std::string> found;
+        for (eng::Script* s : r.scripts) s->validate(found);
+        for (const std::string& p : found) out << name << ": " << p << "\n";
+        problems += static_cast<int>(found.size());
+    }
+    out << (problems ? std::to_string(problems) + " problem(s)" : std::string("scenes valid")) << std::endl;
+    return problems ? 1 : 0;
+}
+
+}  // namespace app

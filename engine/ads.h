@@ -1,0 +1,63 @@
+// Ad network interface: exactly what the banner controller needs.
+//
+// The house implementation draws a local banner of standard size (320x50
+// canvas units) at the bottom of the screen and counts requests; the null
+// implementation shows nothing. Both count what they were asked, for `state`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace eng {
+
+enum class BannerSize { Standard };          // 320x50
+enum class BannerPosition { Bottom };
+
+struct AdRequest {
+    std::set<std::string> keywords;
+};
+
+struct InitStatus {
+    bool ready = true;
+};
+
+using BannerId = int;  // 0: none
+
+struct AdCounts {
+    int created = 0, destroyed = 0, requests = 0;
+};
+
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+    virtual void setEventsOnMainThread(bool on) = 0;
+    virtual void initialize(const std::function<void(const InitStatus&)>& done) = 0;
+    virtual BannerId createBanner(const std::string& adUnitId, BannerSize size, BannerPosition pos) = 0;
+    virtual void loadAd(BannerId banner, const AdRequest& request) = 0;
+    virtual void destroyBanner(BannerId banner) = 0;
+
+    virtual bool showsBanner() const = 0;   // a banner strip is drawn
+    const AdCounts& counts() const { return counts_; }
+
+protected:
+    AdCounts counts_;
+};
+
+std::unique_ptr<AdNetwork> makeHouseAds();
+std::unique_ptr<AdNetwork> makeNullAds();
+
+// Settings the banner controller passes on; from the build, the command line
+// or the environment (ESCAPE_AD_UNIT, ESCAPE_AD_KEYWORD).
+struct AdSettings {
+    std::string adUnitId;
+    std::string keyword;
+};
+
+AdNetwork& ads();
+void setAds(AdNetwork* a);
+const AdSettings& adSettings();
+void setAdSettings(const AdSettings& s);
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+// The platform under the engine: window or no window, input events, a clock,
+// presenting frames, and audio voices. The SDL2 backend, the headless backend
+// and the later web backend each implement this interface; nothing above it
+// knows which one runs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/resources.h"
+#include "engine/types.h"
+
+namespace eng {
+
+struct Framebuffer;
+
+struct PointerEvent {
+    enum Type { Down, Up, Move } type = Move;
+    float x = 0, y = 0;  // window pixels
+};
+
+struct BackendEvents {
+    std::vector<PointerEvent> pointer;
+    bool quit = false;
+    bool resized = false;
+    bool exposed = false;  // the window needs a redraw
+};
+
+// Audio voices: one per audio channel component. Volume already includes mute.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual int createVoice() = 0;
+    virtual void destroyVoice(int voice) = 0;
+    virtual void play(int voice, const Clip& clip, bool loop) = 0;  // from the start
+    virtual void stop(int voice) = 0;
+    virtual void pause(int voice) = 0;
+    virtual bool isPlaying(int voice) const = 0;
+    virtual void setLoop(int voice, bool loop) = 0;
+    virtual void setVolume(int voice, float volume) = 0;
+    // Frame clock of the engine, for backends that play on virtual time.
+    virtual void advance(double /*now*/) {}
+    // Seconds until something audible changes that needs a frame, or <0 for never.
+    virtual double nextDeadline(double /*now*/) const { return -1; }
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* name() const = 0;
+    virtual Size screenSize() const = 0;
+    // Monotonic seconds since start. The headless clock moves only when told.
+    virtual double now() const = 0;
+    // Collects pending events; with timeout > 0 first sleeps until an event
+    // arrives or the timeout passes (timeout < 0: wait for an event forever).
+    virtual BackendEvents poll(double timeoutSeconds) = 0;
+    virtual void present(const Framebuffer& fb) = 0;
+    virtual AudioBackend& audio() = 0;
+    virtual bool headless() const = 0;
+};
+
+std::unique_ptr<Backend> makeHeadlessBackend(Size screen);
+// nullptr with a message on stderr when no window can be opened.
+std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title);
+
+}  // namespace eng

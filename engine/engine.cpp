@@ -1,0 +1,283 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/components.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/script.h"
+
+namespace eng {
+
+namespace {
+Engine* gEngine = nullptr;
+// A routine is due when the frame clock has reached its time; the slack keeps
+// sixty 1/60 s frames from falling a rounding error short of one second.
+constexpr double kClockSlack = 1e-6;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+}  // namespace
+
+Engine& engine() {
+    if (!gEngine) {
+        std::fprintf(stderr, "engine: not running\n");
+        std::abort();
+    }
+    return *gEngine;
+}
+
+Vec3 Camera::screenToWorld(Vec3 s, Size screen) const {
+    float ppu = pixelsPerUnit(screen);
+    return {position.x + (s.x - screen.w * 0.5f) / ppu, position.y - (s.y - screen.h * 0.5f) / ppu, s.z};
+}
+
+Vec2 Camera::worldToScreen(Vec2 w, Size screen) const {
+    float ppu = pixelsPerUnit(screen);
+    return {screen.w * 0.5f + (w.x - position.x) * ppu, screen.h * 0.5f - (w.y - position.y) * ppu};
+}
+
+Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
+    : cfg_(std::move(cfg)),
+      backend_(std::move(backend)),
+      resources_(cfg_.assets + "/Resources"),
+      prefs_(cfg_.prefsFile),
+      ads_(cfg_.ads ? makeHouseAds() : makeNullAds()) {
+    gEngine = this;
+    setWorld(&world_);
+    setResources(&resources_);
+    setPrefs(&prefs_);
+    setAds(ads_.get());
+    setAdSettings(cfg_.adSettings);
+}
+
+Engine::~Engine() {
+    world_.destroyAllNow();
+    setAds(nullptr);
+    setPrefs(nullptr);
+    setResources(nullptr);
+    setWorld(nullptr);
+    if (gEngine == this) gEngine = nullptr;
+}
+
+std::vector<std::string> Engine::sceneList(std::string& error) const {
+    std::string file = cfg_.assets + "/Scenes/scenes.json";
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot read the list of scenes";
+        return {};
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::vector<std::string> out;
+    if (doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
+        for (const auto& s : doc["scenes"])
+            if (s.is_string()) out.push_back(s.get<std::string>());
+    if (out.empty()) error = file + ": needs {\"scenes\": [\"first\", ...]}";
+    return out;
+}
+
+std::string Engine::firstScene(std::string& error) const {
+    auto list = sceneList(error);
+    return list.empty() ? "" : list[0];
+}
+
+bool Engine::loadSceneNow(const std::string& name, std::string& error) {
+    bool safe = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+                name.find("..") == std::string::npos;
+    if (!safe) {
+        error = "scene name '" + name + "' is not allowed";
+        return false;
+    }
+    world_.destroySceneObjects();
+    world_.flushDestroyed();
+    resources_.releaseUnused();
+    camera_ = Camera();
+    SceneLoadResult r = loadSceneFile(cfg_.assets + "/Scenes/" + name + ".json");
+    if (!r.ok) {
+        error = r.error;
+        return false;
+    }
+    scene_ = name;
+    for (Script* s : r.scripts) s->onCreate();
+    world_.touch();
+    return true;
+}
+
+void Engine::applyPendingScene() {
+    if (pendingScene_.empty()) return;
+    std::string name;
+    name.swap(pendingScene_);
+    std::string error;
+    if (!loadSceneNow(name, error)) {
+        fatal_ = error;
+        logWarning("scene: " + error);
+    }
+}
+
+void Engine::deliverInput(const std::vector<PointerEvent>& events) {
+    input_.downThisFrame = input_.upThisFrame = false;
+    auto buttonAt = [this](Vec2 p) -> UIButton* {
+        UIButton* best = nullptr;
+        int bestOrder = 0;
+        for (const GameObject& o : world_.all()) {
+            auto* b = o.get<UIButton>();
+            auto* r = o.get<UIRect>();
+            if (!b || !r || !o.activeInHierarchy()) continue;
+            if (!r->screenRect().contains(p.x, p.y)) continue;
+            if (!best || r->order >= bestOrder) {
+                best = b;
+                bestOrder = r->order;
+            }
+        }
+        return best;
+    };
+    for (const PointerEvent& e : events) {
+        input_.position = {e.x, e.y};
+        if (e.type == PointerEvent::Down) {
+            input_.downThisFrame = input_.held = true;
+            UIButton* b = buttonAt(input_.position);
+            pressedButton_ = b ? b->gameObject() : GameObject();
+        } else if (e.type == PointerEvent::Up) {
+            input_.upThisFrame = true;
+            input_.held = false;
+            UIButton* b = buttonAt(input_.position);
+            GameObject pressed = pressedButton_;
+            pressedButton_ = GameObject();
+            if (b && pressed && b->gameObject() == pressed) b->click();
+        }
+    }
+    auto clicks = std::move(queuedClicks_);
+    queuedClicks_.clear();
+    for (const GameObject& o : clicks)
+        if (auto* b = o.get<UIButton>()) b->click();
+}
+
+void Engine::runScripts() {
+    std::vector<Script*> scripts;
+    for (const GameObject& o : world_.all()) {
+        if (!o.activeInHierarchy()) continue;
+        for (const auto& c : o.components())
+            if (auto* s = dynamic_cast<Script*>(c.get())) scripts.push_back(s);
+    }
+    for (Script* s : scripts)
+        if (!s->started) {
+            s->started = true;
+            s->onStart();
+        }
+    for (Script* s : scripts) s->onUpdate();
+}
+
+void Engine::runRoutines() {
+    struct Due {
+        Script* script;
+        uint64_t seq;
+    };
+    std::vector<Due> due;
+    for (const GameObject& o : world_.all())
+        for (const auto& c : o.components())
+            if (auto* s = dynamic_cast<Script*>(c.get()))
+                for (const Routine& r : s->routines())
+                    if (r.due <= time_ + kClockSlack) due.push_back({s, r.seq});
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.seq < b.seq; });
+    for (const Due& d : due) {
+        auto& list = d.script->routines();
+        auto it = std::find_if(list.begin(), list.end(), [&](const Routine& r) { return r.seq == d.seq; });
+        if (it == list.end()) continue;
+        auto action = std::move(it->action);
+        list.erase(it);
+        if (action) action();
+    }
+}
+
+void Engine::runFrame(double dt, const std::vector<PointerEvent>& events) {
+    ++frames_;
+    keepAwake_ = false;
+    dt_ = dt;
+    time_ += dt;
+    backend_->audio().advance(time_);
+    deliverInput(events);
+    runScripts();
+    runRoutines();
+    applyPendingScene();
+    world_.flushDestroyed();
+}
+
+bool Engine::wantsFrameNow() const {
+    if (keepAwake_ || !pendingScene_.empty() || !queuedClicks_.empty()) return true;
+    for (const GameObject& o : world_.all()) {
+        if (!o.activeInHierarchy()) continue;
+        for (const auto& c : o.components())
+            if (auto* s = dynamic_cast<Script*>(c.get()); s && !s->started) return true;
+    }
+    return false;
+}
+
+double Engine::nextDeadline() const {
+    if (wantsFrameNow()) return time_;
+    double best = -1;
+    for (const GameObject& o : world_.all())
+        for (const auto& c : o.components())
+            if (auto* s = dynamic_cast<Script*>(c.get()))
+                for (const Routine& r : s->routines())
+                    if (best < 0 || r.due < best) best = r.due;
+    double audio = backend_->audio().nextDeadline(time_);
+    if (audio >= 0 && (best < 0 || time_ + audio < best)) best = time_ + audio;
+    return best;
+}
+
+void Engine::render() {
+    Size s = backend_->screenSize();
+    if (fb_.w != s.w || fb_.h != s.h) fb_.resize(s.w, s.h);
+    renderScene(fb_, ads_->showsBanner());
+    lastDrawnChange_ = world_.changeCount();
+    lastSize_ = s;
+    ++drawn_;
+}
+
+bool Engine::screenshot(const std::string& file) {
+    render();
+    return writePng(file, fb_);
+}
+
+int Engine::runLoop() {
+    double last = backend_->now();
+    bool first = true;
+    while (!failed()) {
+        double timeout;
+        if (first) {
+            timeout = 0;
+        } else if (wantsFrameNow()) {
+            timeout = std::max(0.0, last + kFrameSeconds - backend_->now());
+        } else {
+            double d = nextDeadline();
+            timeout = d < 0 ? -1.0 : std::max(0.0, d - time_);
+        }
+        BackendEvents ev = backend_->poll(timeout);
+        if (ev.quit) break;
+        double now = backend_->now();
+        double dt = first ? kFrameSeconds : std::min(now - last, 1.0);
+        last = now;
+        runFrame(dt, ev.pointer);
+        Size s = backend_->screenSize();
+        bool sizeChanged = s.w != lastSize_.w || s.h != lastSize_.h;
+        if (first || ev.exposed || ev.resized || sizeChanged || world_.changeCount() != lastDrawnChange_) {
+            render();
+            backend_->present(fb_);
+        }
+        first = false;
+    }
+    if (failed()) {
+        std::fprintf(stderr, "escape: %s\n", fatal_.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+// The engine: owns the world, resources, preferences, ads and the backend,
+// and runs frames.
+//
+// One frame, in order:
+//   1. input: pointer events of this frame; UI clicks (press and release on
+//      the same clickable button) run their bindings;
+//   2. onStart of scripts that have not started, then onUpdate of every script
+//      on a shown object, in creation order;
+//   3. delayed routines that are due, in the order they were started;
+//   4. a pending scene load: objects not kept are destroyed (their routines
+//      end without acting), the new scene is built and its onCreate hooks run;
+//   5. render, when anything visible changed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads.h"
+#include "engine/backend.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/types.h"
+
+namespace eng {
+
+// The main camera: orthographic, looking down -z.
+struct Camera {
+    float orthographicSize = 480;  // half the visible height in world units
+    Vec3 position{0, 0, -10};
+    // Pixels of the current screen per world unit.
+    float pixelsPerUnit(Size screen) const { return screen.h / (2.0f * orthographicSize); }
+    Vec3 screenToWorld(Vec3 screenPx, Size screen) const;  // +y up in the world, down on screen
+    Vec2 worldToScreen(Vec2 world, Size screen) const;
+};
+
+struct Input {
+    bool downThisFrame = false;
+    bool upThisFrame = false;
+    bool held = false;
+    Vec2 position;  // pixels, origin top-left
+};
+
+struct EngineConfig {
+    std::string assets;   // folder with Scenes/ and Resources/
+    std::string prefsFile;
+    bool ads = true;
+    AdSettings adSettings;
+};
+
+class Engine {
+public:
+    Engine(EngineConfig cfg, std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Builds a scene now (start-up). False with `error` set when the scene
+    // file is broken; nothing of it is left behind then.
+    bool loadSceneNow(const std::string& name, std::string& error);
+    // The first scene of the build order (Scenes/scenes.json).
+    std::string firstScene(std::string& error) const;
+    std::vector<std::string> sceneList(std::string& error) const;
+
+    // Runs one frame with the given frame duration and pointer events.
+    void runFrame(double dt, const std::vector<PointerEvent>& events);
+    // Extra UI click to deliver in the next frame's input step.
+    void queueClick(GameObject button) { queuedClicks_.push_back(button); }
+
+    // Windowed play until quit: sleeps while nothing is due. Returns an exit status.
+    int runLoop();
+
+    // When the next frame is needed on the frame clock: now, later, or never (<0).
+    double nextDeadline() const;
+    bool wantsFrameNow() const;
+
+    void render();               // into the framebuffer
+    const Framebuffer& framebuffer() const { return fb_; }
+    bool screenshot(const std::string& file);
+
+    // Fatal errors (a scene that cannot load) end the run with status 2.
+    bool failed() const { return !fatal_.empty(); }
+    const std::string& fatalError() const { return fatal_; }
+
+    World& world() { return world_; }
+    Resources& resources() { return resources_; }
+    Prefs& prefs() { return prefs_; }
+    AdNetwork& ads() { return *ads_; }
+    Backend& backend() { return *backend_; }
+    Camera& camera() { return camera_; }
+    Input& input() { return input_; }
+    double time() const { return time_; }
+    double deltaTime() const { return dt_; }
+    const std::string& sceneName() const { return scene_; }
+    const std::string& assetsDir() const { return cfg_.assets; }
+    uint64_t framesRun() const { return frames_; }
+    uint64_t framesDrawn() const { return drawn_; }
+
+    void requestSceneLoad(const std::string& name) { pendingScene_ = name; }
+    void requestFrames() { keepAwake_ = true; }  // a script needs the next frame soon
+
+private:
+    void applyPendingScene();
+    void deliverInput(const std::vector<PointerEvent>& events);
+    void runScripts();
+    void runRoutines();
+
+    EngineConfig cfg_;
+    std::unique_ptr<Backend> backend_;
+    World world_;
+    Resources resources_;
+    Prefs prefs_;
+    std::unique_ptr<AdNetwork> ads_;
+    Camera camera_;
+    Input input_;
+    Framebuffer fb_;
+    double time_ = 0, dt_ = 0;
+    std::string scene_, pendingScene_, fatal_;
+    std::vector<GameObject> queuedClicks_;
+    GameObject pressedButton_;
+    uint64_t frames_ = 0, drawn_ = 0, lastDrawnChange_ = ~0ull;
+    bool keepAwake_ = false;
+    Size lastSize_;
+};
+
+// Access for scripts: the running engine.
+Engine& engine();
+inline double deltaTime() { return engine().deltaTime(); }
+inline double frameTime() { return engine().time(); }
+inline void loadScene(const std::string& name) { engine().requestSceneLoad(name); }
+inline void keepAcrossLoads(GameObject o) { engine().world().setKept(o, true); }
+inline Size screenSize() { return engine().backend().screenSize(); }
+inline Camera& mainCamera() { return engine().camera(); }
+inline const Input& pointer() { return engine().input(); }
+
+}  // namespace eng

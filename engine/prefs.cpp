@@ -1,0 +1,273 @@
+#include "engine/prefs.h"
+
+#include "engine/log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+using json = nlohmann::json;
+
+Prefs* gPrefs = nullptr;
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+// Checks the file while it streams through the parser, so a hostile file (deep
+// nesting, odd values) is rejected without building a tree of it. Only a flat
+// object of int32 integers and strings gets through.
+class FlatObjectReader : public nlohmann::json_sax<json> {
+public:
+    std::map<std::string, Prefs::Value> values;
+    std::string problem;
+
+    bool null() override { return badValue("null"); }
+    bool boolean(bool) override { return badValue("a boolean"); }
+    bool number_integer(number_integer_t v) override {
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return badValue("an integer out of range");
+        return put(static_cast<int>(v));
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v > static_cast<number_unsigned_t>(std::numeric_limits<int>::max()))
+            return badValue("an integer out of range");
+        return put(static_cast<int>(v));
+    }
+    bool number_float(number_float_t, const string_t&) override { return badValue("a non-integer number"); }
+    bool string(string_t& v) override { return put(std::move(v)); }
+    bool binary(binary_t&) override { return badValue("binary data"); }
+    bool start_object(std::size_t) override {
+        if (depth_ > 0) return badValue("an object");
+        depth_ = 1;
+        return true;
+    }
+    bool key(string_t& k) override {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        depth_ = 0;
+        return true;
+    }
+    bool start_array(std::size_t) override { return badValue("an array"); }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& e) override {
+        // e.what() carries the library's id prefix; the byte offset is what helps.
+        std::string what = e.what();
+        auto colon = what.find(": ");
+        if (colon != std::string::npos && what.compare(0, 5, "[json") == 0) what = what.substr(colon + 2);
+        // Drop the echo of the offending token: it can be huge or binary.
+        auto echo = what.find("; last read: '");
+        if (echo != std::string::npos) {
+            auto end = what.rfind("'; expected");
+            what.erase(echo, end != std::string::npos && end > echo ? end + 1 - echo : std::string::npos);
+        }
+        return fail("invalid JSON at byte " + std::to_string(pos) + ": " + what);
+    }
+
+private:
+    bool fail(std::string why) {
+        problem = std::move(why);
+        return false;
+    }
+    bool badValue(const char* what) {
+        if (depth_ == 0) return fail("not a JSON object");
+        return fail("value of \"" + key_ + "\" is " + what + ", not an int32 or a string");
+    }
+    bool put(Prefs::Value v) {
+        if (depth_ == 0) return fail("not a JSON object");  // a bare number or string
+        values[key_] = std::move(v);  // a repeated key keeps the last value, like any JSON reader
+        return true;
+    }
+    int depth_ = 0;
+    std::string key_;
+};
+
+// Reads at most limit + 1 bytes, so an oversized file is noticed without
+// swallowing all of it. Returns the problem, if any.
+std::optional<std::string> readSmallFile(int fd, std::size_t limit, std::string& out) {
+    char buf[65536];
+    while (out.size() <= limit) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return "unreadable: " + errnoText(errno);
+        }
+        if (n == 0) return std::nullopt;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return "larger than " + std::to_string(limit) + " bytes";
+}
+
+bool writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::string path) : path_(std::move(path)) {
+    if (!path_.empty()) load();
+}
+
+void Prefs::load() {
+    values_.clear();
+    std::string problem;
+    std::string content;
+    // O_NONBLOCK so a FIFO planted at the path cannot hang the start-up.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {  // ENOTDIR: a file where a folder should be
+            logWarning("prefs: no save file at " + path_ + ", starting fresh");
+            return;
+        }
+        problem = "unreadable: " + errnoText(errno);
+    } else {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            problem = "unreadable: " + errnoText(errno);
+        } else if (!S_ISREG(st.st_mode)) {
+            problem = "not a regular file";
+        } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+            problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        } else if (auto err = readSmallFile(fd, kMaxFileBytes, content)) {
+            problem = *err;
+        }
+        ::close(fd);
+    }
+
+    if (problem.empty()) {
+        if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
+            problem = "empty";
+        } else {
+            FlatObjectReader reader;
+            if (json::sax_parse(content, &reader)) {
+                values_ = std::move(reader.values);
+                return;
+            }
+            problem = reader.problem.empty() ? "invalid JSON" : reader.problem;
+        }
+    }
+
+    // Keep the bad file for a post-mortem and carry on with an empty store;
+    // a broken save must never stop the game.
+    const std::string aside = path_ + ".corrupt";
+    std::string msg = "prefs: save file " + path_ + " is unusable (" + problem + ")";
+    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+        msg += "; kept it as " + aside + ", starting fresh";
+    else
+        msg += "; could not move it to " + aside + " (" + errnoText(errno) + "), starting fresh";
+    logWarning(msg);
+}
+
+int Prefs::getInt(const std::string& key, int def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return def;
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return def;
+}
+
+bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::setInt(const std::string& key, int v) { values_[key] = v; }
+
+void Prefs::setString(const std::string& key, const std::string& v) { values_[key] = v; }
+
+void Prefs::deleteKey(const std::string& key) { values_.erase(key); }
+
+void Prefs::deleteAll() {
+    values_.clear();
+    save();
+}
+
+bool Prefs::save() {
+    if (path_.empty()) return true;
+
+    json doc = json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value))
+            doc[key] = *i;
+        else
+            doc[key] = std::get<std::string>(value);
+    }
+    // Invalid UTF-8 cannot go into JSON; replacing it beats refusing to save.
+    const std::string content = doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+
+    const std::filesystem::path target(path_);
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string tmp = path_ + ".tmp." + std::to_string(::getpid());
+
+    auto fail = [&](int err) {
+        logWarning("prefs: could not save " + path_ + ": " + errnoText(err));
+        ::unlink(tmp.c_str());
+        return false;
+    };
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return fail(ec.value());
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno);
+    if (!writeAll(fd, content) || ::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail(err);
+    }
+    if (::close(fd) != 0) return fail(errno);
+    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return fail(errno);
+
+    // The rename only survives a power cut once the folder itself is on disk.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail(errno);
+    // Some filesystems cannot sync a folder (EINVAL); the data is in place anyway.
+    if (::fsync(dfd) != 0 && errno != EINVAL) {
+        int err = errno;
+        ::close(dfd);
+        return fail(err);
+    }
+    ::close(dfd);
+    return true;
+}
+
+Prefs& prefs() {
+    if (!gPrefs) {
+        std::fprintf(stderr, "prefs(): no preference store installed\n");
+        std::abort();
+    }
+    return *gPrefs;
+}
+
+void setPrefs(Prefs* p) { gPrefs = p; }
+
+}  // namespace eng

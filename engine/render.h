@@ -1,0 +1,37 @@
+// Software rendering of the loaded scenes into an RGBA framebuffer.
+//
+// Every backend presents the same pixels: world sprites through the main
+// camera (sorted by order, then creation), UI images on top (by order, then
+// creation), the ad banner strip last.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/resources.h"
+#include "engine/types.h"
+
+namespace eng {
+
+struct Framebuffer {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;  // w*h*4, row-major from the top
+    void resize(int width, int height);
+    void fill(Color c);
+};
+
+struct Camera;
+
+// Draws an image into fb: centred at (cx, cy) pixels, scaled to (dw, dh)
+// pixels, rotated by `degrees` counter-clockwise, multiplied by tint and
+// alpha, blended over what is there. Bilinear sampling.
+void drawImage(Framebuffer& fb, const Image& img, float cx, float cy, float dw, float dh, float degrees,
+               Color tint = {255, 255, 255, 255}, float alpha = 1.0f);
+
+// Renders the world, the UI and the banner strip (when bannerVisible).
+void renderScene(Framebuffer& fb, bool bannerVisible);
+
+bool writePng(const std::string& file, const Framebuffer& fb);
+
+}  // namespace eng

@@ -1,0 +1,194 @@
+#include "engine/resources.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <stb_image.h>
+
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+Resources* gResources = nullptr;
+const std::string kEmpty;
+
+bool readFile(const std::string& file, std::vector<uint8_t>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string realPath(const std::string& p) {
+    char buf[PATH_MAX];
+    if (!::realpath(p.c_str(), buf)) return "";
+    return buf;
+}
+
+uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+}  // namespace
+
+Resources& resources() {
+    if (!gResources) {
+        std::fprintf(stderr, "engine: no resource store installed\n");
+        std::abort();
+    }
+    return *gResources;
+}
+void setResources(Resources* r) { gResources = r; }
+
+const std::string& Sprite::path() const { return d_ ? d_->path : kEmpty; }
+const std::string& Clip::name() const { return d_ ? d_->name : kEmpty; }
+
+Resources::Resources(std::string root) : root_(std::move(root)) {}
+
+std::string Resources::resolve(const std::string& path, const std::string& ext) const {
+    auto refuse = [&](const char* why) {
+        logWarning("resources: refused path '" + path + "': " + why);
+        return std::string();
+    };
+    if (path.empty()) return refuse("empty");
+    if (path[0] == '/' || path[0] == '\\') return refuse("absolute paths are not allowed");
+    if (path.find('\0') != std::string::npos) return refuse("contains a NUL byte");
+    // ".." as a whole component anywhere, also with backslashes.
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return refuse("'..' is not allowed");
+        start = end + 1;
+    }
+    std::string file = root_ + "/" + path + ext;
+    std::string real = realPath(file);
+    if (real.empty()) return file;  // missing: the caller warns about that
+    std::string rootReal = realPath(root_);
+    if (rootReal.empty() || real.compare(0, rootReal.size() + 1, rootReal + "/") != 0)
+        return refuse("leads out of the resources folder");
+    return real;
+}
+
+Sprite Resources::loadSprite(const std::string& path) {
+    for (auto& d : sprites_)
+        if (d->path == path) {
+            ++d->refs;
+            return Sprite(d);
+        }
+    std::string file = resolve(path, ".png");
+    if (file.empty()) return Sprite();
+    std::vector<uint8_t> bytes;
+    auto d = std::make_shared<SpriteData>();
+    d->path = path;
+    if (!readFile(file, bytes) || !decodePng(bytes, d->image)) {
+        bool warned = false;
+        for (const auto& w : warnedMissing_) warned = warned || w == path;
+        if (!warned) {
+            warnedMissing_.push_back(path);
+            logWarning("resources: sprite '" + path + "' is missing or unreadable (" + file + ")");
+        }
+        return Sprite();
+    }
+    d->refs = 1;
+    sprites_.push_back(d);
+    return Sprite(d);
+}
+
+void Resources::unloadSprite(const Sprite& s) {
+    if (!s) return;
+    for (auto& d : sprites_)
+        if (d == s.data() && d->refs > 0) {
+            --d->refs;
+            return;
+        }
+}
+
+void Resources::releaseUnused() {
+    std::erase_if(sprites_, [](const std::shared_ptr<SpriteData>& d) { return d->refs <= 0; });
+}
+
+bool Resources::spriteExists(const std::string& path) const {
+    std::string file = root_.empty() ? "" : root_ + "/" + path + ".png";
+    if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return false;
+    return !realPath(file).empty();
+}
+
+int Resources::refsOf(const std::string& path) const {
+    for (const auto& d : sprites_)
+        if (d->path == path) return d->refs;
+    return 0;
+}
+
+Clip Resources::loadClip(const std::string& path) {
+    for (auto& c : clips_)
+        if (c->path == path) return Clip(c);
+    std::string file = resolve(path, ".wav");
+    if (file.empty()) return Clip();
+    auto d = std::make_shared<ClipData>();
+    d->path = path;
+    size_t slash = path.find_last_of('/');
+    d->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!readFile(file, d->bytes) || !decodeWav(d->bytes, *d)) {
+        logWarning("resources: clip '" + path + "' is missing or unreadable (" + file + ")");
+        return Clip();
+    }
+    clips_.push_back(d);
+    return Clip(d);
+}
+
+bool Resources::clipExists(const std::string& path) const {
+    if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return false;
+    return !realPath(root_ + "/" + path + ".wav").empty();
+}
+
+bool Resources::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
+    if (bytes.empty() || bytes.size() > INT_MAX) return false;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!px) return false;
+    out.w = w;
+    out.h = h;
+    out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+// PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.
+bool Resources::decodeWav(const std::vector<uint8_t>& b, ClipData& out) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return false;
+    size_t pos = 12;
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    const uint8_t* data = nullptr;
+    size_t dataLen = 0;
+    while (pos + 8 <= b.size()) {
+        uint32_t len = le32(b.data() + pos + 4);
+        const uint8_t* body = b.data() + pos + 8;
+        size_t avail = b.size() - pos - 8;
+        if (std::memcmp(b.data() + pos, "fmt ", 4) == 0 && len >= 16 && avail >= 16) {
+            format = le16(body);
+            channels = le16(body + 2);
+            rate = static_cast<int>(le32(body + 4));
+            bits = le16(body + 14);
+        } else if (std::memcmp(b.data() + pos, "data", 4) == 0) {
+            data = body;
+            dataLen = std::min<size_t>(len, avail);
+        }
+        pos += 8 + size_t(len) + (len & 1);
+    }
+    if (format != 1 || channels <= 0 || rate <= 0 || !data || (bits != 8 && bits != 16)) return false;
+    size_t frames = dataLen / (size_t(channels) * (bits / 8));
+    out.sampleRate = rate;
+    out.channels = channels;
+    out.pcm.resize(frames * channels);
+    for (size_t i = 0; i < out.pcm.size(); ++i)
+        out.pcm[i] = bits == 16 ? int16_t(le16(data + i * 2)) : int16_t((int(data[i]) - 128) << 8);
+    out.seconds = double(frames) / rate;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+// Resource store: sprites and sound clips by resource path.
+//
+// Paths are relative to the resources folder and name files without their
+// extension ("roomBG/place21/place21a" -> roomBG/place21/place21a.png,
+// "se/decision5" -> se/decision5.wav). Paths with "..", absolute paths and
+// links that lead out of the folder are refused with a log line. Sprites are
+// decoded once and reference-counted: each load adds a reference, each unload
+// drops one, and releaseUnused frees the images nobody holds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;  // w*h*4, straight alpha
+};
+
+struct SpriteData {
+    std::string path;
+    Image image;
+    int refs = 0;
+};
+
+// A held sprite. Copying the handle does not add a reference: references are
+// counted only by loadSprite/unloadSprite, as the game's Load/Unload pairs do.
+class Sprite {
+public:
+    Sprite() = default;
+    explicit Sprite(std::shared_ptr<SpriteData> d) : d_(std::move(d)) {}
+    explicit operator bool() const { return d_ != nullptr; }
+    const std::string& path() const;
+    const Image* image() const { return d_ ? &d_->image : nullptr; }
+    bool operator==(const Sprite& o) const { return d_ == o.d_; }
+    const std::shared_ptr<SpriteData>& data() const { return d_; }
+
+private:
+    std::shared_ptr<SpriteData> d_;
+};
+
+struct ClipData {
+    std::string path;
+    std::string name;             // last part of the path: "decision5"
+    std::vector<uint8_t> bytes;   // the file as stored (WAV), for the audio backend
+    double seconds = 0;           // length of the sound
+    int sampleRate = 0, channels = 0;
+    std::vector<int16_t> pcm;     // interleaved samples
+};
+
+class Clip {
+public:
+    Clip() = default;
+    explicit Clip(std::shared_ptr<ClipData> d) : d_(std::move(d)) {}
+    explicit operator bool() const { return d_ != nullptr; }
+    const std::string& name() const;  // "" for none
+    double seconds() const { return d_ ? d_->seconds : 0; }
+    bool operator==(const Clip& o) const { return d_ == o.d_; }
+    const std::shared_ptr<ClipData>& data() const { return d_; }
+
+private:
+    std::shared_ptr<ClipData> d_;
+};
+
+class Resources {
+public:
+    explicit Resources(std::string root);
+
+    const std::string& root() const { return root_; }
+
+    // Checks a resource path and returns the file it names, or "" (with one
+    // log line) when it is refused. ext includes the dot: ".png".
+    std::string resolve(const std::string& path, const std::string& ext) const;
+
+    Sprite loadSprite(const std::string& path);  // empty sprite + one warning when missing
+    void unloadSprite(const Sprite& s);          // drops one reference; unknown or empty: nothing
+    void releaseUnused();                        // frees sprites with no references
+    bool spriteExists(const std::string& path) const;
+
+    Clip loadClip(const std::string& path);      // kept for the whole run
+    bool clipExists(const std::string& path) const;
+
+    // What is held now (tests and benchmarks).
+    size_t spritesHeld() const { return sprites_.size(); }
+    int refsOf(const std::string& path) const;
+
+    // Decoding used by the store, exposed for tools and tests.
+    static bool decodePng(const std::vector<uint8_t>& bytes, Image& out);
+    static bool decodeWav(const std::vector<uint8_t>& bytes, ClipData& out);
+
+private:
+    std::string root_;
+    std::vector<std::shared_ptr<SpriteData>> sprites_;
+    std::vector<std::shared_ptr<ClipData>> clips_;
+    std::vector<std::string> warnedMissing_;
+};
+
+Resources& resources();
+void setResources(Resources* r);
+
+}  // namespace eng

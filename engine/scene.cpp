@@ -1,0 +1,504 @@
+#include "engine/scene.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/components.h"
+#include "engine/resources.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+// Builds one scene; the first problem found stops it.
+class Builder {
+public:
+    explicit Builder(std::string file) : file_(std::move(file)) {}
+
+    SceneLoadResult run(const std::string& text) {
+        SceneLoadResult r;
+        json doc = json::parse(text, nullptr, false);
+        if (doc.is_discarded()) return fail(r, "", "", "invalid JSON");
+        if (!doc.is_object()) return fail(r, "", "", "the scene must be a JSON object");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects") return fail(r, "", it.key(), "unknown top-level key");
+        if (!doc.contains("objects") || !doc["objects"].is_array())
+            return fail(r, "", "objects", "missing or not an array");
+        const json& objs = doc["objects"];
+        if (!declare(objs)) return fail(r);
+        if (!create(objs)) return fail(r);
+        if (!bindAll(objs)) return fail(r);
+        r.ok = true;
+        r.objects = made_;
+        r.scripts = scripts_;
+        return r;
+    }
+
+private:
+    SceneLoadResult& fail(SceneLoadResult& r, const std::string& obj, const std::string& field,
+                          const std::string& problem) {
+        problem_ = message(obj, field, problem);
+        return fail(r);
+    }
+    SceneLoadResult& fail(SceneLoadResult& r) {
+        for (const GameObject& o : made_) world().destroy(o);
+        world().flushDestroyed();
+        r.ok = false;
+        r.error = problem_;
+        r.objects.clear();
+        r.scripts.clear();
+        return r;
+    }
+    std::string message(const std::string& obj, const std::string& field, const std::string& problem) const {
+        std::string m = file_ + ":";
+        if (!obj.empty()) m += " object '" + obj + "':";
+        if (!field.empty()) m += " field '" + field + "':";
+        return m + " " + problem;
+    }
+    bool bad(const std::string& obj, const std::string& field, const std::string& problem) {
+        problem_ = message(obj, field, problem);
+        return false;
+    }
+
+    static std::string label(const json& o, size_t i) {
+        if (o.is_object() && o.contains("id") && o["id"].is_string()) return o["id"].get<std::string>();
+        if (o.is_object() && o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
+        return "#" + std::to_string(i);
+    }
+
+    // Pass 1: ids, names and parents, before anything is made.
+    bool declare(const json& objs) {
+        static const std::set<std::string> keys = {"id", "name", "parent", "active", "position", "rotation",
+                                                   "components"};
+        for (size_t i = 0; i < objs.size(); ++i) {
+            const json& o = objs[i];
+            std::string l = label(o, i);
+            if (!o.is_object()) return bad(l, "", "an object entry must be a JSON object");
+            for (auto it = o.begin(); it != o.end(); ++it)
+                if (!keys.count(it.key())) return bad(l, it.key(), "unknown key");
+            if (!o.contains("name") || !o["name"].is_string()) return bad(l, "name", "missing or not a string");
+            std::string id = o.contains("id") ? (o["id"].is_string() ? o["id"].get<std::string>() : "") : "";
+            if (o.contains("id") && !o["id"].is_string()) return bad(l, "id", "must be a string");
+            if (id.empty()) id = o["name"].get<std::string>();
+            if (ids_.count(id)) return bad(l, "id", "duplicate id '" + id + "'");
+            ids_[id] = i;
+            idOrder_.push_back(id);
+            if (o.contains("parent") && !o["parent"].is_null()) {
+                if (!o["parent"].is_string()) return bad(l, "parent", "must be an object id");
+                std::string p = o["parent"].get<std::string>();
+                auto pit = ids_.find(p);
+                if (pit == ids_.end() || pit->second == i)
+                    return bad(l, "parent", "'" + p + "' is not an object listed before this one");
+            }
+            if (o.contains("active") && !o["active"].is_boolean()) return bad(l, "active", "must be true or false");
+            if (o.contains("rotation") && !o["rotation"].is_number()) return bad(l, "rotation", "must be a number");
+            if (o.contains("position")) {
+                Vec2 v;
+                if (!vec2(o["position"], v)) return bad(l, "position", "must be [x, y]");
+            }
+            if (o.contains("components") && !o["components"].is_array())
+                return bad(l, "components", "must be an array");
+        }
+        return true;
+    }
+
+    // Pass 2: objects and components with their own settings.
+    bool create(const json& objs) {
+        for (size_t i = 0; i < objs.size(); ++i) {
+            const json& o = objs[i];
+            const std::string& id = idOrder_[i];
+            GameObject parent;
+            if (o.contains("parent") && !o["parent"].is_null()) parent = made_[ids_[o["parent"].get<std::string>()]];
+            GameObject g = world().create(o["name"].get<std::string>(), parent);
+            made_.push_back(g);
+            if (o.contains("position")) {
+                Vec2 v;
+                vec2(o["position"], v);
+                g.setLocalPosition(v);
+            }
+            if (o.contains("rotation")) g.setRotation(o["rotation"].get<float>());
+            if (o.contains("active")) g.setActive(o["active"].get<bool>());
+            if (!o.contains("components")) continue;
+            for (const json& c : o["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    return bad(id, "components", "each component needs a \"type\" string");
+                if (!component(id, g, c)) return false;
+            }
+        }
+        return true;
+    }
+
+    bool component(const std::string& id, GameObject g, const json& c) {
+        std::string type = c["type"].get<std::string>();
+        auto only = [&](std::initializer_list<const char*> allowed) {
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                bool ok = it.key() == "type";
+                for (const char* a : allowed) ok = ok || it.key() == a;
+                if (!ok) return bad(id, type + "." + it.key(), "unknown field");
+            }
+            return true;
+        };
+        if (type == "SpriteDisplay") {
+            if (!only({"sprite", "size", "order", "alpha"})) return false;
+            auto* d = g.add<SpriteDisplay>();
+            if (c.contains("sprite") && !c["sprite"].is_null()) {
+                if (!c["sprite"].is_string()) return bad(id, type + ".sprite", "must be a resource path");
+                d->setSprite(resources().loadSprite(c["sprite"].get<std::string>()));
+            }
+            if (c.contains("size") && !vec2(c["size"], d->size)) return bad(id, type + ".size", "must be [w, h]");
+            if (!intOpt(c, "order", d->order)) return bad(id, type + ".order", "must be an integer");
+            if (!floatOpt(c, "alpha", d->alpha)) return bad(id, type + ".alpha", "must be a number");
+        } else if (type == "UIRect") {
+            if (!only({"anchor", "offset", "size", "order"})) return false;
+            auto* r = g.add<UIRect>();
+            if (c.contains("anchor") && !vec2(c["anchor"], r->anchor)) return bad(id, type + ".anchor", "must be [x, y]");
+            if (c.contains("offset") && !vec2(c["offset"], r->offset)) return bad(id, type + ".offset", "must be [x, y]");
+            if (c.contains("size") && !vec2(c["size"], r->size)) return bad(id, type + ".size", "must be [w, h]");
+            if (!intOpt(c, "order", r->order)) return bad(id, type + ".order", "must be an integer");
+        } else if (type == "UIImage") {
+            if (!only({"sprite", "tint"})) return false;
+            auto* im = g.add<UIImage>();
+            if (c.contains("sprite") && !c["sprite"].is_null()) {
+                if (!c["sprite"].is_string()) return bad(id, type + ".sprite", "must be a resource path");
+                im->setSprite(resources().loadSprite(c["sprite"].get<std::string>()));
+            }
+            if (c.contains("tint")) {
+                const json& t = c["tint"];
+                if (!t.is_array() || t.size() != 4) return bad(id, type + ".tint", "must be [r, g, b, a]");
+                uint8_t v[4];
+                for (int k = 0; k < 4; ++k) {
+                    if (!t[k].is_number_integer() || t[k].get<int>() < 0 || t[k].get<int>() > 255)
+                        return bad(id, type + ".tint", "entries must be integers 0..255");
+                    v[k] = static_cast<uint8_t>(t[k].get<int>());
+                }
+                im->tint = {v[0], v[1], v[2], v[3]};
+            }
+        } else if (type == "UIButton") {
+            if (!only({"interactable", "enabled", "onClick"})) return false;
+            auto* b = g.add<UIButton>();
+            bool v = true;
+            if (!boolOpt(c, "interactable", v)) return bad(id, type + ".interactable", "must be true or false");
+            b->setInteractable(v);
+            v = true;
+            if (!boolOpt(c, "enabled", v)) return bad(id, type + ".enabled", "must be true or false");
+            b->setEnabled(v);
+            if (c.contains("onClick")) {
+                if (!c["onClick"].is_array()) return bad(id, type + ".onClick", "must be an array");
+                buttons_.push_back({id, b, c["onClick"]});
+            }
+        } else if (type == "BoxCollider2D") {
+            if (!only({"size", "offset"})) return false;
+            auto* box = g.add<BoxCollider2D>();
+            if (c.contains("size") && !vec2(c["size"], box->size)) return bad(id, type + ".size", "must be [w, h]");
+            if (c.contains("offset") && !vec2(c["offset"], box->offset)) return bad(id, type + ".offset", "must be [x, y]");
+        } else if (type == "AudioChannel") {
+            if (!only({"clip", "loop", "volume", "mute"})) return false;
+            auto* a = g.add<AudioChannel>();
+            if (c.contains("clip") && !c["clip"].is_null()) {
+                if (!c["clip"].is_string()) return bad(id, type + ".clip", "must be a resource path");
+                a->setClip(resources().loadClip(c["clip"].get<std::string>()));
+            }
+            bool v = false;
+            if (!boolOpt(c, "loop", v)) return bad(id, type + ".loop", "must be true or false");
+            a->setLoop(v);
+            v = false;
+            if (!boolOpt(c, "mute", v)) return bad(id, type + ".mute", "must be true or false");
+            a->setMute(v);
+            float vol = 1;
+            if (!floatOpt(c, "volume", vol)) return bad(id, type + ".volume", "must be a number");
+            a->setVolume(vol);
+        } else if (type == "Animator") {
+            if (!only({})) return false;
+            g.add<Animator>();
+        } else {
+            std::unique_ptr<Script> s = createScript(type);
+            if (!s) return bad(id, "", "unknown component '" + type + "'");
+            if (!only({"fields"})) return false;
+            if (c.contains("fields") && !c["fields"].is_object()) return bad(id, type + ".fields", "must be an object");
+            Script* raw = static_cast<Script*>(g.addComponent(std::move(s)));
+            scripts_.push_back(raw);
+            pendingFields_.push_back({id, raw, c.contains("fields") ? c["fields"] : json::object()});
+        }
+        return true;
+    }
+
+    // Pass 3: script fields and click bindings, which may name any object.
+    bool bindAll(const json&) {
+        for (const auto& p : pendingFields_)
+            if (!bindFields(p.id, *p.script, p.fields)) return false;
+        for (const auto& b : buttons_)
+            if (!bindClicks(b.id, *b.button, b.onClick)) return false;
+        return true;
+    }
+
+    bool bindFields(const std::string& id, Script& s, const json& fields) {
+        std::string cls = s.typeName();
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const FieldBinding* f = nullptr;
+            for (const FieldBinding& fb : s.fields())
+                if (fb.name == it.key() && fb.fromScene) f = &fb;
+            std::string fname = cls + "." + it.key();
+            if (!f) return bad(id, fname, "unknown field");
+            if (!setField(id, fname, *f, it.value())) return false;
+        }
+        return true;
+    }
+
+    bool object(const std::string& id, const std::string& fname, const json& v, GameObject& out) {
+        if (v.is_null()) {
+            out = GameObject();
+            return true;
+        }
+        if (!v.is_string()) return bad(id, fname, "must be an object id or null");
+        auto it = ids_.find(v.get<std::string>());
+        if (it == ids_.end()) return bad(id, fname, "dangling reference to '" + v.get<std::string>() + "'");
+        out = made_[it->second];
+        return true;
+    }
+
+    bool setField(const std::string& id, const std::string& fname, const FieldBinding& f, const json& v) {
+        auto list = [&](auto each) -> bool {
+            if (!v.is_array()) return bad(id, fname, "must be an array");
+            for (size_t i = 0; i < v.size(); ++i)
+                if (!each(v[i], fname + "[" + std::to_string(i) + "]")) return false;
+            return true;
+        };
+        auto integer = [&](const json& e, const std::string& n, int& out) {
+            if (!e.is_number_integer() || e.get<int64_t>() < INT32_MIN || e.get<int64_t>() > INT32_MAX)
+                return bad(id, n, "must be a 32-bit integer");
+            out = e.get<int>();
+            return true;
+        };
+        auto number = [&](const json& e, const std::string& n, float& out) {
+            if (!e.is_number()) return bad(id, n, "must be a number");
+            out = e.get<float>();
+            return true;
+        };
+        auto text = [&](const json& e, const std::string& n, std::string& out) {
+            if (!e.is_string()) return bad(id, n, "must be a string");
+            out = e.get<std::string>();
+            return true;
+        };
+        switch (f.kind) {
+            case FieldKind::Int: return integer(v, fname, *static_cast<int*>(f.ptr));
+            case FieldKind::Float: return number(v, fname, *static_cast<float*>(f.ptr));
+            case FieldKind::Bool:
+                if (!v.is_boolean()) return bad(id, fname, "must be true or false");
+                *static_cast<bool*>(f.ptr) = v.get<bool>();
+                return true;
+            case FieldKind::String: return text(v, fname, *static_cast<std::string*>(f.ptr));
+            case FieldKind::IntList: {
+                auto& out = *static_cast<std::vector<int>*>(f.ptr);
+                out.clear();
+                return list([&](const json& e, const std::string& n) {
+                    int x = 0;
+                    if (!integer(e, n, x)) return false;
+                    out.push_back(x);
+                    return true;
+                });
+            }
+            case FieldKind::FloatList: {
+                auto& out = *static_cast<std::vector<float>*>(f.ptr);
+                out.clear();
+                return list([&](const json& e, const std::string& n) {
+                    float x = 0;
+                    if (!number(e, n, x)) return false;
+                    out.push_back(x);
+                    return true;
+                });
+            }
+            case FieldKind::StringList: {
+                auto& out = *static_cast<std::vector<std::string>*>(f.ptr);
+                out.clear();
+                return list([&](const json& e, const std::string& n) {
+                    std::string x;
+                    if (!text(e, n, x)) return false;
+                    out.push_back(x);
+                    return true;
+                });
+            }
+            case FieldKind::Object: return object(id, fname, v, *static_cast<GameObject*>(f.ptr));
+            case FieldKind::ObjectList: {
+                auto& out = *static_cast<std::vector<GameObject>*>(f.ptr);
+                out.clear();
+                return list([&](const json& e, const std::string& n) {
+                    GameObject o;
+                    if (!object(id, n, e, o)) return false;
+                    out.push_back(o);
+                    return true;
+                });
+            }
+            case FieldKind::Sprite: {
+                if (v.is_null()) return true;
+                std::string p;
+                if (!text(v, fname, p)) return false;
+                *static_cast<Sprite*>(f.ptr) = resources().loadSprite(p);
+                return true;
+            }
+            case FieldKind::SpriteList: {
+                auto& out = *static_cast<std::vector<Sprite>*>(f.ptr);
+                out.clear();
+                return list([&](const json& e, const std::string& n) {
+                    if (e.is_null()) {
+                        out.emplace_back();
+                        return true;
+                    }
+                    std::string p;
+                    if (!text(e, n, p)) return false;
+                    out.push_back(resources().loadSprite(p));
+                    return true;
+                });
+            }
+            case FieldKind::Clip: {
+                if (v.is_null()) return true;
+                std::string p;
+                if (!text(v, fname, p)) return false;
+                *static_cast<Clip*>(f.ptr) = resources().loadClip(p);
+                return true;
+            }
+            case FieldKind::ClipList: {
+                auto& out = *static_cast<std::vector<Clip>*>(f.ptr);
+                out.clear();
+                return list([&](const json& e, const std::string& n) {
+                    if (e.is_null()) {
+                        out.emplace_back();
+                        return true;
+                    }
+                    std::string p;
+                    if (!text(e, n, p)) return false;
+                    out.push_back(resources().loadClip(p));
+                    return true;
+                });
+            }
+            case FieldKind::Ref:
+            case FieldKind::RefList: {
+                std::vector<GameObject> targets;
+                auto one = [&](const json& e, const std::string& n) {
+                    GameObject o;
+                    if (!object(id, n, e, o)) return false;
+                    if (o && !f.accepts(o))
+                        return bad(id, n, "object '" + e.get<std::string>() + "' has no " + f.refType);
+                    targets.push_back(o);
+                    return true;
+                };
+                if (f.kind == FieldKind::Ref) {
+                    if (!one(v, fname)) return false;
+                } else if (!list(one)) {
+                    return false;
+                }
+                f.assignRefs(targets);
+                return true;
+            }
+        }
+        return bad(id, fname, "unsupported field kind");
+    }
+
+    bool bindClicks(const std::string& id, UIButton& b, const json& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& e = list[i];
+            std::string n = "UIButton.onClick[" + std::to_string(i) + "]";
+            if (!e.is_object()) return bad(id, n, "must be {target, script, call, arg}");
+            for (auto it = e.begin(); it != e.end(); ++it)
+                if (it.key() != "target" && it.key() != "script" && it.key() != "call" && it.key() != "arg")
+                    return bad(id, n + "." + it.key(), "unknown field");
+            ClickBinding cb;
+            if (!e.contains("target") || !object(id, n + ".target", e["target"], cb.target)) {
+                if (!e.contains("target")) return bad(id, n + ".target", "missing");
+                return false;
+            }
+            if (!cb.target) return bad(id, n + ".target", "must name an object");
+            if (!e.contains("script") || !e["script"].is_string()) return bad(id, n + ".script", "missing or not a string");
+            if (!e.contains("call") || !e["call"].is_string()) return bad(id, n + ".call", "missing or not a string");
+            cb.script = e["script"].get<std::string>();
+            cb.call = e["call"].get<std::string>();
+            Script* target = nullptr;
+            for (const auto& c : cb.target.components())
+                if (cb.script == c->typeName()) target = dynamic_cast<Script*>(c.get());
+            if (!target) return bad(id, n + ".script", "no script " + cb.script + " on '" + e["target"].get<std::string>() + "'");
+            const Handler* h = target->handler(cb.call);
+            if (!h) return bad(id, n + ".call", cb.script + " has no operation '" + cb.call + "'");
+            if (e.contains("arg")) {
+                const json& a = e["arg"];
+                if (a.is_number_integer()) cb.arg = a.get<int>();
+                else if (a.is_number_float()) cb.arg = a.get<float>();
+                else if (a.is_string()) cb.arg = a.get<std::string>();
+                else return bad(id, n + ".arg", "must be an integer, a float or a string");
+            }
+            ArgKind k = argKind(cb.arg);
+            if (!(k == h->kind || (h->kind == ArgKind::Float && k == ArgKind::Int)))
+                return bad(id, n + ".arg", cb.script + "." + cb.call + " takes " + argKindName(h->kind) + ", got " +
+                                               argKindName(k));
+            b.onClick.push_back(std::move(cb));
+        }
+        return true;
+    }
+
+    static bool vec2(const json& v, Vec2& out) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+        out = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
+    static bool intOpt(const json& c, const char* k, int& out) {
+        if (!c.contains(k)) return true;
+        if (!c[k].is_number_integer()) return false;
+        out = c[k].get<int>();
+        return true;
+    }
+    static bool floatOpt(const json& c, const char* k, float& out) {
+        if (!c.contains(k)) return true;
+        if (!c[k].is_number()) return false;
+        out = c[k].get<float>();
+        return true;
+    }
+    static bool boolOpt(const json& c, const char* k, bool& out) {
+        if (!c.contains(k)) return true;
+        if (!c[k].is_boolean()) return false;
+        out = c[k].get<bool>();
+        return true;
+    }
+
+    struct PendingFields {
+        std::string id;
+        Script* script;
+        json fields;
+    };
+    struct PendingButton {
+        std::string id;
+        UIButton* button;
+        json onClick;
+    };
+
+    std::string file_, problem_;
+    std::map<std::string, size_t> ids_;
+    std::vector<std::string> idOrder_;
+    std::vector<GameObject> made_;
+    std::vector<Script*> scripts_;
+    std::vector<PendingFields> pendingFields_;
+    std::vector<PendingButton> buttons_;
+};
+
+}  // namespace
+
+SceneLoadResult buildScene(const std::string& fileLabel, const std::string& jsonText) {
+    return Builder(fileLabel).run(jsonText);
+}
+
+SceneLoadResult loadSceneFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SceneLoadResult r;
+        r.error = path + ": cannot read the scene file";
+        return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return buildScene(path, ss.str());
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+// Scene files: JSON descriptions of objects, their components and the public
+// fields of their scripts.
+//
+//   { "objects": [
+//       { "id": "door", "name": "TapDoor", "parent": "room", "active": true,
+//         "position": [0, 120], "rotation": 0,
+//         "components": [
+//           { "type": "BoxCollider2D", "size": [200, 300], "offset": [0, 0] },
+//           { "type": "SpriteDisplay", "sprite": "roomBG/place1/place1diff0", "size": [640, 960], "order": 1 },
+//           { "type": "UIRect", "anchor": [0.5, 1], "offset": [0, -60], "size": [120, 120], "order": 0 },
+//           { "type": "UIImage", "sprite": "ui/box", "tint": [255, 255, 255, 255] },
+//           { "type": "UIButton", "interactable": true, "enabled": true,
+//             "onClick": [ { "target": "items", "script": "ItemController",
+//                            "call": "checkItemboxStatus", "arg": 0 } ] },
+//           { "type": "AudioChannel", "clip": "se/button", "loop": false, "volume": 1 },
+//           { "type": "Animator" },
+//           { "type": "place1", "fields": { "placeNo": 1, "tapAreas": ["door"] } } ] } ] }
+//
+// Object and script references name object ids; a script reference takes the
+// first script of the field's class on that object. Sprites and clips are
+// resource paths. "arg" is an integer, a float (written with a point) or a string.
+// A problem names the file, the object, the field and what was wrong, and the
+// load leaves nothing behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/script.h"
+
+namespace eng {
+
+struct SceneLoadResult {
+    bool ok = false;
+    std::string error;                 // "file: object 'x': field 'y': problem"
+    std::vector<GameObject> objects;   // in file order
+    std::vector<Script*> scripts;      // in file order, for onCreate
+};
+
+// Parses and builds a scene from JSON text. On failure every object it made is
+// destroyed at once.
+SceneLoadResult buildScene(const std::string& fileLabel, const std::string& jsonText);
+SceneLoadResult loadSceneFile(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,523 @@
+// The desktop backend: one SDL2 window, the engine's RGBA frames uploaded into
+// a streaming texture, mouse and first-finger touch as pointer events, and
+// sound through SDL2_mixer (or silence when there is no audio device).
+//
+// Idle cost matters more than anything here: the engine sleeps in poll() and
+// only presents when something changed, so every event we do not need is
+// switched off or filtered out before it can wake the loop.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/startclock.h"
+#include "engine/backend.h"
+#include "engine/log.h"
+#include "engine/render.h"
+
+namespace eng {
+namespace {
+
+class Clock {
+public:
+    Clock() : start_(SDL_GetPerformanceCounter()), freq_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+    double now() const { return static_cast<double>(SDL_GetPerformanceCounter() - start_) / freq_; }
+
+private:
+    Uint64 start_;
+    double freq_;
+};
+
+// ---- audio without a device: voices keep time so scripts that wait for a
+// sound to end behave as they would with sound.
+class SilentAudio final : public AudioBackend {
+public:
+    explicit SilentAudio(const Clock& clock) : clock_(clock) {}
+
+    int createVoice() override {
+        for (size_t i = 0; i < voices_.size(); ++i)
+            if (!voices_[i].used) {
+                voices_[i] = Voice{};
+                voices_[i].used = true;
+                return static_cast<int>(i);
+            }
+        voices_.push_back(Voice{});
+        voices_.back().used = true;
+        return static_cast<int>(voices_.size() - 1);
+    }
+    void destroyVoice(int voice) override {
+        if (Voice* v = get(voice)) *v = Voice{};
+    }
+    void play(int voice, const Clip& clip, bool loop) override {
+        Voice* v = get(voice);
+        if (!v) return;
+        v->loop = loop;
+        v->playing = static_cast<bool>(clip);
+        v->paused = false;
+        v->start = clock_.now();
+        v->length = clip.seconds();
+    }
+    void stop(int voice) override {
+        if (Voice* v = get(voice)) v->playing = false;
+    }
+    void pause(int voice) override {
+        Voice* v = get(voice);
+        if (v && running(*v)) v->paused = true;
+    }
+    bool isPlaying(int voice) const override {
+        const Voice* v = get(voice);
+        return v && running(*v) && !v->paused;
+    }
+    void setLoop(int voice, bool loop) override {
+        if (Voice* v = get(voice)) v->loop = loop;
+    }
+    void setVolume(int, float) override {}
+
+private:
+    struct Voice {
+        bool used = false, loop = false, playing = false, paused = false;
+        double start = 0, length = 0;
+    };
+    bool running(const Voice& v) const { return v.playing && (v.loop || clock_.now() - v.start < v.length); }
+    Voice* get(int voice) {
+        return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[voice].used ? &voices_[voice] : nullptr;
+    }
+    const Voice* get(int voice) const { return const_cast<SilentAudio*>(this)->get(voice); }
+
+    const Clock& clock_;
+    std::vector<Voice> voices_;
+};
+
+// A WAV file around decoded samples, for clips whose stored bytes the mixer
+// cannot read itself.
+std::vector<uint8_t> wavFromPcm(const ClipData& d) {
+    const uint32_t dataBytes = static_cast<uint32_t>(d.pcm.size() * 2);
+    const uint32_t channels = static_cast<uint32_t>(d.channels), rate = static_cast<uint32_t>(d.sampleRate);
+    std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));
+    size_t at = 0;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto tag = [&](const char* t) {
+        std::memcpy(&out[at], t, 4);
+        at += 4;
+    };
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // integer PCM
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (int16_t s : d.pcm) put(static_cast<uint16_t>(s), 2);
+    return out;
+}
+
+// ---- audio through SDL2_mixer: one mixer channel per voice.
+class MixerAudio final : public AudioBackend {
+public:
+    MixerAudio() {
+        channels_ = Mix_AllocateChannels(kFirstChannels);
+        used_.assign(static_cast<size_t>(std::max(channels_, 0)), false);
+        loop_.assign(used_.size(), false);
+    }
+    ~MixerAudio() override {
+        Mix_HaltChannel(-1);
+        for (auto& entry : chunks_)
+            if (entry.second.chunk) Mix_FreeChunk(entry.second.chunk);
+        chunks_.clear();
+        Mix_CloseAudio();
+    }
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    int createVoice() override {
+        for (size_t i = 0; i < used_.size(); ++i)
+            if (!used_[i]) {
+                used_[i] = true;
+                loop_[i] = false;
+                resetChannel(static_cast<int>(i));
+                return static_cast<int>(i);
+            }
+        // All taken: double the mixer's channels (existing ones keep playing).
+        const int want = std::max(kFirstChannels, channels_ * 2);
+        const int got = Mix_AllocateChannels(want);
+        if (got <= channels_) {
+            logWarning("audio: cannot allocate more mixer channels");
+            return -1;
+        }
+        const int first = channels_;
+        channels_ = got;
+        used_.resize(static_cast<size_t>(got), false);
+        loop_.resize(static_cast<size_t>(got), false);
+        used_[static_cast<size_t>(first)] = true;
+        resetChannel(first);
+        return first;
+    }
+    void destroyVoice(int voice) override {
+        if (!valid(voice)) return;
+        resetChannel(voice);
+        used_[static_cast<size_t>(voice)] = false;
+    }
+    void play(int voice, const Clip& clip, bool loop) override {
+        if (!valid(voice)) return;
+        loop_[static_cast<size_t>(voice)] = loop;
+        Mix_HaltChannel(voice);
+        Mix_Resume(voice);  // a paused channel stays paused across a new play otherwise
+        Mix_Chunk* chunk = chunkFor(clip);
+        if (!chunk) return;
+        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0)
+            logWarning("audio: cannot play " + clip.name() + ": " + Mix_GetError());
+    }
+    void stop(int voice) override {
+        if (valid(voice)) Mix_HaltChannel(voice);
+    }
+    void pause(int voice) override {
+        if (valid(voice)) Mix_Pause(voice);
+    }
+    bool isPlaying(int voice) const override { return valid(voice) && Mix_Playing(voice) && !Mix_Paused(voice); }
+    void setLoop(int voice, bool loop) override {
+        if (valid(voice)) loop_[static_cast<size_t>(voice)] = loop;
+    }
+    void setVolume(int voice, float volume) override {
+        if (!valid(voice)) return;
+        const float v = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+        Mix_Volume(voice, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    }
+
+private:
+    static constexpr int kFirstChannels = 32;
+
+    struct Cached {
+        std::weak_ptr<ClipData> owner;  // a freed clip's address may come back for another
+        Mix_Chunk* chunk = nullptr;     // nullptr: could not be read (warned once)
+    };
+
+    bool valid(int voice) const { return voice >= 0 && voice < channels_ && used_[static_cast<size_t>(voice)]; }
+
+    void resetChannel(int ch) {
+        Mix_HaltChannel(ch);
+        Mix_Resume(ch);
+        Mix_Volume(ch, MIX_MAX_VOLUME);
+    }
+
+    Mix_Chunk* chunkFor(const Clip& clip) {
+        const std::shared_ptr<ClipData>& d = clip.data();
+        if (!d) return nullptr;
+        auto it = chunks_.find(d.get());
+        if (it != chunks_.end()) {
+            if (!it->second.owner.expired()) return it->second.chunk;
+            if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+            chunks_.erase(it);
+        }
+        Mix_Chunk* chunk = nullptr;
+        if (!d->bytes.empty())
+            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size())), 1);
+        if (!chunk && !d->pcm.empty() && d->channels > 0 && d->sampleRate > 0) {
+            const std::vector<uint8_t> wav = wavFromPcm(*d);
+            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        }
+        if (!chunk) logWarning("audio: cannot read clip " + d->path + ": " + Mix_GetError());
+        chunks_[d.get()] = Cached{d, chunk};
+        return chunk;
+    }
+
+    int channels_ = 0;
+    std::vector<bool> used_, loop_;
+    std::unordered_map<const ClipData*, Cached> chunks_;
+};
+
+// Drops what would only wake the loop. The filter runs before SDL's renderer
+// sees events, so the window states it tracks (shown, hidden, minimised...)
+// all pass; only pointer crossings, focus and moves go.
+int SDLCALL filterEvents(void*, SDL_Event* e) {
+    switch (e->type) {
+    case SDL_WINDOWEVENT:
+        switch (e->window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_HIT_TEST:
+            return 0;
+        default:
+            return 1;
+        }
+    case SDL_MOUSEMOTION:
+        // A phone has no hover: only drags are pointer moves.
+        return e->motion.which != SDL_TOUCH_MOUSEID && (e->motion.state & SDL_BUTTON_LMASK) ? 1 : 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return e->button.which != SDL_TOUCH_MOUSEID && e->button.button == SDL_BUTTON_LEFT ? 1 : 0;
+    default:
+        return 1;
+    }
+}
+
+void ignoreUnusedEvents() {
+    static const Uint32 unused[] = {
+        SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_KEYMAPCHANGED, SDL_TEXTEDITING_EXT,
+        SDL_MOUSEWHEEL, SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN,
+        SDL_JOYBUTTONUP, SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED, SDL_JOYBATTERYUPDATED,
+        SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP,
+        SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED, SDL_CONTROLLERDEVICEREMAPPED,
+        SDL_CONTROLLERTOUCHPADDOWN, SDL_CONTROLLERTOUCHPADMOTION, SDL_CONTROLLERTOUCHPADUP,
+        SDL_CONTROLLERSENSORUPDATE, SDL_DOLLARGESTURE, SDL_DOLLARRECORD, SDL_MULTIGESTURE,
+        SDL_CLIPBOARDUPDATE, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE,
+        SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED, SDL_SENSORUPDATE, SDL_SYSWMEVENT,
+        SDL_DISPLAYEVENT, SDL_LOCALECHANGED,
+    };
+    for (Uint32 type : unused) SDL_EventState(type, SDL_IGNORE);
+}
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, bool audioSubsystem)
+        : window_(window), renderer_(renderer), audioSubsystem_(audioSubsystem) {}
+
+    ~SdlBackend() override {
+        audio_.reset();  // closes the mixer before SDL goes
+        if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetEventFilter(nullptr, nullptr);
+        if (texture_) SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
+    const Clock& clock() const { return clock_; }
+
+    const char* name() const override { return "sdl"; }
+
+    Size screenSize() const override {
+        Size s;
+        if (SDL_GetRendererOutputSize(renderer_, &s.w, &s.h) != 0) SDL_GetWindowSize(window_, &s.w, &s.h);
+        return s;
+    }
+
+    double now() const override { return clock_.now(); }
+
+    BackendEvents poll(double timeoutSeconds) override {
+        BackendEvents out;
+        SDL_Event e;
+        bool have = false;
+        if (timeoutSeconds < 0) {
+            have = SDL_WaitEvent(&e) == 1;
+        } else if (timeoutSeconds > 0) {
+            const double ms = std::ceil(timeoutSeconds * 1000.0);
+            have = SDL_WaitEventTimeout(&e, ms >= INT_MAX ? INT_MAX : std::max(1, static_cast<int>(ms))) == 1;
+        } else {
+            have = SDL_PollEvent(&e) == 1;
+        }
+        if (!have) return out;
+        prepareScale();
+        do handle(e, out);
+        while (SDL_PollEvent(&e) == 1);
+        return out;
+    }
+
+    void present(const Framebuffer& fb) override {
+        if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < static_cast<size_t>(fb.w) * fb.h * 4) return;
+        if (!texture_ || texW_ != fb.w || texH_ != fb.h) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, fb.w, fb.h);
+            if (!texture_) {
+                if (!warnedTexture_) logWarning(std::string("sdl: cannot create the frame texture: ") + SDL_GetError());
+                warnedTexture_ = true;
+                return;
+            }
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame is opaque; its alpha means nothing
+            texW_ = fb.w;
+            texH_ = fb.h;
+        }
+        SDL_UpdateTexture(texture_, nullptr, fb.rgba.data(), fb.w * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        if (!presented_) {
+            presented_ = true;
+            if (const char* b = std::getenv("ESCAPE_BENCH_FIRST_FRAME"); b && *b && std::strcmp(b, "0") != 0) {
+                std::printf("first-frame %.4f\n", secondsSinceProcessStart());
+                std::fflush(stdout);
+            }
+        }
+    }
+
+    AudioBackend& audio() override { return *audio_; }
+    bool headless() const override { return false; }
+
+private:
+    // Mouse positions come in window units; the frame is in drawable pixels.
+    void prepareScale() {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const Size px = screenSize();
+        screen_ = px;
+        scaleX_ = ww > 0 && px.w > 0 ? static_cast<float>(px.w) / ww : 1.0f;
+        scaleY_ = wh > 0 && px.h > 0 ? static_cast<float>(px.h) / wh : 1.0f;
+    }
+
+    static void push(BackendEvents& out, PointerEvent::Type type, float x, float y) {
+        // Several moves in one wake: only the last position counts.
+        if (type == PointerEvent::Move && !out.pointer.empty() && out.pointer.back().type == PointerEvent::Move) {
+            out.pointer.back().x = x;
+            out.pointer.back().y = y;
+            return;
+        }
+        out.pointer.push_back(PointerEvent{type, x, y});
+    }
+
+    void handle(const SDL_Event& e, BackendEvents& out) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                out.resized = true;
+                prepareScale();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+                out.exposed = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_RENDER_TARGETS_RESET:
+            out.exposed = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture went with the device; the next present makes a new one.
+            texture_ = nullptr;
+            texW_ = texH_ = 0;
+            out.exposed = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            push(out, e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up, e.button.x * scaleX_,
+                 e.button.y * scaleY_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            push(out, PointerEvent::Move, e.motion.x * scaleX_, e.motion.y * scaleY_);
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_) break;  // only the first finger points
+            finger_ = true;
+            touchId_ = e.tfinger.touchId;
+            fingerId_ = e.tfinger.fingerId;
+            push(out, PointerEvent::Down, e.tfinger.x * screen_.w, e.tfinger.y * screen_.h);
+            break;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (!finger_ || e.tfinger.touchId != touchId_ || e.tfinger.fingerId != fingerId_) break;
+            if (e.type == SDL_FINGERUP) finger_ = false;
+            push(out, e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move, e.tfinger.x * screen_.w,
+                 e.tfinger.y * screen_.h);
+            break;
+        default:
+            break;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool audioSubsystem_;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    bool presented_ = false, warnedTexture_ = false;
+    Clock clock_;
+    std::unique_ptr<AudioBackend> audio_;
+    Size screen_;
+    float scaleX_ = 1, scaleY_ = 1;
+    bool finger_ = false;
+    SDL_TouchID touchId_ = 0;
+    SDL_FingerID fingerId_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");           // we present rarely; never block on the display
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");     // touches arrive once, as fingers
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");     // and clicks once, as the mouse
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");   // smooth if the frame and window ever differ
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "escape: cannot open a window (no display?): %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_StopTextInput();  // SDL starts text input with the video on desktops; we take no typing
+    ignoreUnusedEvents();
+    SDL_SetEventFilter(filterEvents, nullptr);
+
+    const int w = window.w > 0 ? window.w : 540, h = window.h > 0 ? window.h : 960;
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!win) {
+        std::fprintf(stderr, "escape: cannot open a window (no display?): %s\n", SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
+    if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!ren) {
+        std::fprintf(stderr, "escape: cannot draw into the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(win);
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+
+    bool audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    std::string audioError;
+    bool mixer = false;
+    if (!audioSubsystem) {
+        audioError = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        audioError = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioSubsystem = false;
+    } else {
+        mixer = true;
+    }
+
+    auto backend = std::make_unique<SdlBackend>(win, ren, audioSubsystem);
+    if (mixer) {
+        backend->setAudio(std::make_unique<MixerAudio>());
+    } else {
+        logWarning("no audio device (" + audioError + "); playing silently");
+        backend->setAudio(std::make_unique<SilentAudio>(backend->clock()));
+    }
+    return backend;
+}
+
+}  // namespace eng

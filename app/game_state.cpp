@@ -1,24 +1,94 @@
-// The game's part of the automation `state`.
+// The game's part of the automation `state`, read from whatever game scripts
+// are loaded; fields of scripts that are absent keep their empty values.
 #include "app/app.h"
+#include "engine/components.h"
+#include "gamescene/FlagController.h"
+#include "gamescene/GamesceneController.h"
+#include "gamescene/ItemController.h"
+#include "gamescene/MoveBtnController.h"
+#include "gamescene/SoundController.h"
+#include "places/Place.h"
 
 namespace app {
 
-void addGameState(nlohmann::json& st) {
-    st["currentPlace"] = nullptr;
-    st["flags"] = nlohmann::json::array();
-    st["boxes"] = nlohmann::json::array();
-    st["selectedItemNo"] = -1;
-    st["combineItemNo"] = -1;
-    st["isDialogMode"] = false;
-    st["isItemGet"] = false;
-    st["moveTargets"] = {-1, -1, -1};
-    st["place"] = nullptr;
-    st["se"] = nlohmann::json::array();
+namespace {
+
+using nlohmann::json;
+
+const Place* currentPlaceScript() {
+    GamesceneController* g = GamesceneController::Find();
+    if (!g || g->currentPlace < 0 || g->currentPlace >= static_cast<int>(g->places.size())) return nullptr;
+    return g->places[g->currentPlace].get<Place>();
 }
 
-eng::GameObject currentTapArea(int, std::string& why) {
-    why = "no current place";
-    return {};
+// Integer fields and integer lists of a script, by their bound names.
+void addNumbers(const eng::Script& s, json& out) {
+    for (const eng::FieldBinding& f : s.fields()) {
+        if (f.kind == eng::FieldKind::Int) out[f.name] = *static_cast<const int*>(f.ptr);
+        if (f.kind == eng::FieldKind::IntList) out[f.name] = *static_cast<const std::vector<int>*>(f.ptr);
+        if (f.kind == eng::FieldKind::Bool) out[f.name] = *static_cast<const bool*>(f.ptr);
+    }
+}
+
+json placeState(const Place& p) {
+    json out = json::object();
+    addNumbers(p, out);
+    json taps = json::array();
+    for (size_t i = 0; i < p.tapAreas.size(); ++i)
+        taps.push_back({{"index", i}, {"name", p.tapAreas[i].name()}, {"shown", p.tapAreas[i].activeInHierarchy()}});
+    out["tapAreas"] = taps;
+    json overlays = json::array();
+    for (size_t i = 0; i < p.bgDiffs.size(); ++i) {
+        const eng::GameObject& o = p.bgDiffs[i];
+        auto* d = o.get<eng::SpriteDisplay>();
+        json sprite = d && d->sprite() ? json(d->sprite().path()) : json(nullptr);
+        overlays.push_back(
+            {{"index", i}, {"shown", o.activeInHierarchy()}, {"sprite", sprite}, {"rotation", o.rotation()}});
+    }
+    out["overlays"] = overlays;
+    auto* bg = p.background.get<eng::SpriteDisplay>();
+    out["background"] = bg && bg->sprite() ? json(bg->sprite().path()) : json(nullptr);
+    out["class"] = p.typeName();
+    return out;
+}
+
+}  // namespace
+
+void addGameState(json& st) {
+    GamesceneController* g = GamesceneController::Find();
+    st["currentPlace"] = g ? json(g->currentPlace) : json(nullptr);
+    st["isDialogMode"] = g ? g->isDialogMode : false;
+    FlagController* f = eng::findFirst<FlagController>();
+    st["flags"] = f ? json(f->flagNo) : json::array();
+
+    ItemController* inv = ItemController::Find();
+    json boxes = json::array();
+    if (inv)
+        for (const auto& b : inv->itemboxes) boxes.push_back(b ? b->i_box.itemNo : -1);
+    st["boxes"] = boxes;
+    st["selectedItemNo"] = inv ? inv->selectedItemNo : -1;
+    st["combineItemNo"] = inv ? inv->combineItemNo : -1;
+    st["isItemGet"] = inv ? inv->isItemGet : false;
+
+    MoveBtnController* m = MoveBtnController::Find();
+    st["moveTargets"] = m ? json{m->leftMovePlaceNo, m->centerMovePlaceNo, m->rightMovePlaceNo} : json{-1, -1, -1};
+
+    const Place* p = currentPlaceScript();
+    st["place"] = p ? placeState(*p) : json(nullptr);
+    st["se"] = SoundController::takePlayed();
+}
+
+eng::GameObject currentTapArea(int index, std::string& why) {
+    const Place* p = currentPlaceScript();
+    if (!p) {
+        why = "no current place";
+        return {};
+    }
+    if (index < 0 || index >= static_cast<int>(p->tapAreas.size()) || !p->tapAreas[index]) {
+        why = "the current place has no tap area " + std::to_string(index);
+        return {};
+    }
+    return p->tapAreas[index];
 }
 
 }  // namespace app

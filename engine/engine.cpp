@@ -57,12 +57,24 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
 }
 
 Engine::~Engine() {
+    Engine* running = gEngine;
+    gEngine = this;  // components being destroyed may still reach their engine
+    setWorld(&world_);
     world_.destroyAllNow();
+    if (running != this && running) {
+        // Another engine was made while this one lived (tests): give it back its globals.
+        gEngine = running;
+        setWorld(&running->world_);
+        setResources(&running->resources_);
+        setPrefs(&running->prefs_);
+        setAds(running->ads_.get());
+        return;
+    }
     setAds(nullptr);
     setPrefs(nullptr);
     setResources(nullptr);
     setWorld(nullptr);
-    if (gEngine == this) gEngine = nullptr;
+    gEngine = nullptr;
 }
 
 std::vector<std::string> Engine::sceneList(std::string& error) const {
@@ -171,7 +183,9 @@ void Engine::runScripts() {
             s->started = true;
             s->onStart();
         }
-    for (Script* s : scripts) s->onUpdate();
+    // A script hidden by an earlier one this frame gets no update.
+    for (Script* s : scripts)
+        if (s->gameObject().activeInHierarchy()) s->onUpdate();
 }
 
 void Engine::runRoutines() {

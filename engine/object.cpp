@@ -35,14 +35,17 @@ World& world() {
 }
 void setWorld(World* w) { gWorld = w; }
 
-World::World() = default;
+World::World() {
+    static uint32_t lastId = 0;
+    id_ = ++lastId;
+}
 World::~World() {
     destroyAllNow();
     if (gWorld == this) gWorld = nullptr;
 }
 
 World::Slot* World::slot(const GameObject& o) const {
-    if (o.gen_ == 0 || o.index_ >= slots_.size()) return nullptr;
+    if (o.gen_ == 0 || o.world_ != id_ || o.index_ >= slots_.size()) return nullptr;
     Slot* s = slots_[o.index_].get();
     return (s->alive && s->gen == o.gen_) ? s : nullptr;
 }
@@ -62,7 +65,7 @@ GameObject World::create(const std::string& name, GameObject parent) {
     s.gen = gen;
     s.alive = true;
     s.name = name;
-    GameObject o(index, gen);
+    GameObject o(id_, index, gen);
     if (Slot* p = slot(parent)) {
         s.parent = parent;
         p->children.push_back(o);
@@ -128,6 +131,11 @@ void World::destroySceneObjects() {
         if (!kept(o)) destroy(o);
 }
 
+bool World::dying(GameObject o) const {
+    Slot* s = slot(o);
+    return s && s->dying;
+}
+
 GameObject World::find(const std::string& name) const {
     for (const GameObject& o : order_) {
         Slot* s = slot(o);
@@ -143,7 +151,7 @@ bool GameObject::valid() const noexcept { return gWorld && gWorld->slot(*this) !
 bool operator==(const GameObject& a, const GameObject& b) noexcept {
     bool va = a.valid(), vb = b.valid();
     if (!va || !vb) return va == vb;
-    return a.index_ == b.index_ && a.gen_ == b.gen_;
+    return a.world_ == b.world_ && a.index_ == b.index_ && a.gen_ == b.gen_;
 }
 
 const std::string& GameObject::name() const {

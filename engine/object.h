@@ -54,7 +54,8 @@ public:
 
 private:
     friend class World;
-    GameObject(uint32_t index, uint32_t gen) : index_(index), gen_(gen) {}
+    GameObject(uint32_t world, uint32_t index, uint32_t gen) : world_(world), index_(index), gen_(gen) {}
+    uint32_t world_ = 0;  // the world that made it: a handle kept from an old world never resolves
     uint32_t index_ = 0;
     uint32_t gen_ = 0;  // 0 is never a live generation
 };
@@ -116,9 +117,11 @@ public:
 
     template <class T> T* findFirst() const {
         for (const GameObject& o : order_)
-            if (T* t = o.get<T>()) return t;
+            if (!dying(o))
+                if (T* t = o.get<T>()) return t;
         return nullptr;
     }
+    bool dying(GameObject o) const;  // marked for destruction at the end of this frame
 
     uint64_t changeCount() const { return changes_; }  // bumped by every visible change
     void touch() { ++changes_; }
@@ -132,6 +135,7 @@ private:
     std::vector<GameObject> order_;
     std::vector<GameObject> pendingDestroy_;
     uint64_t changes_ = 0;
+    uint32_t id_;
 };
 
 World& world();                    // the engine's world

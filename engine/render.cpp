@@ -3,8 +3,10 @@
 #include "engine/render.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/components.h"
@@ -52,70 +54,131 @@ void Framebuffer::fill(Color c) {
 }
 
 // ---------------------------------------------------------------- drawImage
+//
+// Sampling works on premultiplied texels (so transparent texels don't bleed
+// their colour into the edges) and packed 32-bit pixels, two channels per
+// multiply. All integer: the blend must stay cheap for full-screen draws.
 
 namespace {
-
-// Per-draw constants of the blend: tint and opacity folded into multipliers.
-struct Blend {
-    bool plain = false;  // white tint, full opacity: opaque texels are copied
-    float opacity = 1;   // alpha * tint.a
-    float mulOpaque[3];  // texel colour sum (x65536) -> output contribution
-    float mulPremul[3];  // premultiplied sum (x65536*255) -> output contribution
-    float alphaPremul;   // alpha sum (x65536*255) -> coverage
-};
-
-Blend makeBlend(Color tint, float alpha) {
-    Blend b;
-    alpha = std::clamp(alpha, 0.0f, 1.0f);
-    b.opacity = alpha * (tint.a / 255.0f);
-    b.plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && b.opacity >= 1.0f;
-    const uint8_t t[3] = {tint.r, tint.g, tint.b};
-    for (int c = 0; c < 3; ++c) {
-        b.mulOpaque[c] = (t[c] / 255.0f) * b.opacity / 65536.0f;
-        b.mulPremul[c] = b.mulOpaque[c] / 255.0f;
-    }
-    b.alphaPremul = b.opacity / (65536.0f * 255.0f);
-    return b;
-}
 
 inline uint8_t toByte(float v) {
     const float r = v + 0.5f;
     return r >= 255.0f ? uint8_t(255) : r <= 0.0f ? uint8_t(0) : uint8_t(r);
 }
 
-// One destination pixel: bilinear sample between texels p00 p10 / p01 p11 with
-// 8-bit fractions fx, fy, then blended over dst.
-inline void blendPixel(uint8_t* dst, const uint8_t* p00, const uint8_t* p10, const uint8_t* p01,
-                       const uint8_t* p11, uint32_t fx, uint32_t fy, const Blend& b) {
-    const uint32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
-    const uint32_t w01 = (256 - fx) * fy, w11 = fx * fy;  // the four sum to 65536
-    if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
-        uint32_t s[3];
-        for (int c = 0; c < 3; ++c) s[c] = w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c];
-        if (b.plain) {
-            for (int c = 0; c < 3; ++c) dst[c] = uint8_t((s[c] + 32768) >> 16);
-            return;
-        }
-        const float keep = 1.0f - b.opacity;
-        for (int c = 0; c < 3; ++c) dst[c] = toByte(float(s[c]) * b.mulOpaque[c] + dst[c] * keep);
-        return;
-    }
-    // Interpolate premultiplied, so transparent texels don't bleed their colour.
-    const uint32_t a00 = w00 * p00[3], a10 = w10 * p10[3], a01 = w01 * p01[3], a11 = w11 * p11[3];
-    const uint32_t asum = a00 + a10 + a01 + a11;
-    if (asum == 0) return;
-    const float cover = float(asum) * b.alphaPremul;
-    if (cover <= 0.0f) return;
-    const float keep = 1.0f - cover;
-    for (int c = 0; c < 3; ++c) {
-        const uint64_t s = uint64_t(a00) * p00[c] + uint64_t(a10) * p10[c] + uint64_t(a01) * p01[c] +
-                           uint64_t(a11) * p11[c];
-        dst[c] = toByte(float(s) * b.mulPremul[c] + dst[c] * keep);
+// x / 255 rounded, exact for x in 0..65535.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Bit position of channel c (0 r .. 3 a) in a pixel loaded as one uint32.
+constexpr uint32_t shiftOf(int c) {
+    return std::endian::native == std::endian::little ? uint32_t(8 * c) : uint32_t(24 - 8 * c);
+}
+constexpr uint32_t kAlphaShift = shiftOf(3);
+
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return (r << shiftOf(0)) | (g << shiftOf(1)) | (b << shiftOf(2)) | (a << shiftOf(3));
+}
+
+// Straight texel -> premultiplied packed pixel.
+inline uint32_t premul(const uint8_t* p) {
+    const uint32_t a = p[3];
+    if (a == 255) return load(p);
+    return pack(div255(p[0] * a), div255(p[1] * a), div255(p[2] * a), a);
+}
+
+// Lerp of all four 8-bit lanes of a packed pixel at once, f in 0..256 (the
+// lanes are independent, so byte order does not matter). f = 0 returns a.
+inline uint32_t lerp2(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Per-draw constants: tint and opacity as 0..256 multipliers.
+struct Blend {
+    bool plain = false;    // white tint at full opacity: nothing to multiply
+    bool uniform = false;  // white tint: every lane takes the same factor
+    uint32_t k[3] = {256, 256, 256};
+    uint32_t ka = 256;
+};
+
+Blend makeBlend(Color tint, float alpha) {
+    Blend b;
+    const float opacity = std::clamp(alpha, 0.0f, 1.0f) * (tint.a / 255.0f);
+    b.ka = uint32_t(opacity * 256.0f + 0.5f);
+    const uint8_t t[3] = {tint.r, tint.g, tint.b};
+    for (int c = 0; c < 3; ++c) b.k[c] = uint32_t(t[c] / 255.0f * opacity * 256.0f + 0.5f);
+    b.uniform = b.k[0] == b.ka && b.k[1] == b.ka && b.k[2] == b.ka;
+    b.plain = b.uniform && b.ka == 256;
+    return b;
+}
+
+// All four lanes times k/256 (k in 0..256), rounded.
+inline uint32_t scale4(uint32_t v, uint32_t k) {
+    const uint32_t rb = (((v & 0x00FF00FFu) * k + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((v >> 8) & 0x00FF00FFu) * k + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Lane-wise x / 255 of two 16-bit lanes (each at most 255*255), rounded.
+inline uint32_t div255x2(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+enum class Tinting { None, Uniform, PerChannel };
+
+inline Tinting tintingOf(const Blend& b) {
+    return b.plain ? Tinting::None : b.uniform ? Tinting::Uniform : Tinting::PerChannel;
+}
+
+template <Tinting T>
+using TintingTag = std::integral_constant<Tinting, T>;
+
+template <class F>
+inline void dispatch(Tinting t, F&& f) {
+    switch (t) {
+    case Tinting::None: return f(TintingTag<Tinting::None>{});
+    case Tinting::Uniform: return f(TintingTag<Tinting::Uniform>{});
+    case Tinting::PerChannel: return f(TintingTag<Tinting::PerChannel>{});
     }
 }
 
+// A premultiplied source pixel over the straight (opaque) destination. The
+// colour lanes never exceed the alpha lane, so the sum cannot carry across.
+// T is a template argument so each inner loop compiles without the branch.
+template <Tinting T>
+inline void blendOver(uint8_t* dst, uint32_t src, uint32_t ka, const uint32_t* k) {
+    if constexpr (T == Tinting::Uniform) {
+        src = scale4(src, ka);
+    } else if constexpr (T == Tinting::PerChannel) {
+        auto lane = [&](int c, uint32_t f) { return (((src >> shiftOf(c)) & 255u) * f + 128) >> 8; };
+        src = pack(lane(0, k[0]), lane(1, k[1]), lane(2, k[2]), lane(3, ka));
+    }
+    const uint32_t a = src >> kAlphaShift & 255u;
+    if (a == 0) return;
+    if (a == 255) {
+        std::memcpy(dst, &src, 4);
+        return;
+    }
+    const uint32_t keep = 255 - a, d = load(dst);
+    const uint32_t rb = div255x2((d & 0x00FF00FFu) * keep), ag = div255x2(((d >> 8) & 0x00FF00FFu) * keep);
+    const uint32_t out = src + (rb | (ag << 8));
+    std::memcpy(dst, &out, 4);
+}
+
 // Texel-centre sampling along one axis: position s in source pixels (0..n),
-// clamped at the edges.
+// clamped at the edges; f is the weight of i1 in 0..256.
 struct Tap {
     int i0, i1;
     uint32_t f;
@@ -125,7 +188,7 @@ inline Tap tapAt(float s, int n) {
     const float t = s - 0.5f;
     const float fl = std::floor(t);
     int i0 = int(fl);
-    uint32_t f = uint32_t(std::lround((t - fl) * 256.0f));
+    uint32_t f = uint32_t((t - fl) * 256.0f + 0.5f);
     if (f >= 256) {
         f = 0;
         ++i0;
@@ -140,6 +203,28 @@ inline Tap tapAt(float s, int n) {
 inline void coveredRange(float a, float b, int limit, int& lo, int& hi) {
     lo = std::max(0, int(std::ceil(a - 0.5f)));
     hi = std::min(limit, int(std::ceil(b - 0.5f)));
+}
+
+// A source row filtered horizontally onto the destination columns. Each one
+// serves every destination row between it and its neighbour, so an upscaled
+// image costs about one lerp per pixel instead of three.
+struct FilteredRow {
+    int source = -1;
+    bool opaque = false;  // every texel read was opaque
+    std::vector<uint32_t> px;  // premultiplied
+};
+
+void filterRow(FilteredRow& out, const uint8_t* row, const std::vector<Tap>& cols, int source) {
+    out.source = source;
+    out.px.resize(cols.size());
+    uint8_t alphas = 255;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const uint8_t* p0 = row + size_t(cols[i].i0) * 4;
+        const uint8_t* p1 = row + size_t(cols[i].i1) * 4;
+        alphas &= uint8_t(p0[3] & p1[3]);
+        out.px[i] = lerp2(premul(p0), premul(p1), cols[i].f);
+    }
+    out.opaque = alphas == 255;
 }
 
 void drawAxisAligned(Framebuffer& fb, const Image& img, float cx, float cy, float dw, float dh, bool flipX,
@@ -159,18 +244,49 @@ void drawAxisAligned(Framebuffer& fb, const Image& img, float cx, float cy, floa
         cols[size_t(x - x0)] = tapAt(s, img.w);
     }
     const size_t stride = size_t(img.w) * 4;
+    const size_t n = cols.size();
+    const Tinting tinting = tintingOf(b);
+    FilteredRow cache[2];
+    // The row filtered from `source`, refilling the slot that does not hold `keep`.
+    auto filtered = [&](int source, int keep) -> const FilteredRow& {
+        for (const FilteredRow& f : cache)
+            if (f.source == source) return f;
+        FilteredRow& slot = cache[0].source == keep ? cache[1] : cache[0];
+        filterRow(slot, img.rgba.data() + size_t(source) * stride, cols, source);
+        return slot;
+    };
+
     for (int y = y0; y < y1; ++y) {
         float s = (y + 0.5f - top) * syScale;
         if (flipY) s = img.h - s;
         const Tap r = tapAt(s, img.h);
-        const uint8_t* row0 = img.rgba.data() + size_t(r.i0) * stride;
-        const uint8_t* row1 = img.rgba.data() + size_t(r.i1) * stride;
         uint8_t* dst = fb.rgba.data() + (size_t(y) * size_t(fb.w) + size_t(x0)) * 4;
-        for (const Tap& c : cols) {
-            const size_t o0 = size_t(c.i0) * 4, o1 = size_t(c.i1) * 4;
-            blendPixel(dst, row0 + o0, row0 + o1, row1 + o0, row1 + o1, c.f, r.f, b);
-            dst += 4;
+        const FilteredRow& a = filtered(r.i0, r.i1);
+        const FilteredRow& c = r.f == 0 ? a : filtered(r.i1, r.i0);
+        const uint32_t* pa = a.px.data();
+        const uint32_t* pc = c.px.data();
+        if (b.plain && a.opaque && c.opaque) {
+            // Opaque and untinted: the filtered pixels are the result.
+            if (r.f == 0) {
+                std::memcpy(dst, pa, n * 4);
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    const uint32_t v = lerp2(pa[i], pc[i], r.f);
+                    std::memcpy(dst + i * 4, &v, 4);
+                }
+            }
+            continue;
         }
+        auto run = [&](auto tag) {
+            constexpr Tinting T = decltype(tag)::value;
+            const uint32_t ka = b.ka, k[3] = {b.k[0], b.k[1], b.k[2]};
+            if (r.f == 0) {
+                for (size_t i = 0; i < n; ++i, dst += 4) blendOver<T>(dst, pa[i], ka, k);
+            } else {
+                for (size_t i = 0; i < n; ++i, dst += 4) blendOver<T>(dst, lerp2(pa[i], pc[i], r.f), ka, k);
+            }
+        };
+        dispatch(tinting, run);
     }
 }
 
@@ -198,24 +314,37 @@ void drawRotated(Framebuffer& fb, const Image& img, float cx, float cy, float dw
     const float stepX = cs * kx, stepY = sn * ky;  // source step per pixel to the right
     const size_t stride = size_t(img.w) * 4;
     const float fw = float(img.w), fh = float(img.h);
-    for (int y = y0; y < y1; ++y) {
-        const float dy = y + 0.5f - cy;
-        const float dx0 = x0 + 0.5f - cx;
-        const float sx0 = (dx0 * cs - dy * sn) * kx + fw * 0.5f;
-        const float sy0 = (dx0 * sn + dy * cs) * ky + fh * 0.5f;
-        uint8_t* dst = fb.rgba.data() + (size_t(y) * size_t(fb.w) + size_t(x0)) * 4;
-        for (int x = x0; x < x1; ++x, dst += 4) {
-            // From the row start each time rather than accumulating: no drift.
-            const float n = float(x - x0);
-            const float px = sx0 + n * stepX, py = sy0 + n * stepY;
-            if (!(px >= 0.0f && px < fw && py >= 0.0f && py < fh)) continue;
-            const Tap c = tapAt(px, img.w), r = tapAt(py, img.h);
-            const uint8_t* row0 = img.rgba.data() + size_t(r.i0) * stride;
-            const uint8_t* row1 = img.rgba.data() + size_t(r.i1) * stride;
-            const size_t o0 = size_t(c.i0) * 4, o1 = size_t(c.i1) * 4;
-            blendPixel(dst, row0 + o0, row0 + o1, row1 + o0, row1 + o1, c.f, r.f, b);
+    const uint8_t* src = img.rgba.data();
+    auto run = [&](auto tag) {
+        constexpr Tinting T = decltype(tag)::value;
+        const uint32_t ka = b.ka, k[3] = {b.k[0], b.k[1], b.k[2]};
+        // Source coordinates in 16.16 fixed point, less half a texel (texel
+        // centres), stepped per pixel; 64-bit so huge images cannot overflow.
+        const int64_t one = 65536, limX = int64_t(img.w) * one, limY = int64_t(img.h) * one;
+        const int64_t stepXf = int64_t(std::llround(double(stepX) * 65536.0));
+        const int64_t stepYf = int64_t(std::llround(double(stepY) * 65536.0));
+        for (int y = y0; y < y1; ++y) {
+            const float dy = y + 0.5f - cy;
+            const float dx0 = x0 + 0.5f - cx;
+            const double sx0 = double((dx0 * cs - dy * sn) * kx + fw * 0.5f);
+            const double sy0 = double((dx0 * sn + dy * cs) * ky + fh * 0.5f);
+            int64_t sx = int64_t(std::llround(sx0 * 65536.0)), sy = int64_t(std::llround(sy0 * 65536.0));
+            uint8_t* dst = fb.rgba.data() + (size_t(y) * size_t(fb.w) + size_t(x0)) * 4;
+            for (int x = x0; x < x1; ++x, dst += 4, sx += stepXf, sy += stepYf) {
+                if (sx < 0 || sx >= limX || sy < 0 || sy >= limY) continue;
+                const int64_t tx = sx - one / 2, ty = sy - one / 2;
+                const int cx0 = int(tx >> 16), cy0 = int(ty >> 16);  // floor, also below zero
+                const uint32_t fx = uint32_t(tx >> 8) & 255u, fy = uint32_t(ty >> 8) & 255u;
+                const size_t o0 = size_t(std::max(cx0, 0)) * 4, o1 = size_t(std::min(cx0 + 1, img.w - 1)) * 4;
+                const uint8_t* row0 = src + size_t(std::max(cy0, 0)) * stride;
+                const uint8_t* row1 = src + size_t(std::min(cy0 + 1, img.h - 1)) * stride;
+                const uint32_t top = lerp2(premul(row0 + o0), premul(row0 + o1), fx);
+                const uint32_t bottom = lerp2(premul(row1 + o0), premul(row1 + o1), fx);
+                blendOver<T>(dst, lerp2(top, bottom, fy), ka, k);
+            }
         }
-    }
+    };
+    dispatch(tintingOf(b), run);
 }
 
 }  // namespace
@@ -227,13 +356,13 @@ void drawImage(Framebuffer& fb, const Image& img, float cx, float cy, float dw, 
     if (!(dw > 0.0f) || !(dh > 0.0f) || !std::isfinite(dw) || !std::isfinite(dh)) return;
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(degrees)) return;
     const Blend b = makeBlend(tint, alpha);
-    if (b.opacity <= 0.0f) return;
+    if (b.ka == 0) return;
 
     // Quarter turns are common (scene objects set 0/90/180/270) and must stay
     // crisp: exact sines, and the half turn reuses the axis-aligned path.
     float turn = std::fmod(degrees, 360.0f);
     if (turn < 0) turn += 360.0f;
-    if (turn == 0.0f) return drawAxisAligned(fb, img, cx, cy, dw, dh, false, false, b);
+    if (turn == 0.0f || turn == 360.0f) return drawAxisAligned(fb, img, cx, cy, dw, dh, false, false, b);
     if (turn == 180.0f) return drawAxisAligned(fb, img, cx, cy, dw, dh, true, true, b);
     float cs, sn;
     if (turn == 90.0f) {
@@ -296,10 +425,10 @@ Image buildBanner(int w, int h) {
             const float px = x + 0.5f, py = y + 0.5f;
             const float qx = std::max(std::fabs(px - w * 0.5f) - (w * 0.5f - radius), 0.0f);
             const float qy = std::max(std::fabs(py - h * 0.5f) - (h * 0.5f - radius), 0.0f);
-            const float inx = std::min(std::max(std::fabs(px - w * 0.5f) - (w * 0.5f - radius),
+            const float inside = std::min(std::max(std::fabs(px - w * 0.5f) - (w * 0.5f - radius),
                                                 std::fabs(py - h * 0.5f) - (h * 0.5f - radius)),
                                        0.0f);
-            const float d = std::sqrt(qx * qx + qy * qy) + inx - radius;
+            const float d = std::sqrt(qx * qx + qy * qy) + inside - radius;
             const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
             const float rimMix = std::clamp(d + rim + 0.5f, 0.0f, 1.0f);  // 1 on the rim
@@ -312,7 +441,7 @@ Image buildBanner(int w, int h) {
     // stb_easy_font emits axis-aligned quads (4 vertices of 16 bytes each).
     char text[sizeof(kBannerText)];
     std::memcpy(text, kBannerText, sizeof(kBannerText));
-    std::vector<char> verts(sizeof(kBannerText) * 1024);  // generous: a glyph is at most a few quads
+    std::vector<char> verts(sizeof(kBannerText) * 1024);  // room for 16 quads a glyph
     unsigned char white[4] = {255, 255, 255, 255};
     const int quads = stb_easy_font_print(0, 0, text, white, verts.data(), int(verts.size()));
     float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
@@ -334,7 +463,7 @@ Image buildBanner(int w, int h) {
         by1 = std::max(by1, r[3]);
     }
     if (rects.empty() || bx1 <= bx0 || by1 <= by0) return img;
-    const float k = std::min((w - 2 * (radius + rim)) / (bx1 - bx0), (h * 0.45f) / (by1 - by0));
+    const float k = std::min((w - 2 * (radius + rim + 6 * unit)) / (bx1 - bx0), (h * 0.45f) / (by1 - by0));
     if (!(k > 0)) return img;
     const float ox = (w - (bx1 - bx0) * k) * 0.5f - bx0 * k;
     const float oy = (h - (by1 - by0) * k) * 0.5f - by0 * k;
@@ -385,7 +514,8 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
         size_t created;
         GameObject obj;
         const Image* img;
-        Component* c;
+        const Component* c;     // the SpriteDisplay or the UIImage
+        const UIRect* rect;     // UI only
     };
     std::vector<Item> items;
     auto byOrder = [](const Item& a, const Item& b) {
@@ -396,11 +526,11 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
     for (size_t i = 0; i < objects.size(); ++i) {
         const GameObject& o = objects[i];
         if (!o.activeInHierarchy()) continue;
-        SpriteDisplay* sd = o.get<SpriteDisplay>();
+        const SpriteDisplay* sd = o.get<SpriteDisplay>();
         if (!sd || !sd->sprite()) continue;
         const Image* img = sd->sprite().image();
         if (!img || img->w <= 0 || img->h <= 0) continue;
-        items.push_back({sd->order, i, o, img, sd});
+        items.push_back({sd->order, i, o, img, sd, nullptr});
     }
     std::stable_sort(items.begin(), items.end(), byOrder);
     for (const Item& it : items) {
@@ -417,18 +547,18 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
     for (size_t i = 0; i < objects.size(); ++i) {
         const GameObject& o = objects[i];
         if (!o.activeInHierarchy()) continue;
-        UIImage* ui = o.get<UIImage>();
+        const UIImage* ui = o.get<UIImage>();
         if (!ui || !ui->sprite()) continue;
-        UIRect* rect = o.get<UIRect>();
+        const UIRect* rect = o.get<UIRect>();
         if (!rect) continue;
         const Image* img = ui->sprite().image();
         if (!img || img->w <= 0 || img->h <= 0) continue;
-        items.push_back({rect->order, i, o, img, ui});
+        items.push_back({rect->order, i, o, img, ui, rect});
     }
     std::stable_sort(items.begin(), items.end(), byOrder);
     for (const Item& it : items) {
         const auto* ui = static_cast<const UIImage*>(it.c);
-        const RectF r = it.obj.get<UIRect>()->screenRect();
+        const RectF r = it.rect->screenRect();
         Color tint = ui->tint;
         float alpha = 1.0f;
         if (const UIButton* btn = it.obj.get<UIButton>(); btn && !btn->interactable()) {

@@ -48,29 +48,38 @@ const std::string& Clip::name() const { return d_ ? d_->name : kEmpty; }
 
 Resources::Resources(std::string root) : root_(std::move(root)) {}
 
-std::string Resources::resolve(const std::string& path, const std::string& ext) const {
-    auto refuse = [&](const char* why) {
-        logWarning("resources: refused path '" + path + "': " + why);
-        return std::string();
-    };
-    if (path.empty()) return refuse("empty");
-    if (path[0] == '/' || path[0] == '\\') return refuse("absolute paths are not allowed");
-    if (path.find('\0') != std::string::npos) return refuse("contains a NUL byte");
+std::string Resources::confine(const std::string& path, const std::string& ext, std::string& why) const {
+    if (path.empty()) return why = "empty", "";
+    if (path[0] == '/' || path[0] == '\\') return why = "absolute paths are not allowed", "";
+    if (path.find('\0') != std::string::npos) return why = "contains a NUL byte", "";
     // ".." as a whole component anywhere, also with backslashes.
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find_first_of("/\\", start);
         if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return refuse("'..' is not allowed");
+        if (path.compare(start, end - start, "..") == 0) return why = "'..' is not allowed", "";
         start = end + 1;
     }
     std::string file = root_ + "/" + path + ext;
     std::string real = realPath(file);
-    if (real.empty()) return file;  // missing: the caller warns about that
+    if (real.empty()) return file;  // missing: the caller decides what that means
     std::string rootReal = realPath(root_);
     if (rootReal.empty() || real.compare(0, rootReal.size() + 1, rootReal + "/") != 0)
-        return refuse("leads out of the resources folder");
+        return why = "leads out of the resources folder", "";
     return real;
+}
+
+std::string Resources::resolve(const std::string& path, const std::string& ext) const {
+    std::string why;
+    std::string file = confine(path, ext, why);
+    if (file.empty()) logWarning("resources: refused path '" + path + "': " + why);
+    return file;
+}
+
+bool Resources::fileExists(const std::string& path, const std::string& ext) const {
+    std::string why;
+    std::string file = confine(path, ext, why);
+    return !file.empty() && !realPath(file).empty();
 }
 
 Sprite Resources::loadSprite(const std::string& path) {
@@ -111,11 +120,7 @@ void Resources::releaseUnused() {
     std::erase_if(sprites_, [](const std::shared_ptr<SpriteData>& d) { return d->refs <= 0; });
 }
 
-bool Resources::spriteExists(const std::string& path) const {
-    std::string file = root_.empty() ? "" : root_ + "/" + path + ".png";
-    if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return false;
-    return !realPath(file).empty();
-}
+bool Resources::spriteExists(const std::string& path) const { return fileExists(path, ".png"); }
 
 int Resources::refsOf(const std::string& path) const {
     for (const auto& d : sprites_)
@@ -140,10 +145,7 @@ Clip Resources::loadClip(const std::string& path) {
     return Clip(d);
 }
 
-bool Resources::clipExists(const std::string& path) const {
-    if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return false;
-    return !realPath(root_ + "/" + path + ".wav").empty();
-}
+bool Resources::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
 
 bool Resources::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
     if (bytes.empty() || bytes.size() > INT_MAX) return false;

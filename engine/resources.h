@@ -92,6 +92,9 @@ public:
     static bool decodeWav(const std::vector<uint8_t>& bytes, ClipData& out);
 
 private:
+    // The file a path names, "" when refused (with the reason in `why`).
+    std::string confine(const std::string& path, const std::string& ext, std::string& why) const;
+    bool fileExists(const std::string& path, const std::string& ext) const;
     std::string root_;
     std::vector<std::shared_ptr<SpriteData>> sprites_;
     std::vector<std::shared_ptr<ClipData>> clips_;

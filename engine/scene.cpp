@@ -173,7 +173,7 @@ private:
                 if (!t.is_array() || t.size() != 4) return bad(id, type + ".tint", "must be [r, g, b, a]");
                 uint8_t v[4];
                 for (int k = 0; k < 4; ++k) {
-                    if (!t[k].is_number_integer() || t[k].get<int>() < 0 || t[k].get<int>() > 255)
+                    if (!int32(t[k]) || t[k].get<int>() < 0 || t[k].get<int>() > 255)
                         return bad(id, type + ".tint", "entries must be integers 0..255");
                     v[k] = static_cast<uint8_t>(t[k].get<int>());
                 }
@@ -270,8 +270,7 @@ private:
             return true;
         };
         auto integer = [&](const json& e, const std::string& n, int& out) {
-            if (!e.is_number_integer() || e.get<int64_t>() < INT32_MIN || e.get<int64_t>() > INT32_MAX)
-                return bad(id, n, "must be a 32-bit integer");
+            if (!int32(e)) return bad(id, n, "must be a 32-bit integer");
             out = e.get<int>();
             return true;
         };
@@ -425,6 +424,7 @@ private:
             if (!h) return bad(id, n + ".call", cb.script + " has no operation '" + cb.call + "'");
             if (e.contains("arg")) {
                 const json& a = e["arg"];
+                if (a.is_number_integer() && !int32(a)) return bad(id, n + ".arg", "must be a 32-bit integer");
                 if (a.is_number_integer()) cb.arg = a.get<int>();
                 else if (a.is_number_float()) cb.arg = a.get<float>();
                 else if (a.is_string()) cb.arg = a.get<std::string>();
@@ -444,9 +444,13 @@ private:
         out = {v[0].get<float>(), v[1].get<float>()};
         return true;
     }
+    static bool int32(const json& v) {
+        return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX &&
+               !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX);
+    }
     static bool intOpt(const json& c, const char* k, int& out) {
         if (!c.contains(k)) return true;
-        if (!c[k].is_number_integer()) return false;
+        if (!int32(c[k])) return false;
         out = c[k].get<int>();
         return true;
     }

@@ -100,7 +100,7 @@ bool Script::receive(const std::string& message, const Arg& arg) {
     return true;
 }
 
-void Script::startRoutine(const std::string& name, float seconds, std::function<void()> action) {
+void Script::startRoutine(const std::string& name, double seconds, std::function<void()> action) {
     Routine r;
     r.name = name;
     static uint64_t nextSeq = 0;

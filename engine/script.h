@@ -137,7 +137,7 @@ public:
 
     // Starts a routine that waits `seconds` on the frame clock and then runs
     // `action` once. Each call makes a new, independent routine.
-    void startRoutine(const std::string& name, float seconds, std::function<void()> action);
+    void startRoutine(const std::string& name, double seconds, std::function<void()> action);
 
     // Named messages delivered to this script. False when it has no handler
     // of that name or the argument kind does not match.

@@ -178,11 +178,13 @@ public:
         if (!valid(voice)) return;
         loop_[static_cast<size_t>(voice)] = loop;
         Mix_HaltChannel(voice);
-        Mix_Resume(voice);  // a paused channel stays paused across a new play otherwise
         Mix_Chunk* chunk = chunkFor(clip);
         if (!chunk) return;
-        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0)
+        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
             logWarning("audio: cannot play " + clip.name() + ": " + Mix_GetError());
+            return;
+        }
+        Mix_Resume(voice);  // a channel paused before must not stay paused over the new sound
     }
     void stop(int voice) override {
         if (valid(voice)) Mix_HaltChannel(voice);
@@ -212,7 +214,6 @@ private:
 
     void resetChannel(int ch) {
         Mix_HaltChannel(ch);
-        Mix_Resume(ch);
         Mix_Volume(ch, MIX_MAX_VOLUME);
     }
 
@@ -305,6 +306,11 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
+    // With no device to open, SDL's audio (ALSA here) still runs a hotplug
+    // thread that wakes ten times a second, and stopping it waits out its
+    // sleep (up to 0.1 s, measured at 95 ms before the first frame). So we
+    // stop it at the first idle poll, after the first frame is up.
+    void releaseAudioWhenIdle() { idleAudioRelease_ = true; }
     const Clock& clock() const { return clock_; }
 
     const char* name() const override { return "sdl"; }
@@ -318,6 +324,7 @@ public:
     double now() const override { return clock_.now(); }
 
     BackendEvents poll(double timeoutSeconds) override {
+        if (idleAudioRelease_ && (timeoutSeconds < 0 || now() > kAudioReleaseLatest)) releaseAudio();
         BackendEvents out;
         SDL_Event e;
         bool have = false;
@@ -367,6 +374,14 @@ public:
     bool headless() const override { return false; }
 
 private:
+    static constexpr double kAudioReleaseLatest = 5;  // seconds, if the game never idles
+
+    void releaseAudio() {
+        idleAudioRelease_ = false;
+        if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioSubsystem_ = false;
+    }
+
     // Mouse positions come in window units; the frame is in drawable pixels.
     void prepareScale() {
         int ww = 0, wh = 0;
@@ -395,6 +410,9 @@ private:
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:  // our only window: closing it is quitting
+                out.quit = true;
+                break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 out.resized = true;
@@ -452,7 +470,7 @@ private:
     bool audioSubsystem_;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
-    bool presented_ = false, warnedTexture_ = false;
+    bool presented_ = false, warnedTexture_ = false, idleAudioRelease_ = false;
     Clock clock_;
     std::unique_ptr<AudioBackend> audio_;
     Size screen_;
@@ -504,8 +522,6 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         audioError = SDL_GetError();
     } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         audioError = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioSubsystem = false;
     } else {
         mixer = true;
     }
@@ -516,6 +532,7 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
     } else {
         logWarning("no audio device (" + audioError + "); playing silently");
         backend->setAudio(std::make_unique<SilentAudio>(backend->clock()));
+        if (audioSubsystem) backend->releaseAudioWhenIdle();
     }
     return backend;
 }

@@ -71,6 +71,7 @@ protected:
     void TearDown() override {
         std::error_code ec;
         // Read-only folders from a test must not block the clean-up.
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
             if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);

@@ -1,11 +1,16 @@
-// Software renderer: blits, blending, clipping and PNG output.
+// Software renderer: blits, blending, clipping, scene layering and PNG output.
 #include "engine/render.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/backend.h"
+#include "engine/components.h"
+#include "engine/engine.h"
 
 // Declarations only; the implementation lives in the engine library.
 #if __has_include(<stb_image.h>)
@@ -90,6 +95,8 @@ std::vector<DrawCase> drawCases() {
         {"1:1 in the top-left corner touches only its own pixels", 4, 4, kNavy, kQuad, 1, 1, 2, 2, 0, none, 1,
          {0, 0, 2, 2},
          {{{0, 0, 1, 1}, kRed}, {{1, 0, 1, 1}, kGreen}, {{0, 1, 1, 1}, kBlue}, {{1, 1, 1, 1}, kWhite}}},
+        {"fractional edges cover the pixels whose centres they contain", 4, 1, kBlack, solid(1, 1, kRed), 2.2f,
+         0.5f, 1, 1, 0, none, 1, {2, 0, 1, 1}, {{{2, 0, 1, 1}, kRed}}},
         {"half alpha blends with the background", 2, 2, kNavy, solid(1, 1, {200, 100, 0, 255}), 1, 1, 2, 2, 0,
          none, 0.5f, {0, 0, 2, 2}, {{{0, 0, 2, 2}, {100, 50, 50, 255}}}},
         {"texel alpha blends, framebuffer stays opaque", 2, 2, kNavy, solid(1, 1, {255, 255, 255, 128}), 1, 1, 2,
@@ -148,6 +155,107 @@ TEST(DrawImage, Cases) {
                     << "pixel " << x << "," << y << " outside the drawn area changed to " << str(at(fb, x, y));
             }
     }
+}
+
+eng::Sprite spriteOf(Image img) {
+    auto d = std::make_shared<eng::SpriteData>();
+    d->path = "test/sprite";
+    d->image = std::move(img);
+    return eng::Sprite(d);
+}
+
+// A 320x480 screen: 0.5 px per world and canvas unit with the default camera,
+// so world (0,0) is pixel (160,240).
+TEST(RenderScene, LayersWorldThenUiThenBanner) {
+    eng::EngineConfig cfg;
+    cfg.ads = false;
+    eng::Engine engine(cfg, eng::makeHeadlessBackend({320, 480}));
+    eng::World& w = engine.world();
+    const Color kBg{24, 24, 28, 255}, kYellow{255, 255, 0, 255};
+
+    auto sprite = [&](const char* name, Color c, eng::Vec2 pos, eng::Vec2 size, int order,
+                      eng::GameObject parent = {}) {
+        eng::GameObject o = w.create(name, parent);
+        o.setLocalPosition(pos);
+        auto* sd = o.add<eng::SpriteDisplay>();
+        sd->setSprite(spriteOf(solid(2, 2, c)));
+        sd->size = size;
+        sd->order = order;
+        return o;
+    };
+    auto ui = [&](const char* name, Color c, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size, int order) {
+        eng::GameObject o = w.create(name);
+        auto* r = o.add<eng::UIRect>();
+        r->anchor = anchor;
+        r->offset = offset;
+        r->size = size;
+        r->order = order;
+        o.add<eng::UIImage>()->setSprite(spriteOf(solid(2, 2, c)));
+        return o;
+    };
+
+    // Created first, yet UI: drawn over every world sprite.
+    ui("centre mark", kYellow, {0.5f, 0.5f}, {0, 0}, {20, 20}, 0);
+    sprite("red, order 1", kRed, {0, 0}, {200, 200}, 1);              // x 110..209
+    sprite("green, order 0, later", kGreen, {0, 0}, {400, 400}, 0);   // below red though created later
+    sprite("blue, order 1, later", kBlue, {100, 0}, {200, 200}, 1);   // over red where they overlap
+    eng::GameObject hidden = w.create("hidden parent");
+    sprite("white, under a hidden parent", kWhite, {0, -300}, {100, 100}, 5, hidden);
+    hidden.setActive(false);
+    {
+        // Size {0,0}: the image's own pixels in world units.
+        eng::GameObject o = w.create("own size");
+        o.setLocalPosition({-240, 300});
+        o.add<eng::SpriteDisplay>()->setSprite(spriteOf(solid(40, 20, kWhite)));  // 20x10 px around (40,90)
+    }
+    sprite("quarter turn", kWhite, {240, -300}, {100, 20}, 0).setRotation(90);  // 10x50 px around (280,390)
+    ui("ui red, order 2", kRed, {0.5f, 0}, {0, 40}, {40, 40}, 2);
+    ui("ui green, order 1, later", kGreen, {0.5f, 0}, {0, 40}, {40, 40}, 1);
+    ui("top-right corner", kWhite, {1, 0}, {-40, 40}, {40, 40}, 0);  // x 290..309, y 10..29
+    ui("disabled button", kWhite, {0, 1}, {40, -80}, {40, 40}, 0)
+        .add<eng::UIButton>()
+        ->setInteractable(false);
+
+    eng::Framebuffer fb;
+    fb.resize(320, 480);
+    eng::renderScene(fb, true);
+
+    struct {
+        const char* what;
+        int x, y;
+        Color want;
+        int tol;
+    } probes[] = {
+        {"background", 5, 240, kBg, 0},
+        {"red above the lower order", 130, 240, kRed, 1},
+        {"lower order still shows around it", 80, 240, kGreen, 1},
+        {"same order: later creation on top", 190, 240, kBlue, 1},
+        {"UI over the world", 160, 240, kYellow, 1},
+        {"hidden parent hides its child", 160, 390, kBg, 0},
+        {"own-size sprite inside", 31, 86, kWhite, 1},
+        {"own-size sprite ends at its size", 28, 90, kBg, 0},
+        {"own-size sprite ends at its size, below", 40, 96, kBg, 0},
+        {"turned sprite stands upright", 280, 370, kWhite, 1},
+        {"turned sprite is narrow", 262, 390, kBg, 0},
+        {"UI order beats creation", 160, 20, kRed, 1},
+        {"UI rect anchored top-right", 300, 20, kWhite, 1},
+        {"UI rect ends at its size", 288, 20, kBg, 0},
+        {"disabled button dimmed", 20, 440, {94, 94, 95, 255}, 2},
+        {"beside the banner", 70, 470, kBg, 0},
+        {"above the banner", 160, 452, kBg, 0},
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(at(fb, p.x, p.y), p.want, p.tol))
+            << p.what << ": pixel " << p.x << "," << p.y << " is " << str(at(fb, p.x, p.y)) << ", want " << str(p.want);
+
+    // The banner: a 160x25 px strip centred on the bottom edge.
+    int changed = 0;
+    for (int y = 455; y < 480; ++y)
+        for (int x = 80; x < 240; ++x) changed += !near(at(fb, x, y), kBg, 0);
+    EXPECT_GT(changed, 160 * 25 * 9 / 10);
+
+    eng::renderScene(fb, false);
+    EXPECT_TRUE(near(at(fb, 160, 470), kBg, 0)) << "banner drawn while hidden";
 }
 
 TEST(DrawImage, IgnoresAnEmptyFramebuffer) {

@@ -1,0 +1,25 @@
+#include "GimmickDialog/DialogShowText.h"
+
+#include "engine/engine.h"
+#include "engine/prefs.h"
+
+ESCAPE_SCRIPT(DialogShowText)
+
+void DialogShowText::bind(eng::Bindings& b) {
+    b.field("clearText", clearText);
+    b.watch("textMode", textMode);
+    b.onInt("Open", [this](int v) { Open(v); });
+    b.on("Close", [this] { Close(); });
+}
+
+void DialogShowText::Open(int _val) {
+    textMode = _val;
+    gameObject().setActive(true);
+    clearText.setActive(true);
+}
+
+void DialogShowText::Close() {
+    gameObject().setActive(false);
+    eng::prefs().deleteAll();
+    eng::loadScene("title");
+}

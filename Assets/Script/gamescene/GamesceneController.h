@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/script.h"
+
+// The hub of the game scene: the places, the current place, tap routing and
+// every move between places. Lives on the object named "GamesceneController".
+class GamesceneController : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(GamesceneController)
+
+    static constexpr const char* KEY_FLAG = "currentPlace";
+
+    std::vector<eng::GameObject> places;
+    int currentPlace = 0;
+    eng::GameObject itemController;
+    eng::GameObject moveBtnController;
+    eng::GameObject selectedGameobj;
+    bool isDialogMode = false;
+
+    void MovePlace(int _nextPlace);
+    void LeftBtnTapped();
+    void CenterBtnTapped();
+    void RightBtnTapped();
+
+    // The controller on the object named "GamesceneController", or nullptr.
+    static GamesceneController* Find();
+
+    void bind(eng::Bindings& b) override;
+    void onCreate() override;
+    void onUpdate() override;
+    void validate(std::vector<std::string>& problems) const override;
+
+private:
+    bool validPlace(int n) const { return n >= 0 && n < static_cast<int>(places.size()); }
+    eng::GameObject hitObjectAtPointer() const;
+};

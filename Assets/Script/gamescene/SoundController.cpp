@@ -1,0 +1,149 @@
+// The sound controller: one looping music channel, a pool of 16
+// sound-effect channels, clips found by name in the scene's BGM and SE lists.
+#include "gamescene/SoundController.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+ESCAPE_SCRIPT(SoundController)
+
+eng::Ref<SoundController> SoundController::instance;
+
+namespace {
+
+// SE names started on a channel since the automation `state` last drained
+// them. Windowed play never drains it, so only the newest are kept.
+constexpr size_t kMaxPlayed = 1000;
+std::vector<std::string>& playedList() {
+    static std::vector<std::string> played;
+    return played;
+}
+
+// The SE names the game's code plays; each must be a clip in `SE`.
+const char* const kGameSENames[] = {"decision5", "donotopen1", "key-in1",  "switch1",  "go-piece1",
+                                    "correct2",  "shoulder-touch1", "doorknob1", "cannon2", "soundlogo36"};
+
+}  // namespace
+
+SoundController* SoundController::Instance() {
+    if (SoundController* s = instance.get()) return s;
+    if (SoundController* s = eng::findFirst<SoundController>()) {
+        instance = eng::Ref<SoundController>(s->gameObject());
+        return s;
+    }
+    eng::logWarning(std::string(kTypeName) + "is nothing");
+    return nullptr;
+}
+
+std::vector<std::string> SoundController::takePlayed() {
+    std::vector<std::string> out;
+    out.swap(playedList());
+    return out;
+}
+
+void SoundController::notePlayed(const std::string& name) {
+    auto& played = playedList();
+    if (played.size() >= kMaxPlayed) played.erase(played.begin(), played.begin() + kMaxPlayed / 2);
+    played.push_back(name);
+}
+
+void SoundController::bind(eng::Bindings& b) {
+    b.field("BGM", BGM);
+    b.field("SE", SE);
+    b.watch("volumeBGM", volume.BGM);
+    b.watch("volumeSE", volume.SE);
+    b.watch("volumeMute", volume.Mute);
+    // The public operations, for the scene's own click bindings.
+    b.onString("PlayBGM", [this](const std::string& n) { PlayBGM(n); });
+    b.on("StopBGM", [this] { StopBGM(); });
+    b.on("PauseBGM", [this] { PauseBGM(); });
+    b.onString("PlaySE", [this](const std::string& n) { PlaySE(n); });
+    b.on("StopSE", [this] { StopSE(); });
+}
+
+void SoundController::validate(std::vector<std::string>& problems) const {
+    for (const char* name : kGameSENames) {
+        bool found = false;
+        for (const eng::Clip& c : SE)
+            if (c && c.name() == name) found = true;
+        if (!found) problems.push_back("SoundController: SE has no clip named '" + std::string(name) + "'");
+    }
+}
+
+void SoundController::onCreate() {
+    // Guard (not in the design): the scene that holds this controller can be
+    // loaded again, and each load would add another kept copy with 17 more
+    // channels. A copy that finds a controller already set up (one with its
+    // channels; Instance() keeps using that first one anyway) removes its own
+    // object and creates nothing.
+    for (const eng::GameObject& o : eng::world().all()) {
+        if (o == gameObject()) continue;
+        for (const auto& c : o.components()) {
+            auto* other = dynamic_cast<SoundController*>(c.get());
+            if (other && other->BGMsource) {
+                eng::world().destroy(gameObject());
+                return;
+            }
+        }
+    }
+
+    eng::keepAcrossLoads(gameObject());
+    BGMsource = gameObject().add<eng::AudioChannel>();
+    BGMsource->setLoop(true);
+    for (auto& ch : SEsource) ch = gameObject().add<eng::AudioChannel>();
+}
+
+void SoundController::onUpdate() {
+    if (!BGMsource) return;  // a removed second copy, until its object goes
+    BGMsource->setMute(volume.Mute);
+    for (eng::AudioChannel* ch : SEsource) ch->setMute(volume.Mute);
+    BGMsource->setVolume(volume.BGM);
+    for (eng::AudioChannel* ch : SEsource) ch->setVolume(volume.SE);
+}
+
+void SoundController::PlayBGM(const std::string& _name) {
+    if (!BGMsource) return;
+    for (const eng::Clip& c : BGM) {
+        if (!c || c.name() != _name) continue;
+        // The clip already on the channel is left alone (playing or paused).
+        if (BGMsource->clip() == c) continue;
+        BGMsource->stop();
+        BGMsource->setClip(c);
+        BGMsource->play();
+        return;
+    }
+}
+
+void SoundController::StopBGM() {
+    if (!BGMsource) return;
+    BGMsource->stop();
+    BGMsource->setClip(eng::Clip());
+}
+
+void SoundController::PauseBGM() {
+    if (BGMsource) BGMsource->pause();
+}
+
+void SoundController::PlaySE(const std::string& _name) {
+    if (!BGMsource) return;
+    for (const eng::Clip& c : SE) {
+        if (!c || c.name() != _name) continue;
+        for (eng::AudioChannel* ch : SEsource) {
+            if (ch->isPlaying()) continue;
+            ch->setClip(c);
+            ch->play();
+            notePlayed(_name);
+            return;
+        }
+        // All 16 busy: later entries of the same name meet the same channels,
+        // so the effect is dropped.
+    }
+}
+
+void SoundController::StopSE() {
+    if (!BGMsource) return;
+    for (eng::AudioChannel* ch : SEsource) {
+        ch->stop();
+        ch->setClip(eng::Clip());
+    }
+}

@@ -1,0 +1,16 @@
+#include "init/InitController.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "init/AdmobController.h"
+
+ESCAPE_SCRIPT(InitController)
+
+void InitController::onCreate() {
+    if (AdmobController* ads = AdmobController::Find())
+        ads->CreateBannerView();
+    else
+        eng::logWarning("InitController: no AdmobController on \"Admob\"; no banner");
+}
+
+void InitController::onStart() { eng::loadScene("title"); }

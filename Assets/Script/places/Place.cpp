@@ -1,0 +1,241 @@
+#include "places/Place.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "gamescene/FlagController.h"
+#include "gamescene/GamesceneController.h"
+#include "gamescene/ItemController.h"
+#include "gamescene/MoveBtnController.h"
+#include "gamescene/SoundController.h"
+
+Place::Place(PlaceRow row) : placeNo(row.no), row_(row) {
+    if (row_.overlays == Overlays::One) row_.overlayCount = 1;
+    if (row_.overlays != Overlays::None) bgDiffsImg.resize(static_cast<size_t>(row_.overlayCount));
+}
+
+void Place::bind(eng::Bindings& b) {
+    b.field("placeNo", placeNo);
+    b.field("placeObjects", placeObjects);
+    b.field("background", background);
+    b.field("tapAreas", tapAreas);
+    if (row_.overlays != Overlays::None) b.field("bgDiffs", bgDiffs);
+    b.field(row_.oldMoveNames ? "leftMovePlace" : "leftMovePlaceNo", leftMovePlaceNo);
+    b.field(row_.oldMoveNames ? "centerMovePlace" : "centerMovePlaceNo", centerMovePlaceNo);
+    b.field(row_.oldMoveNames ? "rightMovePlace" : "rightMovePlaceNo", rightMovePlaceNo);
+    if (hasOwnFlag()) b.watch("placeFlagNo", placeFlagNo);
+    bindOwn(b);
+    b.on("InitialSetup", [this] { InitialSetup(); });
+    b.on("StartPlace", [this] { StartPlace(); });
+    b.on("EndPlace", [this] { EndPlace(); });
+    b.onObject("doGimmick", [this](eng::GameObject o) { doGimmick(o); });
+}
+
+// ---------------------------------------------------------------- protocol
+
+void Place::InitialSetup() { hide(placeObjects); }
+
+void Place::StartPlace() {
+    if (row_.ownFlag == OwnFlag::CachedFirst) placeFlagNo = flag(placeNo);
+    loadBackground();
+    loadOverlays();
+    beforeShow();
+    show(placeObjects);
+    handMoveTargets();
+    if (row_.ownFlag == OwnFlag::Cached) placeFlagNo = flag(placeNo);
+    visibility();
+}
+
+void Place::EndPlace() {
+    hide(placeObjects);
+    if (auto* d = background.get<eng::SpriteDisplay>()) d->clear();
+    eng::resources().unloadSprite(roombg);
+    roombg = {};
+    switch (row_.overlays) {
+        case Overlays::None: break;
+        case Overlays::Each:
+            for (int k = 0; k < static_cast<int>(bgDiffsImg.size()); ++k) {
+                if (k < static_cast<int>(bgDiffs.size()))
+                    if (auto* d = bgDiffs[k].get<eng::SpriteDisplay>()) d->clear();
+                eng::resources().unloadSprite(bgDiffsImg[k]);
+                bgDiffsImg[k] = {};
+            }
+            break;
+        case Overlays::Pool:
+            for (const eng::GameObject& o : bgDiffs)
+                if (auto* d = o.get<eng::SpriteDisplay>()) d->clear();
+            for (eng::Sprite& s : bgDiffsImg) {
+                eng::resources().unloadSprite(s);
+                s = {};
+            }
+            break;
+        case Overlays::One:
+            if (overlaysWanted()) {
+                if (auto* d = overlay(0)) d->clear();
+                eng::resources().unloadSprite(bgDiffsImg[0]);
+                bgDiffsImg[0] = {};
+            }
+            break;
+    }
+    onEnd();
+    eng::resources().releaseUnused();
+}
+
+int Place::tapIndexOf(eng::GameObject _obj) const {
+    int index = -1;
+    const std::string& name = _obj.name();
+    for (int i = 0; i < static_cast<int>(tapAreas.size()); ++i)
+        if (tapAreas[i] && tapAreas[i].name() == name) index = i;
+    return index;
+}
+
+void Place::doGimmick(eng::GameObject _obj) {
+    int index = tapIndexOf(_obj);
+    if (index < 0) return;
+    for (const TapEntry& t : taps_)
+        if (index >= t.first && index <= t.last) {
+            t.gimmick(index);
+            return;
+        }
+}
+
+void Place::tap(int index, std::function<void()> gimmick) {
+    taps_.push_back({index, index, [g = std::move(gimmick)](int) { g(); }});
+}
+
+void Place::tapRange(int first, int last, std::function<void(int)> gimmick) {
+    taps_.push_back({first, last, std::move(gimmick)});
+}
+
+// ---------------------------------------------------------------- steps
+
+std::string Place::spritePath(const std::string& name) const {
+    return "roomBG/place" + std::to_string(row_.no) + "/" + name;
+}
+
+std::string Place::backgroundName() const { return "place" + std::to_string(row_.no); }
+
+std::string Place::overlayName(int k) const { return "place" + std::to_string(row_.no) + "diff" + std::to_string(k); }
+
+void Place::loadBackground() {
+    roombg = eng::resources().loadSprite(spritePath(backgroundName()));
+    if (auto* d = background.get<eng::SpriteDisplay>()) d->setSprite(roombg);
+}
+
+void Place::loadOverlays() {
+    switch (row_.overlays) {
+        case Overlays::None: return;
+        case Overlays::One:
+            if (!overlaysWanted()) return;
+            bgDiffsImg[0] = eng::resources().loadSprite(spritePath(overlayName(0)));
+            if (auto* d = overlay(0)) d->setSprite(bgDiffsImg[0]);
+            return;
+        case Overlays::Each:
+        case Overlays::Pool:
+            for (int k = 0; k < static_cast<int>(bgDiffsImg.size()); ++k) {
+                bgDiffsImg[k] = eng::resources().loadSprite(spritePath(overlayName(k)));
+                if (row_.overlays == Overlays::Each)
+                    if (auto* d = overlay(k)) d->setSprite(bgDiffsImg[k]);
+            }
+            return;
+    }
+}
+
+void Place::handMoveTargets() const {
+    // Looked up for each call, as every caller of the move buttons does.
+    if (auto* m = MoveBtnController::Find()) m->SetLeftMovePlaceNo(leftMovePlaceNo);
+    if (auto* m = MoveBtnController::Find()) m->SetCenterMovePlaceNo(centerMovePlaceNo);
+    if (auto* m = MoveBtnController::Find()) m->SetRightMovePlaceNo(rightMovePlaceNo);
+}
+
+// ---------------------------------------------------------------- services
+
+int Place::flag(int i) const {
+    FlagController* f = FlagController::Instance();
+    if (!f || i < 0 || i >= static_cast<int>(f->flagNo.size())) return 0;
+    return f->flagNo[i];
+}
+
+void Place::setOwnFlag(int v) {
+    placeFlagNo = v;
+    setFlag(placeNo, placeFlagNo);
+}
+
+void Place::setFlag(int i, int v) {
+    if (FlagController* f = FlagController::Instance()) f->saveFlag(i, v);
+}
+
+void Place::moveTo(int place) {
+    if (GamesceneController* g = GamesceneController::Find()) g->MovePlace(place);
+}
+
+void Place::playSE(const std::string& name) {
+    if (SoundController* s = SoundController::Instance()) s->PlaySE(name);
+}
+
+ItemController* Place::inventory() const { return ItemController::Find(); }
+
+bool Place::takeItem(int item) {
+    ItemController* inv = inventory();
+    return inv && inv->itemGet(item);
+}
+
+bool Place::selectedIs(int item) const {
+    ItemController* inv = inventory();
+    return inv && inv->selectedItemNo == item;
+}
+
+void Place::useItem(int item) {
+    if (ItemController* inv = inventory()) inv->itemUse(item);
+}
+
+void Place::startDelay(const std::string& name, float seconds, std::function<void()> action) {
+    startRoutine(name, seconds, std::move(action));
+}
+
+void Place::setShown(const std::vector<eng::GameObject>& list, int i, bool shown, const char* what) const {
+    if (i < 0 || i >= static_cast<int>(list.size()) || !list[i]) {
+        eng::logWarning(std::string(typeName()) + ": no " + what + " " + std::to_string(i));
+        return;
+    }
+    list[i].setActive(shown);
+}
+
+eng::SpriteDisplay* Place::overlay(int i) const {
+    auto* d = i >= 0 && i < static_cast<int>(bgDiffs.size()) ? bgDiffs[i].get<eng::SpriteDisplay>() : nullptr;
+    if (!d) eng::logWarning(std::string(typeName()) + ": no overlay " + std::to_string(i));
+    return d;
+}
+
+eng::GameObject Place::tapArea(int i) const {
+    return i >= 0 && i < static_cast<int>(tapAreas.size()) ? tapAreas[i] : eng::GameObject();
+}
+
+// ---------------------------------------------------------------- validation
+
+void Place::validate(std::vector<std::string>& problems) const {
+    std::string me = typeName();
+    auto need = [&](bool ok, const std::string& what) {
+        if (!ok) problems.push_back(me + ": " + what);
+    };
+    need(placeNo == row_.no, "placeNo is " + std::to_string(placeNo) + ", not " + std::to_string(row_.no));
+    need(static_cast<bool>(placeObjects), "placeObjects is not set");
+    need(background.get<eng::SpriteDisplay>() != nullptr, "background has no SpriteDisplay");
+    std::vector<std::string> sprites = {backgroundName()};
+    for (int k = 0; k < static_cast<int>(bgDiffsImg.size()); ++k) sprites.push_back(overlayName(k));
+    extraSprites(sprites);
+    for (const std::string& s : sprites)
+        need(eng::resources().spriteExists(spritePath(s)), "missing sprite " + spritePath(s));
+    if (row_.overlays == Overlays::Each || row_.overlays == Overlays::One)
+        need(static_cast<int>(bgDiffs.size()) >= row_.overlayCount,
+             "needs " + std::to_string(row_.overlayCount) + " overlays, has " + std::to_string(bgDiffs.size()));
+    for (size_t i = 0; i < bgDiffs.size(); ++i)
+        need(bgDiffs[i].get<eng::SpriteDisplay>() != nullptr, "overlay " + std::to_string(i) + " has no SpriteDisplay");
+    int maxTap = -1;
+    for (const TapEntry& t : taps_) maxTap = std::max(maxTap, t.last);
+    need(static_cast<int>(tapAreas.size()) > maxTap,
+         "needs tap areas 0.." + std::to_string(maxTap) + ", has " + std::to_string(tapAreas.size()));
+    for (size_t i = 0; i < tapAreas.size(); ++i)
+        need(tapAreas[i].get<eng::BoxCollider2D>() != nullptr, "tap area " + std::to_string(i) + " has no collider");
+    for (const eng::GameObject& t : {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo})
+        need(!t || t.get<Place>() != nullptr, "move target '" + t.name() + "' is not a place");
+}

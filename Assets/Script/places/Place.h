@@ -1,0 +1,129 @@
+#pragma once
+
+// The skeleton every place script shares. A place states its row of the
+// places table in its constructor (own flag, overlay form and count, the old
+// move-field names of place0), its tap table, and only what differs: its
+// visibility rules, its background or overlay choice, and its gimmicks.
+//
+// Protocol, sent by the scene controller as named messages:
+//   "InitialSetup"  hide the contents
+//   "StartPlace"    load sprites, show, hand over move targets, cache the own
+//                   flag, apply the place's visibility rules
+//   "EndPlace"      hide, clear and unload sprites, release unused resources
+//   "doGimmick"     a completed tap on an object: dispatch by tap-area name
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/script.h"
+
+class ItemController;
+
+enum class OwnFlag {
+    None,         // no placeFlagNo
+    Cached,       // read into placeFlagNo in StartPlace step 5
+    CachedFirst,  // read before anything else (place9)
+    FieldOnly,    // the field exists but is never filled (place40, place41)
+};
+
+enum class Overlays {
+    None,  // no bgDiffsImg
+    One,   // one sprite "diff0" on overlay 0
+    Each,  // sprite k on overlay k
+    Pool,  // loaded only; the place puts them where it wants
+};
+
+struct PlaceRow {
+    int no;
+    OwnFlag ownFlag = OwnFlag::None;
+    Overlays overlays = Overlays::None;
+    int overlayCount = 0;          // Each and Pool: the length of bgDiffsImg
+    bool oldMoveNames = false;     // place0 names its targets leftMovePlace, ...
+};
+
+class Place : public eng::Script {
+public:
+    explicit Place(PlaceRow row);
+
+    // Common fields, in their declared order.
+    int placeNo = -1;
+    eng::GameObject placeObjects;
+    eng::Sprite roombg;
+    eng::GameObject background;
+    std::vector<eng::Sprite> bgDiffsImg;  // One: a single element
+    std::vector<eng::GameObject> tapAreas;
+    std::vector<eng::GameObject> bgDiffs;
+    eng::GameObject leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo;
+    int placeFlagNo = 0;
+
+    void InitialSetup();
+    void StartPlace();
+    void EndPlace();
+    void doGimmick(eng::GameObject _obj);
+
+    const PlaceRow& row() const { return row_; }
+    // The tap-area index a tapped object's name selects (the last match), or -1.
+    int tapIndexOf(eng::GameObject _obj) const;
+
+    void bind(eng::Bindings& b) final;
+    void validate(std::vector<std::string>& problems) const override;
+
+protected:
+    // ---- what a place states about itself (defaults follow the table)
+    virtual void bindOwn(eng::Bindings&) {}             // place-specific fields
+    virtual std::string backgroundName() const;          // "place<N>"
+    virtual std::string overlayName(int k) const;        // "place<N>diff<k>"
+    virtual bool overlaysWanted() const { return true; }  // place15: only when flag 8 > 0
+    virtual void beforeShow() {}                          // between steps 2 and 3 (place16)
+    virtual void visibility() {}                          // step 6: the place's own rules
+    virtual void onEnd() {}                               // after EndPlace's common steps
+    virtual void extraSprites(std::vector<std::string>&) const {}  // variants, for validation
+
+    // Tap table: index -> gimmick; a range passes the index on.
+    void tap(int index, std::function<void()> gimmick);
+    void tapRange(int first, int last, std::function<void(int)> gimmick);
+
+    // ---- shared services, each looked up at the moment of use
+    int flag(int i) const;                 // 0 when there is no flag store
+    void setOwnFlag(int v);                // placeFlagNo = v, then saved
+    void setFlag(int i, int v);
+    void moveTo(int place);
+    void playSE(const std::string& name);
+    bool takeItem(int item);               // itemGet; true when a box was free
+    bool selectedIs(int item) const;
+    void useItem(int item);
+    ItemController* inventory() const;
+    void startDelay(const std::string& name, float seconds, std::function<void()> action);
+
+    void show(eng::GameObject o) const { o.setActive(true); }
+    void hide(eng::GameObject o) const { o.setActive(false); }
+    void showTap(int i) const { setShown(tapAreas, i, true, "tap area"); }
+    void hideTap(int i) const { setShown(tapAreas, i, false, "tap area"); }
+    void showOverlay(int i) const { setShown(bgDiffs, i, true, "overlay"); }
+    void hideOverlay(int i) const { setShown(bgDiffs, i, false, "overlay"); }
+    eng::SpriteDisplay* overlay(int i) const;  // nullptr (with a warning) when missing
+    eng::GameObject tapArea(int i) const;
+    // The path of a sprite of this place: "roomBG/place<N>/<name>".
+    std::string spritePath(const std::string& name) const;
+
+private:
+    struct TapEntry {
+        int first, last;
+        std::function<void(int)> gimmick;
+    };
+    void setShown(const std::vector<eng::GameObject>& list, int i, bool shown, const char* what) const;
+    void loadBackground();
+    void loadOverlays();
+    void handMoveTargets() const;
+    bool hasOwnFlag() const { return row_.ownFlag != OwnFlag::None; }
+
+    PlaceRow row_;
+    std::vector<TapEntry> taps_;
+};
+
+// Registers a place script class; use in the place's .cpp after the class.
+#define ESCAPE_PLACE(Class) ESCAPE_SCRIPT(Class)

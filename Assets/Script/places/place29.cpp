@@ -1,0 +1,11 @@
+// Pass-through: tap area 0 (shown as the scene has it) leads to place 41.
+#include "places/Place.h"
+
+class place29 : public Place {
+    ESCAPE_SCRIPT_CLASS(place29)
+    place29() : Place({.no = 29}) { tap(0, [this] { gimmick1(); }); }
+
+private:
+    void gimmick1() { moveTo(41); }
+};
+ESCAPE_PLACE(place29)

@@ -1,0 +1,18 @@
+// The way into place 31: its overlay shows once place31 holds its item
+// (flag 31 = 1); the way closes once its code is solved (flag 31 = 2).
+#include "places/Place.h"
+
+class place30 : public Place {
+    ESCAPE_SCRIPT_CLASS(place30)
+    place30() : Place({.no = 30, .overlays = Overlays::One}) { tap(0, [this] { gimmick1(); }); }
+
+private:
+    void visibility() override {
+        hideOverlay(0);
+        hideTap(0);
+        if (flag(31) > 0) showOverlay(0);
+        if (flag(31) < 2) showTap(0);
+    }
+    void gimmick1() { moveTo(31); }
+};
+ESCAPE_PLACE(place30)

@@ -1,0 +1,756 @@
+// Engine core: object handles, the hierarchy, destruction and scene loads,
+// script hooks, named messages, delayed routines, the UI click path, the
+// camera and point queries. All on the headless backend's frame clock.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// What the test scripts did, in order.
+std::vector<std::string>& events() {
+    static std::vector<std::string> e;
+    return e;
+}
+
+// Records its hooks as "create:tag", "start:tag", "update:tag".
+class CtHooks : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(CtHooks)
+    std::string tag;
+    eng::GameObject peer;  // when set, onCreate also records whether it is built
+    void bind(eng::Bindings& b) override {
+        b.field("tag", tag);
+        b.field("peer", peer);
+    }
+    void onCreate() override {
+        std::string e = "create:" + tag;
+        if (peer) e += peer.get<CtHooks>() ? ">" + peer.name() : ">unbuilt";
+        events().push_back(e);
+    }
+    void onStart() override { events().push_back("start:" + tag); }
+    void onUpdate() override { events().push_back("update:" + tag); }
+};
+ESCAPE_SCRIPT(CtHooks)
+
+// Acts on another object from its onUpdate.
+class CtActor : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(CtActor)
+    enum class Act { None, Hide, Destroy } act = Act::None;
+    eng::GameObject victim;
+    void onUpdate() override {
+        if (act == Act::Hide) victim.setActive(false);
+        if (act == Act::Destroy) eng::world().destroy(victim);
+        act = Act::None;
+    }
+};
+ESCAPE_SCRIPT(CtActor)
+
+// Reports in its onUpdate whether another object is still there.
+class CtWatcher : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(CtWatcher)
+    eng::GameObject watched;
+    std::vector<bool> sawValid;
+    void onUpdate() override { sawValid.push_back(watched.valid()); }
+};
+ESCAPE_SCRIPT(CtWatcher)
+
+// Two listeners that share some message names, with different argument kinds.
+class CtEarA : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(CtEarA)
+    std::vector<std::string> got;
+    void bind(eng::Bindings& b) override {
+        b.on("Ping", [this] { got.push_back("A Ping"); });
+        b.onInt("Num", [this](int v) { got.push_back("A Num " + std::to_string(v)); });
+        b.onFloat("Ratio", [this](float v) { got.push_back("A Ratio " + std::to_string(v)); });
+        b.onInt("Mixed", [this](int v) { got.push_back("A Mixed " + std::to_string(v)); });
+        b.onObject("Who", [this](eng::GameObject o) { got.push_back("A Who " + o.name()); });
+    }
+};
+ESCAPE_SCRIPT(CtEarA)
+
+class CtEarB : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(CtEarB)
+    std::vector<std::string> got;
+    void bind(eng::Bindings& b) override {
+        b.on("Ping", [this] { got.push_back("B Ping"); });
+        b.onInt("Num", [this](int v) { got.push_back("B Num " + std::to_string(v)); });
+        b.onString("Mixed", [this](const std::string& v) { got.push_back("B Mixed " + v); });
+    }
+};
+ESCAPE_SCRIPT(CtEarB)
+
+// A script with nothing of its own: owner of routines in the timing tests.
+class CtPlain : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(CtPlain)
+};
+ESCAPE_SCRIPT(CtPlain)
+
+// Counts clicks per argument.
+class CtCounter : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(CtCounter)
+    std::vector<int> hits;
+    void bind(eng::Bindings& b) override {
+        b.onInt("Hit", [this](int n) { hits.push_back(n); });
+    }
+};
+ESCAPE_SCRIPT(CtCounter)
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+class CoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        eng::setLogQuiet(true);
+        std::string tmpl = (fs::temp_directory_path() / "core_test.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::create_directories(dir_ + "/Scenes");
+        fs::create_directories(dir_ + "/Resources");
+        eng::EngineConfig cfg;
+        cfg.assets = dir_;
+        cfg.ads = false;
+        engine_ = std::make_unique<eng::Engine>(cfg, eng::makeHeadlessBackend({540, 960}));
+        events().clear();
+        eng::takeCapturedLog();
+    }
+    void TearDown() override {
+        engine_.reset();
+        events().clear();
+        eng::takeCapturedLog();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    eng::Engine& e() { return *engine_; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) e().runFrame(kFrame, {});
+    }
+    void loadScene(const std::string& name, const std::string& text) {
+        writeText(dir_ + "/Scenes/" + name + ".json", text);
+        std::string error;
+        ASSERT_TRUE(e().loadSceneNow(name, error)) << error;
+    }
+    std::vector<std::string> takeEvents() {
+        std::vector<std::string> out;
+        out.swap(events());
+        return out;
+    }
+
+    std::string dir_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+using Strings = std::vector<std::string>;
+
+// ---- handles and the hierarchy
+
+TEST_F(CoreTest, DestroyedObjectEqualsNone) {
+    eng::GameObject none;
+    eng::GameObject a = e().world().create("A");
+    a.add<CtPlain>();
+    eng::GameObject copy = a;
+    EXPECT_TRUE(a);
+    EXPECT_NE(a, none);
+    EXPECT_EQ(a, copy);
+
+    e().world().destroy(a);
+    EXPECT_TRUE(a) << "destruction waits for the end of the frame";
+    e().world().flushDestroyed();
+    EXPECT_FALSE(a);
+    EXPECT_EQ(a, none);
+    EXPECT_EQ(copy, none);
+    EXPECT_EQ(a.name(), "");
+    EXPECT_EQ(a.get<CtPlain>(), nullptr);
+    EXPECT_FALSE(eng::Ref<CtPlain>(a));
+    EXPECT_FALSE(a.activeInHierarchy());
+    EXPECT_TRUE(a.children().empty());
+    a.setActive(true);  // harmless on none
+    a.setLocalPosition({1, 2});
+    EXPECT_FALSE(a);
+}
+
+TEST_F(CoreTest, StaleHandleIsNotTheObjectInItsReusedSlot) {
+    eng::GameObject old = e().world().create("Old");
+    e().world().destroy(old);
+    e().world().flushDestroyed();
+    eng::GameObject fresh = e().world().create("Fresh");
+    ASSERT_EQ(fresh.index(), old.index()) << "the slot should be reused for this test to mean anything";
+    EXPECT_NE(fresh.generation(), old.generation());
+    EXPECT_TRUE(fresh);
+    EXPECT_NE(old, fresh);
+    EXPECT_EQ(old, eng::GameObject());
+    EXPECT_EQ(old.name(), "");
+    old.setActive(false);  // must not reach the new object
+    EXPECT_TRUE(fresh.activeSelf());
+    EXPECT_EQ(e().world().find("Old"), eng::GameObject());
+    EXPECT_EQ(e().world().find("Fresh"), fresh);
+}
+
+TEST_F(CoreTest, HandleFromAnEarlierEngineNeverResolves) {
+    eng::GameObject old = e().world().create("Old");
+    TearDown();
+    SetUp();
+    eng::GameObject fresh = e().world().create("Fresh");
+    EXPECT_EQ(fresh.index(), old.index());
+    EXPECT_FALSE(old);
+    EXPECT_NE(old, fresh);
+    EXPECT_EQ(old.name(), "");
+}
+
+TEST_F(CoreTest, DestroyingAParentTakesItsChildren) {
+    eng::GameObject root = e().world().create("Root");
+    eng::GameObject mid = e().world().create("Mid", root);
+    eng::GameObject leaf = e().world().create("Leaf", mid);
+    eng::GameObject other = e().world().create("Other", root);
+    EXPECT_EQ(root.children(), (std::vector<eng::GameObject>{mid, other}));
+
+    e().world().destroy(other);
+    e().world().flushDestroyed();
+    EXPECT_EQ(root.children(), (std::vector<eng::GameObject>{mid}));
+
+    e().world().destroy(mid);
+    e().world().flushDestroyed();
+    EXPECT_FALSE(leaf);
+    EXPECT_TRUE(root.children().empty());
+    EXPECT_EQ(e().world().all(), (std::vector<eng::GameObject>{root}));
+}
+
+TEST_F(CoreTest, ShownWithAllParents) {
+    struct Case {
+        bool grand, parent, self;
+    };
+    eng::GameObject g = e().world().create("G");
+    eng::GameObject p = e().world().create("P", g);
+    eng::GameObject c = e().world().create("C", p);
+    for (int bits = 0; bits < 8; ++bits) {
+        Case k{(bits & 4) != 0, (bits & 2) != 0, (bits & 1) != 0};
+        SCOPED_TRACE(testing::Message() << "grand " << k.grand << " parent " << k.parent << " self " << k.self);
+        g.setActive(k.grand);
+        p.setActive(k.parent);
+        c.setActive(k.self);
+        EXPECT_EQ(c.activeSelf(), k.self);
+        EXPECT_EQ(c.activeInHierarchy(), k.grand && k.parent && k.self);
+        EXPECT_EQ(p.activeInHierarchy(), k.grand && k.parent);
+    }
+}
+
+TEST_F(CoreTest, WorldPositionAddsUpParents) {
+    eng::GameObject g = e().world().create("G");
+    eng::GameObject c = e().world().create("C", g);
+    g.setLocalPosition({100, -50});
+    c.setLocalPosition({-10, 20});
+    EXPECT_FLOAT_EQ(c.worldPosition().x, 90);
+    EXPECT_FLOAT_EQ(c.worldPosition().y, -30);
+    EXPECT_FLOAT_EQ(c.localPosition().x, -10);
+}
+
+TEST_F(CoreTest, DestroyDuringAFrameWaitsForItsEnd) {
+    eng::GameObject actor = e().world().create("Actor");
+    eng::GameObject victim = e().world().create("Victim");
+    eng::GameObject watcher = e().world().create("Watcher");
+    auto* act = actor.add<CtActor>();
+    act->victim = victim;
+    auto* w = watcher.add<CtWatcher>();
+    w->watched = victim;
+    frames(1);
+    act->act = CtActor::Act::Destroy;
+    frames(1);
+    // The watcher runs after the actor in the same frame and still sees it.
+    EXPECT_EQ(w->sawValid, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(victim);
+    EXPECT_EQ(e().world().all(), (std::vector<eng::GameObject>{actor, watcher}));
+}
+
+// ---- scene loads
+
+const char* kSceneOne = R"({ "objects": [
+  { "id": "keeper", "name": "Keeper", "components": [ { "type": "CtHooks", "fields": { "tag": "keeper" } } ] },
+  { "id": "kid", "name": "KeeperChild", "parent": "keeper" },
+  { "id": "other", "name": "Other", "components": [ { "type": "CtHooks", "fields": { "tag": "other" } } ] },
+  { "id": "otherKid", "name": "OtherChild", "parent": "other" }
+] })";
+
+const char* kSceneTwo = R"({ "objects": [
+  { "id": "n", "name": "Newcomer", "components": [ { "type": "CtHooks", "fields": { "tag": "new" } } ] }
+] })";
+
+TEST_F(CoreTest, KeptObjectsSurviveASceneLoadAndTheRestGo) {
+    loadScene("one", kSceneOne);
+    writeText(dir_ + "/Scenes/two.json", kSceneTwo);
+    eng::GameObject keeper = eng::find("Keeper"), kid = eng::find("KeeperChild"), other = eng::find("Other"),
+                    otherKid = eng::find("OtherChild");
+    eng::keepAcrossLoads(keeper);
+    frames(1);
+
+    int keptFired = 0, goneFired = 0;
+    keeper.get<CtHooks>()->startRoutine("kept", 0.5f, [&] { ++keptFired; });
+    other.get<CtHooks>()->startRoutine("gone", 0.5f, [&] { ++goneFired; });
+    takeEvents();
+
+    eng::loadScene("two");
+    EXPECT_TRUE(other) << "a load waits for the end of the frame";
+    e().runFrame(kFrame, {});
+    EXPECT_EQ(e().sceneName(), "two");
+    EXPECT_TRUE(keeper);
+    EXPECT_TRUE(kid) << "children of a kept object are kept too";
+    EXPECT_EQ(kid.parent(), keeper);
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(otherKid);
+    eng::GameObject newcomer = eng::find("Newcomer");
+    EXPECT_TRUE(newcomer);
+    EXPECT_EQ(e().world().all(), (std::vector<eng::GameObject>{keeper, kid, newcomer}));
+    // Old scene's scripts ran in the load frame; then only the new one is created.
+    EXPECT_EQ(takeEvents(), (Strings{"update:keeper", "update:other", "create:new"}));
+
+    frames(30);
+    EXPECT_EQ(keptFired, 1);
+    EXPECT_EQ(goneFired, 0) << "a routine of a destroyed script must end without acting";
+    Strings ev = takeEvents();
+    ASSERT_FALSE(ev.empty());
+    // The kept script is not started again; the new one starts once.
+    EXPECT_EQ(ev[0], "start:new");
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "start:keeper"), 0);
+}
+
+TEST_F(CoreTest, LoadingASceneAgainRebuildsIt) {
+    loadScene("one", kSceneOne);
+    eng::GameObject firstOther = eng::find("Other");
+    eng::loadScene("one");
+    frames(1);
+    EXPECT_FALSE(firstOther);
+    EXPECT_TRUE(eng::find("Other"));
+    EXPECT_EQ(e().world().all().size(), 4u);
+}
+
+// ---- hooks
+
+const char* kHookScene = R"({ "objects": [
+  { "id": "a", "name": "A", "components": [
+      { "type": "CtHooks", "fields": { "tag": "a1", "peer": "d" } },
+      { "type": "CtHooks", "fields": { "tag": "a2" } } ] },
+  { "id": "b", "name": "B", "components": [ { "type": "CtHooks", "fields": { "tag": "b1" } } ] },
+  { "id": "c", "name": "C", "active": false,
+    "components": [ { "type": "CtHooks", "fields": { "tag": "c1" } } ] },
+  { "id": "d", "name": "D", "parent": "c", "components": [ { "type": "CtHooks", "fields": { "tag": "d1" } } ] }
+] })";
+
+TEST_F(CoreTest, HookOrder) {
+    loadScene("hooks", kHookScene);
+    // onCreate of every script in file order, hidden ones too, once the whole
+    // scene is built and bound (a1 already sees D, listed after it, complete).
+    EXPECT_EQ(takeEvents(), (Strings{"create:a1>D", "create:a2", "create:b1", "create:c1", "create:d1"}));
+
+    frames(1);
+    EXPECT_EQ(takeEvents(),
+              (Strings{"start:a1", "start:a2", "start:b1", "update:a1", "update:a2", "update:b1"}));
+    frames(1);
+    EXPECT_EQ(takeEvents(), (Strings{"update:a1", "update:a2", "update:b1"}));
+
+    // Shown later: started on its first shown frame, before its first update.
+    eng::find("C").setActive(true);
+    frames(1);
+    EXPECT_EQ(takeEvents(), (Strings{"start:c1", "start:d1", "update:a1", "update:a2", "update:b1", "update:c1",
+                                     "update:d1"}));
+    eng::find("C").setActive(false);
+    frames(1);
+    EXPECT_EQ(takeEvents(), (Strings{"update:a1", "update:a2", "update:b1"}));
+}
+
+TEST_F(CoreTest, ScriptHiddenEarlierInTheFrameGetsNoUpdate) {
+    eng::GameObject actor = e().world().create("Actor");
+    eng::GameObject later = e().world().create("Later");
+    auto* act = actor.add<CtActor>();
+    act->victim = later;
+    later.add<CtHooks>()->tag = "later";
+    frames(1);
+    takeEvents();
+    act->act = CtActor::Act::Hide;
+    frames(1);
+    EXPECT_EQ(takeEvents(), Strings{}) << "hidden by a script that ran before it in the same frame";
+}
+
+// ---- named messages
+
+TEST_F(CoreTest, MessagesReachEveryScriptThatHandlesThem) {
+    eng::GameObject o = e().world().create("Ears");
+    auto* a = o.add<CtEarA>();
+    o.add<CtPlain>();
+    auto* b = o.add<CtEarB>();
+    eng::GameObject who = e().world().create("Who");
+
+    struct Case {
+        const char* message;
+        eng::Arg arg;
+        int delivered;
+        Strings got;  // A's then B's, as recorded right after the send
+    };
+    const std::vector<Case> cases = {
+        {"Ping", {}, 2, {"A Ping", "B Ping"}},
+        {"Num", 7, 2, {"A Num 7", "B Num 7"}},
+        {"Ratio", 0.5f, 1, {"A Ratio " + std::to_string(0.5f)}},
+        {"Ratio", 3, 1, {"A Ratio " + std::to_string(3.0f)}},  // an int is a fine float
+        {"Who", who, 1, {"A Who Who"}},
+        {"Nobody", {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        a->got.clear();
+        b->got.clear();
+        EXPECT_EQ(eng::send(o, c.message, c.arg), c.delivered);
+        Strings got = a->got;
+        got.insert(got.end(), b->got.begin(), b->got.end());
+        EXPECT_EQ(got, c.got) << "delivery must be synchronous";
+        EXPECT_TRUE(eng::takeCapturedLog().empty());
+    }
+}
+
+TEST_F(CoreTest, WrongArgumentKindIsIgnoredWithAWarning) {
+    eng::GameObject o = e().world().create("Ears");
+    auto* a = o.add<CtEarA>();
+    auto* b = o.add<CtEarB>();
+    struct Case {
+        const char* what;
+        const char* message;
+        eng::Arg arg;
+        int delivered;
+        Strings got;
+        int warnings;
+    };
+    const std::vector<Case> cases = {
+        {"int where none is taken", "Ping", 1, 0, {}, 2},
+        {"string for an int", "Num", std::string("7"), 0, {}, 2},
+        {"none for an int", "Num", {}, 0, {}, 2},
+        {"float for an int", "Num", 1.5f, 0, {}, 2},
+        {"each script takes its own kind: int", "Mixed", 4, 1, {"A Mixed 4"}, 1},
+        {"each script takes its own kind: string", "Mixed", std::string("x"), 1, {"B Mixed x"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->got.clear();
+        b->got.clear();
+        EXPECT_EQ(eng::send(o, c.message, c.arg), c.delivered);
+        Strings got = a->got;
+        got.insert(got.end(), b->got.begin(), b->got.end());
+        EXPECT_EQ(got, c.got);
+        Strings log = eng::takeCapturedLog();
+        ASSERT_EQ(static_cast<int>(log.size()), c.warnings) << testing::PrintToString(log);
+        for (const std::string& line : log) {
+            EXPECT_EQ(line.rfind("warning: ", 0), 0u) << line;
+            EXPECT_TRUE(contains(line, c.message)) << line;
+        }
+    }
+}
+
+TEST_F(CoreTest, MessagesToNoneOrTheDestroyedGoNowhere) {
+    EXPECT_EQ(eng::send(eng::GameObject(), "Ping"), 0);
+    eng::GameObject o = e().world().create("Ears");
+    o.add<CtEarA>();
+    e().world().destroy(o);
+    e().world().flushDestroyed();
+    EXPECT_EQ(eng::send(o, "Ping"), 0);
+}
+
+// ---- delayed routines
+
+TEST_F(CoreTest, RoutineActsExactlyWhenDue) {
+    struct Case {
+        float seconds;
+        int startAfterFrames;  // frames run before the routine starts
+        int dueFrames;         // frames after the start on which it acts
+    };
+    const std::vector<Case> cases = {
+        {1.0f, 0, 60}, {1.0f, 7, 60}, {0.5f, 0, 30}, {0.1f, 13, 6}, {2.5f, 1, 150},
+        {1.0f / 3.0f, 5, 20}, {10.0f, 1, 600}, {0.0f, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s started after " << c.startAfterFrames << " frames");
+        eng::GameObject o = e().world().create("Timer");
+        auto* s = o.add<CtPlain>();
+        frames(c.startAfterFrames);
+        int fired = 0;
+        s->startRoutine("r", c.seconds, [&] { ++fired; });
+        frames(c.dueFrames - 1);
+        EXPECT_EQ(fired, 0) << "one frame early";
+        frames(1);
+        EXPECT_EQ(fired, 1);
+        frames(90);
+        EXPECT_EQ(fired, 1) << "a routine acts once";
+        e().world().destroy(o);
+        e().world().flushDestroyed();
+    }
+}
+
+TEST_F(CoreTest, RoutinesDueInOneFrameRunInStartOrder) {
+    eng::GameObject first = e().world().create("First");
+    eng::GameObject second = e().world().create("Second");
+    auto* s1 = first.add<CtPlain>();
+    auto* s2 = second.add<CtPlain>();
+    Strings order;
+    // Not the order of the objects, nor of the due times: the order of starting.
+    s2->startRoutine("a", 1.0f, [&] { order.push_back("a"); });
+    s1->startRoutine("b", 1.0f, [&] { order.push_back("b"); });
+    s1->startRoutine("c", 59.5f / 60.0f, [&] { order.push_back("c"); });
+    frames(30);
+    s2->startRoutine("d", 0.5f, [&] { order.push_back("d"); });
+    frames(29);
+    EXPECT_EQ(order, Strings{});
+    frames(1);
+    EXPECT_EQ(order, (Strings{"a", "b", "c", "d"}));
+}
+
+TEST_F(CoreTest, EachStartIsItsOwnRoutine) {
+    auto* s = e().world().create("Timer").add<CtPlain>();
+    std::vector<int> firedAt;
+    int frame = 0;
+    s->startRoutine("same", 1.0f, [&] { firedAt.push_back(frame); });
+    for (frame = 1; frame <= 30; ++frame) e().runFrame(kFrame, {});
+    s->startRoutine("same", 1.0f, [&] { firedAt.push_back(frame); });
+    s->startRoutine("same", 1.0f, [&] { firedAt.push_back(-frame); });
+    for (frame = 31; frame <= 120; ++frame) e().runFrame(kFrame, {});
+    EXPECT_EQ(firedAt, (std::vector<int>{60, 90, -90}));
+}
+
+TEST_F(CoreTest, RoutineOfADestroyedScriptNeverActs) {
+    eng::GameObject o = e().world().create("Timer");
+    int fired = 0;
+    o.add<CtPlain>()->startRoutine("r", 0.5f, [&] { ++fired; });
+    frames(10);
+    e().world().destroy(o);
+    frames(60);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(CoreTest, RoutineStartedByARoutineWaitsItsOwnTime) {
+    auto* s = e().world().create("Timer").add<CtPlain>();
+    int frame = 0;
+    std::vector<int> firedAt;
+    s->startRoutine("outer", 0.5f, [&] {
+        firedAt.push_back(frame);
+        s->startRoutine("inner", 0.5f, [&] { firedAt.push_back(frame); });
+    });
+    for (frame = 1; frame <= 90; ++frame) e().runFrame(kFrame, {});
+    EXPECT_EQ(firedAt, (std::vector<int>{30, 60}));
+}
+
+// ---- UI clicks
+
+class UiClickTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        counter_ = e().world().create("Counter").add<CtCounter>();
+        // On 540x960 the default camera maps one canvas unit to one pixel.
+        a_ = button("A", {0.5f, 0.5f}, 1);       // 220..320 x 430..530
+        b_ = button("B", {0.5f, 0.25f}, 2);      // 220..320 x 190..290
+        shade_ = e().world().create("Shade");
+        hiddenKid_ = button("HiddenKid", {0.5f, 0.75f}, 3, shade_);  // 220..320 x 670..770
+        shade_.setActive(false);
+    }
+    eng::GameObject button(const std::string& name, eng::Vec2 anchor, int arg, eng::GameObject parent = {}) {
+        eng::GameObject o = e().world().create(name, parent);
+        auto* r = o.add<eng::UIRect>();
+        r->anchor = anchor;
+        r->size = {100, 100};
+        auto* b = o.add<eng::UIButton>();
+        b->onClick.push_back({counter_->gameObject(), "CtCounter", "Hit", arg});
+        return o;
+    }
+    void press(eng::Vec2 p) { e().runFrame(kFrame, {{eng::PointerEvent::Down, p.x, p.y}}); }
+    void release(eng::Vec2 p) { e().runFrame(kFrame, {{eng::PointerEvent::Up, p.x, p.y}}); }
+    void tap(eng::Vec2 down, eng::Vec2 up) {
+        e().runFrame(kFrame, {{eng::PointerEvent::Down, down.x, down.y}, {eng::PointerEvent::Up, up.x, up.y}});
+    }
+
+    CtCounter* counter_ = nullptr;
+    eng::GameObject a_, b_, shade_, hiddenKid_;
+    const eng::Vec2 onA_{270, 480}, onB_{270, 240}, onHiddenKid_{270, 720}, nowhere_{40, 40};
+};
+
+TEST_F(UiClickTest, PressAndReleaseOnTheSameClickableButtonClicks) {
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        eng::Vec2 down, up;
+        std::vector<int> hits;
+    };
+    const std::vector<Case> cases = {
+        {"tap on A", {}, onA_, onA_, {1}},
+        {"tap near A's corner", {}, {221, 431}, {319, 529}, {1}},
+        {"not interactable", [this] { a_.get<eng::UIButton>()->setInteractable(false); }, onA_, onA_,
+         {}},
+        {"disabled", [this] { a_.get<eng::UIButton>()->setEnabled(false); }, onA_, onA_, {}},
+        {"hidden", [this] { a_.setActive(false); }, onA_, onA_, {}},
+        {"hidden parent", {}, onHiddenKid_, onHiddenKid_, {}},
+        {"parent shown again", [this] { shade_.setActive(true); }, onHiddenKid_, onHiddenKid_, {3}},
+        {"press on A, release on B", {}, onA_, onB_, {}},
+        {"press on B, release on A", {}, onB_, onA_, {}},
+        {"press on A, release outside", {}, onA_, nowhere_, {}},
+        {"press outside, release on A", {}, nowhere_, onA_, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.setup) c.setup();
+        tap(c.down, c.up);
+        EXPECT_EQ(counter_->hits, c.hits);
+    }
+}
+
+TEST_F(UiClickTest, PressAndReleaseInSeparateFrames) {
+    press(onA_);
+    EXPECT_TRUE(counter_->hits.empty()) << "a click happens on release";
+    frames(3);
+    release(onA_);
+    EXPECT_EQ(counter_->hits, (std::vector<int>{1}));
+}
+
+TEST_F(UiClickTest, ButtonHiddenWhilePressedDoesNotClick) {
+    press(onA_);
+    a_.setActive(false);
+    frames(1);
+    a_.setActive(true);
+    release(onB_);
+    release(onA_);
+    EXPECT_TRUE(counter_->hits.empty());
+    // A release without a press on the button is no click either.
+    press(nowhere_);
+    a_.setActive(false);
+    release(onA_);
+    EXPECT_TRUE(counter_->hits.empty());
+}
+
+TEST_F(UiClickTest, TopmostButtonTakesTheTap) {
+    eng::GameObject over = button("Over", {0.5f, 0.5f}, 9);
+    over.get<eng::UIRect>()->order = 5;
+    eng::GameObject under = button("Under", {0.5f, 0.5f}, 8);
+    under.get<eng::UIRect>()->order = -1;
+    tap(onA_, onA_);
+    EXPECT_EQ(counter_->hits, (std::vector<int>{9}));
+}
+
+TEST_F(UiClickTest, QueuedClickFollowsTheSameRules) {
+    a_.get<eng::UIButton>()->setEnabled(false);
+    e().queueClick(a_);
+    e().queueClick(b_);
+    e().queueClick(hiddenKid_);
+    frames(1);
+    EXPECT_EQ(counter_->hits, (std::vector<int>{2}));
+}
+
+// ---- camera and point queries
+
+TEST(CameraTest, ScreenAndWorldRoundTrip) {
+    struct Case {
+        eng::Size screen;
+        float size;
+        eng::Vec3 position;
+    };
+    const std::vector<Case> cases = {
+        {{540, 960}, 480, {0, 0, -10}},
+        {{1080, 1920}, 480, {0, 0, -10}},
+        {{320, 480}, 240, {100, -50, -10}},
+        {{960, 540}, 600, {-3.5f, 7.25f, -10}},
+    };
+    const std::vector<eng::Vec2> points = {{0, 0}, {13.5f, -400}, {-700, 250.25f}, {320, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.w << "x" << c.screen.h << " size " << c.size);
+        eng::Camera cam;
+        cam.orthographicSize = c.size;
+        cam.position = c.position;
+        for (const eng::Vec2& p : points) {
+            eng::Vec2 s = cam.worldToScreen(p, c.screen);
+            eng::Vec3 back = cam.screenToWorld({s.x, s.y, 0}, c.screen);
+            EXPECT_NEAR(back.x, p.x, 1e-3);
+            EXPECT_NEAR(back.y, p.y, 1e-3);
+        }
+        // The screen centre is the camera; the top edge is half the size above it.
+        eng::Vec3 centre = cam.screenToWorld({c.screen.w / 2.0f, c.screen.h / 2.0f, 0}, c.screen);
+        EXPECT_NEAR(centre.x, c.position.x, 1e-3);
+        EXPECT_NEAR(centre.y, c.position.y, 1e-3);
+        eng::Vec3 top = cam.screenToWorld({c.screen.w / 2.0f, 0, 0}, c.screen);
+        EXPECT_NEAR(top.y, c.position.y + c.size, 1e-3);
+        eng::Vec3 bottom = cam.screenToWorld({c.screen.w / 2.0f, float(c.screen.h), 0}, c.screen);
+        EXPECT_NEAR(bottom.y, c.position.y - c.size, 1e-3);
+    }
+}
+
+TEST(CameraTest, DefaultCameraOnAPhoneScreen) {
+    eng::Camera cam;
+    eng::Vec2 s = cam.worldToScreen({0, 200}, {540, 960});
+    EXPECT_FLOAT_EQ(s.x, 270);
+    EXPECT_FLOAT_EQ(s.y, 280);
+    eng::Vec3 w = cam.screenToWorld({0, 0, 0}, {540, 960});
+    EXPECT_FLOAT_EQ(w.x, -270);
+    EXPECT_FLOAT_EQ(w.y, 480);
+}
+
+TEST_F(CoreTest, OverlapPointSeesOnlyShownObjects) {
+    auto collider = [&](const std::string& name, eng::Vec2 at, eng::Vec2 size, eng::Vec2 offset = {},
+                        eng::GameObject parent = {}) {
+        eng::GameObject o = e().world().create(name, parent);
+        o.setLocalPosition(at);
+        auto* b = o.add<eng::BoxCollider2D>();
+        b->size = size;
+        b->offset = offset;
+        return o;
+    };
+    eng::GameObject back = collider("Back", {0, 0}, {200, 200});
+    eng::GameObject front = collider("Front", {0, 0}, {100, 100});
+    eng::GameObject hidden = collider("Hidden", {300, 0}, {100, 100});
+    hidden.setActive(false);
+    eng::GameObject shade = e().world().create("Shade");
+    shade.setLocalPosition({0, 300});
+    collider("UnderHidden", {0, 0}, {100, 100}, {}, shade);
+    shade.setActive(false);
+    collider("Shifted", {-300, 0}, {50, 50}, {0, 100});
+    collider("Child", {10, 10}, {20, 20}, {}, back).setActive(false);
+
+    struct Case {
+        eng::Vec2 p;
+        const char* hit;  // "" for none
+    };
+    auto check = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "(" << c.p.x << ", " << c.p.y << ")");
+            eng::BoxCollider2D* b = eng::overlapPoint(c.p);
+            EXPECT_EQ(b ? b->gameObject().name() : std::string(), c.hit);
+        }
+    };
+    check({{{0, 0}, "Front"},  // of overlapping ones, the one created last
+           {{80, 80}, "Back"},
+           {{10, 10}, "Front"},
+           {{300, 0}, ""},
+           {{0, 300}, ""},
+           {{-300, 100}, "Shifted"},
+           {{-300, 0}, ""},
+           {{500, 500}, ""}});
+    front.setActive(false);
+    hidden.setActive(true);
+    shade.setActive(true);
+    check({{{0, 0}, "Back"}, {{300, 0}, "Hidden"}, {{0, 300}, "UnderHidden"}, {{10, 10}, "Back"}});
+}
+
+}  // namespace

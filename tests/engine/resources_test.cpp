@@ -1,0 +1,418 @@
+// Resource store: paths stay inside the resources folder, missing sprites
+// warn once, sprites are reference-counted, WAV files decode to their length.
+#include "engine/resources.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/render.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using eng::Resources;
+using eng::Sprite;
+using Bytes = std::vector<uint8_t>;
+
+bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void writeSolidPng(const std::string& path, int w, int h, eng::Color c) {
+    eng::Framebuffer fb;
+    fb.resize(w, h);
+    fb.fill(c);
+    ASSERT_TRUE(eng::writePng(path, fb)) << path;
+}
+
+// ---- WAV files built byte by byte
+
+void put16(Bytes& b, uint32_t v) {
+    b.push_back(uint8_t(v & 0xff));
+    b.push_back(uint8_t((v >> 8) & 0xff));
+}
+void put32(Bytes& b, uint32_t v) {
+    put16(b, v & 0xffff);
+    put16(b, v >> 16);
+}
+void putTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
+}
+void putChunk(Bytes& b, const char* tag, const Bytes& body, uint32_t declaredLen) {
+    putTag(b, tag);
+    put32(b, declaredLen);
+    b.insert(b.end(), body.begin(), body.end());
+    if (body.size() % 2 && declaredLen == body.size()) b.push_back(0);  // RIFF pads odd chunks
+}
+Bytes fmtBody(int format, int channels, int rate, int bits) {
+    Bytes f;
+    put16(f, uint32_t(format));
+    put16(f, uint32_t(channels));
+    put32(f, uint32_t(rate));
+    put32(f, uint32_t(rate * channels * bits / 8));
+    put16(f, uint32_t(channels * bits / 8));
+    put16(f, uint32_t(bits));
+    return f;
+}
+Bytes riff(const Bytes& chunks) {
+    Bytes b;
+    putTag(b, "RIFF");
+    put32(b, uint32_t(chunks.size() + 4));
+    putTag(b, "WAVE");
+    b.insert(b.end(), chunks.begin(), chunks.end());
+    return b;
+}
+Bytes pcm16(const std::vector<int16_t>& samples) {
+    Bytes d;
+    for (int16_t s : samples) put16(d, uint16_t(s));
+    return d;
+}
+Bytes wav(int channels, int rate, int bits, const Bytes& data) {
+    Bytes c;
+    putChunk(c, "fmt ", fmtBody(1, channels, rate, bits), 16);
+    putChunk(c, "data", data, uint32_t(data.size()));
+    return riff(c);
+}
+
+class ResourcesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        eng::setLogQuiet(true);
+        std::string tmpl = (fs::temp_directory_path() / "resources_test.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        res_ = dir_ + "/Resources";
+        fs::create_directories(res_ + "/sub");
+        fs::create_directories(dir_ + "/outdir");
+        writeSolidPng(res_ + "/pic.png", 2, 3, {10, 20, 30, 255});
+        writeSolidPng(res_ + "/sub/inside.png", 5, 4, {200, 0, 0, 255});
+        writeSolidPng(res_ + "/a..b.png", 1, 1, {0, 200, 0, 255});
+        writeSolidPng(dir_ + "/outside.png", 7, 7, {0, 0, 200, 255});
+        writeSolidPng(dir_ + "/outdir/pic.png", 6, 6, {0, 0, 200, 255});
+        writeBytes(res_ + "/junk.png", "this is not a picture");
+        std::error_code ec;
+        fs::create_symlink("../outside.png", res_ + "/escape.png", ec);
+        ASSERT_FALSE(ec) << ec.message();
+        fs::create_directory_symlink(dir_ + "/outdir", res_ + "/escdir", ec);
+        ASSERT_FALSE(ec) << ec.message();
+        fs::create_symlink("sub/inside.png", res_ + "/alias.png", ec);
+        ASSERT_FALSE(ec) << ec.message();
+        fs::create_directory_symlink("sub", res_ + "/aliasdir", ec);
+        ASSERT_FALSE(ec) << ec.message();
+        eng::takeCapturedLog();
+    }
+    void TearDown() override {
+        eng::takeCapturedLog();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string dir_, res_;
+};
+
+// ---- confinement
+
+TEST_F(ResourcesTest, PathsLeavingTheFolderAreRefused) {
+    const std::vector<std::string> refused = {
+        "../outside",
+        "sub/../../outside",
+        "sub/../pic",  // stays inside, but ".." is refused wherever it is
+        "..",
+        "sub/..",
+        "./../outside",
+        "..\\outside",
+        "sub\\..\\..\\outside",
+        "sub\\..",
+        "sub/..\\pic",
+        dir_ + "/outside",
+        res_ + "/pic",  // absolute even when it points inside
+        "\\outside",
+        "escape",       // a link inside that leads out
+        "escdir/pic",   // a folder link that leads out
+    };
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        Resources r(res_);
+        EXPECT_EQ(r.resolve(path, ".png"), "");
+        eng::takeCapturedLog();
+        Sprite s = r.loadSprite(path);
+        EXPECT_FALSE(s);
+        EXPECT_EQ(r.spritesHeld(), 0u);
+        std::vector<std::string> log = eng::takeCapturedLog();
+        ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+        EXPECT_TRUE(contains(log[0], path)) << log[0];
+        EXPECT_TRUE(contains(log[0], "refused")) << log[0];
+    }
+}
+
+TEST_F(ResourcesTest, PathsInsideTheFolderLoad) {
+    struct Case {
+        const char* path;
+        int w;  // width of the picture it names
+    };
+    const std::vector<Case> allowed = {
+        {"pic", 2}, {"sub/inside", 5}, {"./pic", 2}, {"sub/./inside", 5},
+        {"alias", 5},              // a link that stays inside
+        {"aliasdir/inside", 5},    // a folder link that stays inside
+        {"a..b", 1},               // dots inside a name are no ".." component
+    };
+    for (const Case& c : allowed) {
+        SCOPED_TRACE(c.path);
+        Resources r(res_);
+        Sprite s = r.loadSprite(c.path);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s.path(), c.path);
+        EXPECT_EQ(s.image()->w, c.w);
+        EXPECT_TRUE(eng::takeCapturedLog().empty());
+    }
+}
+
+TEST_F(ResourcesTest, FolderReachedThroughALinkStillConfines) {
+    // The resources folder itself may be a link (the game's test fixtures do that).
+    std::error_code ec;
+    fs::create_directory_symlink(res_, dir_ + "/linked", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    Resources r(dir_ + "/linked");
+    EXPECT_TRUE(r.loadSprite("sub/inside"));
+    EXPECT_TRUE(r.loadSprite("alias"));
+    eng::takeCapturedLog();
+    EXPECT_FALSE(r.loadSprite("escape"));
+    EXPECT_EQ(eng::takeCapturedLog().size(), 1u);
+}
+
+// What validation reports must match what the game can load.
+TEST_F(ResourcesTest, SpriteExistsAgreesWithTheLoader) {
+    for (const char* path : {"pic", "sub/inside", "alias", "a..b", "escape", "escdir/pic", "../outside", "nope"}) {
+        SCOPED_TRACE(path);
+        Resources r(res_);
+        bool loads = static_cast<bool>(r.loadSprite(path));
+        EXPECT_EQ(r.spriteExists(path), loads);
+    }
+}
+
+// ---- missing sprites
+
+TEST_F(ResourcesTest, MissingSpriteWarnsOncePerPath) {
+    Resources r(res_);
+    EXPECT_FALSE(r.loadSprite("nope"));
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    EXPECT_EQ(log[0].rfind("warning: ", 0), 0u) << log[0];
+    EXPECT_TRUE(contains(log[0], "nope")) << log[0];
+
+    EXPECT_FALSE(r.loadSprite("nope"));
+    EXPECT_FALSE(r.loadSprite("nope"));
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+
+    EXPECT_FALSE(r.loadSprite("sub/nope"));
+    log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(contains(log[0], "sub/nope")) << log[0];
+    EXPECT_EQ(r.spritesHeld(), 0u);
+    EXPECT_EQ(r.refsOf("nope"), 0);
+}
+
+TEST_F(ResourcesTest, UnreadableSpriteWarnsLikeAMissingOne) {
+    Resources r(res_);
+    EXPECT_FALSE(r.loadSprite("junk"));
+    EXPECT_FALSE(r.loadSprite("junk"));
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    EXPECT_TRUE(contains(log[0], "junk")) << log[0];
+    EXPECT_EQ(r.spritesHeld(), 0u);
+}
+
+TEST_F(ResourcesTest, SpriteAppearingLaterLoads) {
+    Resources r(res_);
+    EXPECT_FALSE(r.loadSprite("late"));
+    writeSolidPng(res_ + "/late.png", 3, 3, {1, 2, 3, 255});
+    Sprite s = r.loadSprite("late");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(r.refsOf("late"), 1);
+}
+
+// ---- reference counts
+
+TEST_F(ResourcesTest, SpritesAreCountedAndFreedWhenUnused) {
+    Resources r(res_);
+    Sprite first = r.loadSprite("pic");
+    Sprite second = r.loadSprite("pic");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second) << "decoded once";
+    EXPECT_EQ(r.spritesHeld(), 1u);
+    EXPECT_EQ(r.refsOf("pic"), 2);
+
+    r.unloadSprite(first);
+    EXPECT_EQ(r.refsOf("pic"), 1);
+    r.releaseUnused();
+    EXPECT_EQ(r.spritesHeld(), 1u) << "still held once";
+    EXPECT_EQ(r.loadSprite("pic"), first);
+    r.unloadSprite(first);
+
+    r.unloadSprite(second);
+    EXPECT_EQ(r.refsOf("pic"), 0);
+    EXPECT_EQ(r.spritesHeld(), 1u) << "unused, but freed only by releaseUnused";
+    r.releaseUnused();
+    EXPECT_EQ(r.spritesHeld(), 0u);
+
+    // Handles still in use keep their pixels; a new load decodes afresh.
+    EXPECT_EQ(first.image()->w, 2);
+    Sprite again = r.loadSprite("pic");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(r.refsOf("pic"), 1);
+}
+
+TEST_F(ResourcesTest, ExtraUnloadsChangeNothing) {
+    Resources r(res_);
+    Sprite s = r.loadSprite("pic");
+    r.unloadSprite(s);
+    r.unloadSprite(s);  // one unload too many
+    r.unloadSprite(Sprite());
+    EXPECT_EQ(r.refsOf("pic"), 0);
+    Sprite t = r.loadSprite("pic");
+    EXPECT_EQ(r.refsOf("pic"), 1) << "the count never went below zero";
+    r.releaseUnused();
+    EXPECT_EQ(r.spritesHeld(), 1u);
+
+    // A stale handle from before a release must not drop the new entry's count.
+    Resources other(res_);
+    Sprite old = other.loadSprite("sub/inside");
+    other.unloadSprite(old);
+    other.releaseUnused();
+    Sprite fresh = other.loadSprite("sub/inside");
+    other.unloadSprite(old);
+    EXPECT_EQ(other.refsOf("sub/inside"), 1);
+    EXPECT_TRUE(fresh);
+}
+
+TEST_F(ResourcesTest, PixelsDecodeAsStored) {
+    Resources r(res_);
+    Sprite s = r.loadSprite("sub/inside");
+    ASSERT_TRUE(s);
+    const eng::Image& img = *s.image();
+    ASSERT_EQ(img.h, 4);
+    ASSERT_EQ(img.rgba.size(), 5u * 4u * 4u);
+    EXPECT_EQ(img.rgba[0], 200);
+    EXPECT_EQ(img.rgba[1], 0);
+    EXPECT_EQ(img.rgba[3], 255);
+}
+
+// ---- sounds
+
+TEST(WavDecodeTest, LengthAndSamples) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool ok;
+        double seconds;
+        int rate, channels;
+        size_t samples;
+    };
+    Bytes tenth16 = pcm16(std::vector<int16_t>(2205, 0));
+    Bytes withList;
+    putChunk(withList, "LIST", Bytes{'a', 'b', 'c'}, 3);  // odd length: a pad byte follows
+    putChunk(withList, "fmt ", fmtBody(1, 1, 22050, 16), 16);
+    putChunk(withList, "data", tenth16, uint32_t(tenth16.size()));
+    Bytes dataFirst;
+    putChunk(dataFirst, "data", tenth16, uint32_t(tenth16.size()));
+    putChunk(dataFirst, "fmt ", fmtBody(1, 1, 22050, 16), 16);
+    Bytes truncated;
+    putChunk(truncated, "fmt ", fmtBody(1, 1, 8000, 16), 16);
+    putChunk(truncated, "data", pcm16(std::vector<int16_t>(400, 0)), 8000 * 2);  // says 1 s, holds 400 frames
+    Bytes noData;
+    putChunk(noData, "fmt ", fmtBody(1, 1, 8000, 16), 16);
+    Bytes noFmt;
+    putChunk(noFmt, "data", tenth16, uint32_t(tenth16.size()));
+    Bytes notWave = wav(1, 8000, 16, tenth16);
+    notWave[8] = 'X';
+
+    const std::vector<Case> cases = {
+        {"mono 16-bit", wav(1, 22050, 16, tenth16), true, 0.1, 22050, 1, 2205},
+        {"stereo 16-bit", wav(2, 44100, 16, pcm16(std::vector<int16_t>(2 * 4410, 0))), true, 0.1, 44100, 2, 8820},
+        {"mono 8-bit", wav(1, 8000, 8, Bytes(4000, 0x80)), true, 0.5, 8000, 1, 4000},
+        {"half a frame left over", wav(2, 8000, 16, Bytes(4 * 800 + 2, 0)), true, 0.1, 8000, 2, 1600},
+        {"no samples", wav(1, 8000, 16, Bytes()), true, 0.0, 8000, 1, 0},
+        {"odd chunk before the format", riff(withList), true, 0.1, 22050, 1, 2205},
+        {"data before the format", riff(dataFirst), true, 0.1, 22050, 1, 2205},
+        {"data shorter than declared", riff(truncated), true, 0.05, 8000, 1, 400},
+        {"float samples", [&] {
+             Bytes c;
+             putChunk(c, "fmt ", fmtBody(3, 1, 8000, 32), 16);
+             putChunk(c, "data", Bytes(32, 0), 32);
+             return riff(c);
+         }(),
+         false, 0, 0, 0, 0},
+        {"24-bit", wav(1, 8000, 24, Bytes(30, 0)), false, 0, 0, 0, 0},
+        {"no channels", wav(0, 8000, 16, Bytes(16, 0)), false, 0, 0, 0, 0},
+        {"no data chunk", riff(noData), false, 0, 0, 0, 0},
+        {"no format chunk", riff(noFmt), false, 0, 0, 0, 0},
+        {"not WAVE", notWave, false, 0, 0, 0, 0},
+        {"not RIFF", Bytes{'O', 'g', 'g', 'S', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, 0, 0, 0, 0},
+        {"cut inside the header", Bytes{'R', 'I', 'F', 'F', 0, 0}, false, 0, 0, 0, 0},
+        {"empty", Bytes(), false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::ClipData d;
+        ASSERT_EQ(Resources::decodeWav(c.file, d), c.ok);
+        if (!c.ok) continue;
+        EXPECT_NEAR(d.seconds, c.seconds, 1e-9);
+        EXPECT_EQ(d.sampleRate, c.rate);
+        EXPECT_EQ(d.channels, c.channels);
+        EXPECT_EQ(d.pcm.size(), c.samples);
+    }
+}
+
+TEST(WavDecodeTest, SampleValues) {
+    eng::ClipData d;
+    ASSERT_TRUE(Resources::decodeWav(wav(1, 8000, 16, pcm16({0, 1000, -1000, 32767, -32768})), d));
+    EXPECT_EQ(d.pcm, (std::vector<int16_t>{0, 1000, -1000, 32767, -32768}));
+    // 8-bit samples are unsigned around 128.
+    ASSERT_TRUE(Resources::decodeWav(wav(1, 8000, 8, Bytes{0x80, 0xff, 0x00, 0x81}), d));
+    EXPECT_EQ(d.pcm, (std::vector<int16_t>{0, 127 * 256, -32768, 256}));
+}
+
+TEST_F(ResourcesTest, ClipLoadsByPathWithItsLength) {
+    fs::create_directories(res_ + "/se");
+    Bytes file = wav(1, 16000, 16, pcm16(std::vector<int16_t>(12000, 5)));
+    writeBytes(res_ + "/se/ding.wav", std::string(file.begin(), file.end()));
+    Resources r(res_);
+    eng::Clip c = r.loadClip("se/ding");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c.name(), "ding");
+    EXPECT_DOUBLE_EQ(c.seconds(), 0.75);
+    EXPECT_EQ(r.loadClip("se/ding"), c);
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+
+    EXPECT_FALSE(r.loadClip("../se/ding"));
+    EXPECT_FALSE(r.loadClip("se/none"));
+    EXPECT_EQ(eng::takeCapturedLog().size(), 2u);
+}
+
+TEST(DemoAssetsTest, ChimeDecodes) {
+    std::ifstream in(TESTS_DIR "/demo/assets/Resources/demo/chime.wav", std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u);
+    eng::ClipData d;
+    ASSERT_TRUE(Resources::decodeWav(bytes, d));
+    EXPECT_EQ(d.sampleRate, 22050);
+    EXPECT_EQ(d.channels, 1);
+    // Everything after the header is samples in a plain file: the length follows from the size.
+    EXPECT_NEAR(d.seconds, double(bytes.size() - 44) / 2 / 22050, 0.01);
+    EXPECT_GT(d.seconds, 0.0);
+}
+
+}  // namespace

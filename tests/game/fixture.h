@@ -1,0 +1,97 @@
+// A game scene built from a JSON text in a temporary assets folder, on the
+// headless backend, with a save file of its own.
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+#ifndef ASSETS_DIR
+#define ASSETS_DIR "Assets"
+#endif
+
+namespace fixture {
+
+using Scenes = std::vector<std::pair<std::string, std::string>>;
+
+inline std::string tempDir() {
+    std::string t = ::testing::TempDir() + "escape-XXXXXX";
+    std::vector<char> buf(t.begin(), t.end());
+    buf.push_back(0);
+    const char* d = ::mkdtemp(buf.data());
+    return d ? d : "/tmp";
+}
+
+class Game {
+public:
+    // scenes: name -> JSON text. Resources come from the shipped game.
+    explicit Game(Scenes scenes, eng::Size screen = {540, 960},
+                  std::string prefsFile = "")
+        : dir_(tempDir()) {
+        eng::setLogQuiet(true);
+        std::string mk = "mkdir -p '" + dir_ + "/Scenes'";
+        if (std::system(mk.c_str()) != 0) ADD_FAILURE() << "cannot make " << dir_;
+        if (::symlink((std::string(ASSETS_DIR) + "/Resources").c_str(), (dir_ + "/Resources").c_str()) != 0)
+            ADD_FAILURE() << "cannot link resources";
+        std::string list = "{\"scenes\": [";
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            std::ofstream(dir_ + "/Scenes/" + scenes[i].first + ".json") << scenes[i].second;
+            list += (i ? ", \"" : "\"") + scenes[i].first + "\"";
+        }
+        std::ofstream(dir_ + "/Scenes/scenes.json") << list << "]}";
+        prefs_ = prefsFile.empty() ? dir_ + "/save.json" : prefsFile;
+        eng::EngineConfig cfg;
+        cfg.assets = dir_;
+        cfg.prefsFile = prefs_;
+        engine_ = std::make_unique<eng::Engine>(cfg, eng::makeHeadlessBackend(screen));
+    }
+    ~Game() {
+        engine_.reset();
+        std::string rm = "rm -rf '" + dir_ + "'";
+        if (std::system(rm.c_str()) != 0) {}
+    }
+
+    // Loads the scene now; fails the test with the loader's message otherwise.
+    bool load(const std::string& name) {
+        std::string err;
+        bool ok = engine_->loadSceneNow(name, err);
+        EXPECT_TRUE(ok) << err;
+        return ok;
+    }
+    void frame(std::vector<eng::PointerEvent> ev = {}) { engine_->runFrame(1.0 / 60.0, ev); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void wait(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
+    // A tap at a world point, through the real pointer path.
+    void tapWorld(eng::Vec2 w) {
+        eng::Vec2 p = engine_->camera().worldToScreen(w, engine_->backend().screenSize());
+        frame({{eng::PointerEvent::Down, p.x, p.y}, {eng::PointerEvent::Up, p.x, p.y}});
+    }
+    void tapObject(const std::string& name) { tapWorld(eng::find(name).worldPosition()); }
+    void click(const std::string& name) {
+        engine_->queueClick(eng::find(name));
+        frame();
+    }
+
+    eng::Engine& engine() { return *engine_; }
+    const std::string& prefsFile() const { return prefs_; }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string dir_, prefs_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+// Lines logged since the last call.
+inline std::vector<std::string> log() { return eng::takeCapturedLog(); }
+
+}  // namespace fixture

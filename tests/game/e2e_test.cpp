@@ -1,0 +1,121 @@
+// The real executable on the shipped scenes, driven through its automation mode.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+    int status = -1;
+    std::vector<json> states;  // every `state` line, in order
+    std::string err;
+};
+
+// Runs escape headless on the shipped assets with the given save file and script.
+Outcome play(const std::string& save, const std::string& script, const std::string& scene = "") {
+    std::string dir = fixture::tempDir();
+    std::ofstream(dir + "/script.txt") << script;
+    std::string cmd = std::string("'") + ESCAPE_BIN + "' --headless --assets '" + ASSETS_DIR + "' --prefs '" + save +
+                      "' --script '" + dir + "/script.txt'" + (scene.empty() ? "" : " --scene " + scene) + " 2>'" +
+                      dir + "/err.txt'";
+    Outcome r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty() && line[0] == '{') r.states.push_back(json::parse(line, nullptr, false));
+    std::ifstream e(dir + "/err.txt");
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+json readSave(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str(), nullptr, false);
+}
+
+std::string flagText(std::vector<std::pair<int, int>> set) {
+    std::vector<int> f(200, 0);
+    for (auto [i, v] : set) f[i] = v;
+    std::string s;
+    for (int v : f) s += std::to_string(v) + ",";
+    return s;
+}
+
+TEST(EndToEnd, SavedGameResumesAtItsPlaceAndItsTapAreaMovesOn) {
+    std::string save = fixture::tempDir() + "/save.json";
+    json saved = {{"currentPlace", 14}, {"placeFlag", flagText({{31, 1}, {33, 1}})}};
+    std::ofstream(save) << saved.dump();
+
+    Outcome first = play(save, "state\ntap-area 0\nstate\n", "gameScene");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.states.size(), 2u);
+    EXPECT_EQ(first.states[0]["scene"], "gameScene");
+    EXPECT_EQ(first.states[0]["currentPlace"], 14);
+    EXPECT_EQ(first.states[0]["place"]["placeNo"], 14);
+    EXPECT_EQ(first.states[0]["place"]["tapAreas"][0]["shown"], true);
+    EXPECT_EQ(first.states[1]["currentPlace"], 6);
+    EXPECT_EQ(readSave(save)["currentPlace"], 6);
+
+    Outcome second = play(save, "state\n", "gameScene");
+    ASSERT_EQ(second.status, 0) << second.err;
+    ASSERT_EQ(second.states.size(), 1u);
+    EXPECT_EQ(second.states[0]["currentPlace"], 6);
+    EXPECT_EQ(second.states[0]["flags"][31], 1);
+    EXPECT_EQ(second.states[0]["flags"][33], 1);
+    EXPECT_EQ(second.states[0]["flags"][0], 0);
+}
+
+TEST(EndToEnd, FromTheInitialSceneThroughTheTitleIntoTheGame) {
+    std::string save = fixture::tempDir() + "/save.json";
+    std::ofstream(save) << json{{"currentPlace", 5}, {"boxitem0", 3}, {"boxitem2", 7}}.dump();
+
+    Outcome r = play(save, "frames 3\nstate\nclick StartButton\nwait 0.9\nstate\nwait 0.1\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 3u);
+    EXPECT_EQ(r.states[0]["scene"], "title");
+    EXPECT_EQ(r.states[1]["scene"], "title");
+    const json& game = r.states[2];
+    EXPECT_EQ(game["scene"], "gameScene");
+    EXPECT_EQ(game["currentPlace"], 5);
+    ASSERT_GE(game["boxes"].size(), 3u);
+    EXPECT_EQ(game["boxes"][0], 3);
+    EXPECT_EQ(game["boxes"][1], -1);
+    EXPECT_EQ(game["boxes"][2], 7);
+    EXPECT_EQ(game["ads"]["created"], 1);
+    EXPECT_EQ(game["ads"]["requests"], 1);
+    EXPECT_EQ(game["ads"]["destroyed"], 0);
+}
+
+TEST(EndToEnd, RestartWipesTheSaveAtOnce) {
+    std::string save = fixture::tempDir() + "/save.json";
+    std::ofstream(save) << json{{"currentPlace", 5}, {"boxitem0", 3}}.dump();
+    Outcome r = play(save, "frames 3\nclick RestartButton\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The process ended during the one-second wait: the file is already empty.
+    EXPECT_EQ(readSave(save), json::object());
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "art.h"
+
+#include <cmath>
+
+#include "things.h"
+
+namespace content {
+
+namespace {
+
+using namespace layout;
+
+void chevron(Canvas& c, double x, double y, double s, int dir, Rgb col) {
+    // dir: 1 right, 3 left, 2 down
+    double a = dir * M_PI / 2 - M_PI / 2;
+    auto pt = [&](double px, double py) {
+        return std::pair<double, double>{x + px * std::cos(a) - py * std::sin(a), y + px * std::sin(a) + py * std::cos(a)};
+    };
+    c.polyLine({pt(-s * 0.35, -s * 0.6), pt(s * 0.35, 0), pt(-s * 0.35, s * 0.6)}, col, s * 0.28);
+}
+
+void sideArrow(Canvas& c, int dir) {
+    R r{0, 0, sideBtnW, sideBtnH};
+    c.rrect(r.inset(2), 18, withAlpha(pal::black, 0.45));
+    c.rrectLine(r.inset(4), 16, withAlpha(pal::white, 0.7), 3);
+    chevron(c, r.cx(), r.cy(), 30, dir, pal::white);
+}
+
+void boxFrame(Canvas& c, bool selected) {
+    R r{0, 0, boxSize, boxSize};
+    c.rrect(r.inset(1), 12, selected ? pal::orange : pal::woodDark);
+    c.rrect(r.inset(selected ? 6 : 5), 9, pal::paper);
+    c.rrect(r.inset(9), 7, shade(pal::paper, 0.93));
+    if (selected) c.rrectLine(r.inset(3), 11, pal::yellow, 2);
+}
+
+void pill(Canvas& c, const R& r, Rgb face, const std::string& text, double size) {
+    c.rrect(r.moved(0, 4), r.h / 2, shade(face, 0.6));
+    c.rrect(r, r.h / 2, face);
+    c.rrectLine(r.inset(3), r.h / 2 - 3, withAlpha(pal::white, 0.5), 2);
+    c.text(text, r.cx(), r.cy(), size, pal::white);
+}
+
+// The room's door, big, shut or open onto daylight.
+void bigDoor(Canvas& c, bool open) {
+    c.fill(0x2A1E18);
+    R wallR{0, 0, 640, 960};
+    c.gradient(wallR, 0x5A3A2A, 0x2A1E18);
+    R d{170, 180, 300, 560};
+    c.rect(d.inset(-22, -22).moved(0, 11), pal::woodDark);
+    if (open) {
+        doorOpen(c, d);
+    } else {
+        door(c, d, false);
+        for (int i = 0; i < 3; ++i) c.line(d.x - 10, d.y + 180 + i * 26, d.right() + 10, d.y + 150 + i * 26, pal::metal, 8);
+        c.circle(d.cx(), d.y + 190, 34, pal::metalDark);
+        c.rect({d.cx() - 22, d.y + 190, 44, 40}, pal::metalDark);
+    }
+    c.rect({0, 740, 640, 220}, 0x3A2A22);
+}
+
+void clearBackground(Canvas& c) {
+    c.gradient({0, 0, 640, 960}, 0xFFD36E, 0xF08A4B);
+    for (int i = 0; i < 16; ++i) {
+        double a0 = i * M_PI / 8, a1 = a0 + M_PI / 16;
+        c.pie(320, 420, 900, a0, a1, withAlpha(pal::white, 0.18));
+    }
+    const Rgb conf[] = {pal::red, pal::blue, pal::green, pal::teal, pal::purple, pal::white};
+    for (int i = 0; i < 48; ++i) {
+        double x = std::fmod(i * 137.5, 640), y = std::fmod(i * 211.3 + 40, 900);
+        c.save();
+        cairo_translate(c.cr(), x, y);
+        cairo_rotate(c.cr(), i * 0.7);
+        c.rect({-8, -4, 16, 8}, conf[i % 6]);
+        c.restore();
+    }
+    R d{230, 420, 180, 330};
+    c.rect(d.inset(-14), pal::woodDark);
+    doorOpen(c, d);
+}
+
+void titlePicture(Canvas& c) {
+    // 800 x 1400; the 640 x 960 design area is x 80..720, y 220..1180
+    c.gradient({0, 0, 800, 1400}, 0xFFB45E, 0xE0603A);
+    for (int i = 0; i < 12; ++i) c.pie(400, 640, 1400, i * M_PI / 6, i * M_PI / 6 + M_PI / 12, withAlpha(pal::white, 0.12));
+    // floor; the buttons stand on it, below the door
+    c.rect({0, 840, 800, 560}, 0x8E4A2E);
+    c.rect({0, 840, 800, 10}, 0x6B3420);
+    c.ellipse({250, 826, 300, 40}, withAlpha(pal::black, 0.18));
+    // the door: frame, light from the open gap, the door leaf
+    R frame{300, 480, 200, 360};
+    c.rect(frame.inset(-20, -20).moved(0, 10), 0x5A2E1E);
+    c.rect(frame, pal::glow);
+    for (int i = 0; i < 6; ++i)
+        c.line(frame.x + 120 + i * 14, frame.y + 10, frame.x + 150 + i * 34, frame.bottom(), withAlpha(pal::white, 0.7), 5);
+    c.poly({{frame.x, frame.y}, {frame.x + 136, frame.y + 20}, {frame.x + 136, frame.bottom() - 4}, {frame.x, frame.bottom()}},
+           0xA0522D);
+    c.poly({{frame.x + 14, frame.y + 24}, {frame.x + 120, frame.y + 38}, {frame.x + 120, frame.y + 164}, {frame.x + 14, frame.y + 156}},
+           0x8B4526);
+    c.poly({{frame.x + 14, frame.y + 188}, {frame.x + 120, frame.y + 196}, {frame.x + 120, frame.bottom() - 30},
+            {frame.x + 14, frame.bottom() - 30}},
+           0x8B4526);
+    c.circle(frame.x + 112, frame.y + 186, 10, pal::brass);
+    // the key, glinting beside it
+    item(c, 12, {520, 560, 130, 130});
+    for (int i = 0; i < 4; ++i) {
+        double a = i * M_PI / 2 + M_PI / 4;
+        c.line(640 + std::cos(a) * 14, 570 + std::sin(a) * 14, 640 + std::cos(a) * 28, 570 + std::sin(a) * 28, pal::glow, 4);
+    }
+    // the logo
+    c.text("ESCAPE", 404, 318, 120, 0x6B2A18);
+    c.text("ESCAPE", 400, 312, 120, pal::paper);
+    R band{180, 392, 440, 64};
+    c.rrect(band, 32, 0x6B2A18);
+    c.text("THE ROOM", band.cx(), band.cy(), 44, pal::yellow);
+}
+
+}  // namespace
+
+std::vector<Art> screenArt() {
+    std::vector<Art> a;
+    a.push_back({"ui/arrowLeft", sideBtnW, sideBtnH, 2, [](Canvas& c) { sideArrow(c, 3); }});
+    a.push_back({"ui/arrowRight", sideBtnW, sideBtnH, 2, [](Canvas& c) { sideArrow(c, 1); }});
+    a.push_back({"ui/arrowBack", backBtnW, backBtnH, 2, [](Canvas& c) {
+                     R r{0, 0, backBtnW, backBtnH};
+                     c.rrect(r.inset(2), 18, withAlpha(pal::black, 0.45));
+                     c.rrectLine(r.inset(4), 16, withAlpha(pal::white, 0.7), 3);
+                     chevron(c, r.cx(), r.cy(), 26, 2, pal::white);
+                 }});
+    a.push_back({"ui/itemboxFrame", boxSize, boxSize, 2, [](Canvas& c) { boxFrame(c, false); }});
+    a.push_back({"ui/itemboxSelected", boxSize, boxSize, 2, [](Canvas& c) { boxFrame(c, true); }});
+    a.push_back({"ui/dialogPanel", dialogW, dialogH, 1, [](Canvas& c) {
+                     R r{0, 0, dialogW, dialogH};
+                     c.rrect(r.inset(2), 26, pal::woodDark);
+                     c.rrect(r.inset(10), 20, pal::paper);
+                     R well{(dialogW - dialogImgSize) / 2 - 10, dialogImgY - dialogY + dialogH / 2 - dialogImgSize / 2 - 10,
+                            dialogImgSize + 20, dialogImgSize + 20};
+                     c.rrect(well, 18, shade(pal::paper, 0.9));
+                 }});
+    a.push_back({"ui/closeButton", dialogCloseSize, dialogCloseSize, 2, [](Canvas& c) {
+                     double m = dialogCloseSize / 2;
+                     c.circle(m, m + 2, m - 3, shade(pal::red, 0.6));
+                     c.circle(m, m, m - 3, pal::red);
+                     c.line(m - 12, m - 12, m + 12, m + 12, pal::white, 7);
+                     c.line(m + 12, m - 12, m - 12, m + 12, pal::white, 7);
+                 }});
+    a.push_back({"ui/combineButton", combineW, combineH, 2, [](Canvas& c) {
+                     pill(c, {4, 2, combineW - 8, combineH - 10}, pal::teal, "COMBINE", 28);
+                 }});
+    a.push_back({"ui/backdrop", 800, 1400, 0.5, [](Canvas& c) {
+                     c.fill(0x2B211C);
+                     // the view's frame (640 x 760 at the top of the design area)
+                     c.rect({72, 212, 656, 776}, 0x1A1412);
+                     // the shelf behind the item boxes
+                     R shelf{60, 700 + boxY - 50, 680, 100};
+                     c.rrect(shelf, 16, 0x4A3328);
+                     c.rect({60, shelf.bottom() - 14, 680, 14}, 0x3A271E);
+                 }});
+    for (int k = 0; k < 2; ++k) {
+        a.push_back({"ui/doorOpen" + std::to_string(k), 640, 960, 0.5, [k](Canvas& c) { bigDoor(c, k == 0); }});
+        a.push_back({"ui/openText" + std::to_string(k), 560, 120, 1, [k](Canvas& c) {
+                         c.rrect({4, 4, 552, 112}, 24, withAlpha(pal::black, 0.55));
+                         c.text(k == 0 ? "THE DOOR IS OPEN!" : "THE DOOR IS LOCKED", 280, 60, 40,
+                                k == 0 ? pal::yellow : pal::paper);
+                     }});
+    }
+    a.push_back({"ui/doorOpenClose", 280, 80, 2, [](Canvas& c) { pill(c, {4, 2, 272, 70}, pal::green, "OK", 34); }});
+    a.push_back({"ui/clear", 640, 960, 0.5, clearBackground});
+    a.push_back({"ui/clearText", 560, 200, 1, [](Canvas& c) {
+                     c.rrect({4, 4, 552, 192}, 30, withAlpha(0x6B2A18, 0.85));
+                     c.text("ESCAPED!", 280, 80, 72, pal::yellow);
+                     c.text("THANK YOU FOR PLAYING", 280, 150, 28, pal::paper);
+                 }});
+    a.push_back({"ui/clearClose", 300, 84, 2, [](Canvas& c) { pill(c, {4, 2, 292, 74}, pal::teal, "TITLE", 34); }});
+    for (int k = 0; k < 13; ++k)
+        a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) {
+                         item(c, k, {8, 8, 112, 112});
+                         // the number, small, so a placeholder is easy to tell apart
+                         c.circle(112, 112, 13, withAlpha(pal::black, 0.55));
+                         c.text(std::to_string(k), 112, 112, 13, pal::white);
+                     }});
+    a.push_back({"title/title", 800, 1400, 1, titlePicture});
+    a.push_back({"title/start", 340, 96, 2, [](Canvas& c) { pill(c, {4, 2, 332, 86}, pal::green, "START", 40); }});
+    a.push_back({"title/restart", 340, 84, 2, [](Canvas& c) { pill(c, {4, 2, 332, 74}, pal::teal, "NEW GAME", 34); }});
+    return a;
+}
+
+}  // namespace content

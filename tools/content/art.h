@@ -1,0 +1,34 @@
+// Pictures outside the places: screen controls, item pictures, the title.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desc.h"
+
+namespace content {
+
+// One picture: drawn in w x h units and written at `scale` pixels per unit.
+struct Art {
+    std::string path;  // resource path, without ".png"
+    double w, h, scale;
+    Draw draw;
+};
+
+std::vector<Art> screenArt();
+
+// Layout of the screen controls, in canvas units from the screen centre
+// (+y down), shared by the pictures and the scene files.
+namespace layout {
+constexpr double boxY = 350, boxSize = 72, boxPitch = 78;
+constexpr int boxCount = 8;
+inline double boxX(int i) { return -boxPitch * (boxCount - 1) / 2.0 + boxPitch * i; }
+constexpr double sideBtnX = 284, sideBtnY = -100, sideBtnW = 64, sideBtnH = 120;
+constexpr double backBtnY = 244, backBtnW = 128, backBtnH = 64;
+constexpr double dialogY = -100, dialogW = 520, dialogH = 560;
+constexpr double dialogImgY = -150, dialogImgSize = 300;
+constexpr double dialogCloseX = 215, dialogCloseY = -335, dialogCloseSize = 64;
+constexpr double combineY = 110, combineW = 260, combineH = 70;
+}  // namespace layout
+
+}  // namespace content

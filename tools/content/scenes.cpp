@@ -1,0 +1,277 @@
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <fstream>
+
+#include "art.h"
+#include "scenes.h"
+
+namespace content {
+
+namespace {
+
+using J = nlohmann::ordered_json;
+using namespace layout;
+
+const char* const kClips[] = {"decision5", "donotopen1", "key-in1",     "switch1",    "go-piece1", "correct2",
+                              "shoulder-touch1", "doorknob1", "cannon2", "soundlogo36", "button1"};
+
+// One scene file: objects in creation order, one object a line.
+class Scene {
+public:
+    J& add(const std::string& id, const std::string& name, const std::string& parent = "", bool active = true) {
+        J o;
+        if (id != name) o["id"] = id;
+        o["name"] = name;
+        if (!parent.empty()) o["parent"] = parent;
+        if (!active) o["active"] = false;
+        o["components"] = J::array();
+        objects_.push_back(o);
+        return objects_.back();  // a deque keeps earlier references valid
+    }
+    bool write(const std::string& file) const {
+        std::ofstream out(file, std::ios::binary);
+        out << "{\"objects\": [\n";
+        for (size_t i = 0; i < objects_.size(); ++i) out << "  " << objects_[i].dump() << (i + 1 < objects_.size() ? ",\n" : "\n");
+        out << "]}\n";
+        return static_cast<bool>(out);
+    }
+
+private:
+    std::deque<J> objects_;
+};
+
+J uiRect(double x, double y, double w, double h, int order) {
+    return {{"type", "UIRect"}, {"anchor", {0.5, 0.5}}, {"offset", {x, y}}, {"size", {w, h}}, {"order", order}};
+}
+J uiImage(const std::string& sprite) {
+    J j = {{"type", "UIImage"}};
+    if (!sprite.empty()) j["sprite"] = sprite;
+    return j;
+}
+J click(const std::string& target, const std::string& script, const std::string& call, J arg = nullptr) {
+    J b = {{"target", target}, {"script", script}, {"call", call}};
+    if (!arg.is_null()) b["arg"] = arg;
+    return b;
+}
+J uiButton(J bindings = J::array()) {
+    J b = {{"type", "UIButton"}};
+    if (!bindings.empty()) b["onClick"] = bindings;
+    return b;
+}
+J script(const std::string& type, J fields = J::object()) {
+    J s = {{"type", type}};
+    if (!fields.empty()) s["fields"] = fields;
+    return s;
+}
+
+double round2(double v) { return std::round(v * 100) / 100; }
+
+std::string placeId(int n) { return "place" + std::to_string(n); }
+
+void addPlace(Scene& s, const Place& p, bool scripted) {
+    const std::string id = placeId(p.no), root = id + ".objects", bg = id + ".bg";
+    J& obj = s.add(id, id);
+    // Hidden until the place's StartPlace shows it; a place without its
+    // script yet stays hidden.
+    s.add(root, "placeObjects", id, false);
+    J& bgObj = s.add(bg, "background", root);
+    bgObj["position"] = {0, kViewCenterY};
+    bgObj["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kViewW, kViewH}}, {"order", 0}});
+
+    std::vector<std::string> overlayIds, tapIds(p.taps.size());
+    auto worldOf = [&](const R& r) { return std::pair<double, double>{worldX(r), worldY(r)}; };
+    for (size_t k = 0; k < p.overlays.size(); ++k) {
+        const Overlay& o = p.overlays[k];
+        std::string oid = id + ".ov" + std::to_string(k);
+        overlayIds.push_back(oid);
+        auto [x, y] = worldOf(o.r);
+        std::string parent = root;
+        if (o.parent >= 0) {
+            parent = overlayIds[static_cast<size_t>(o.parent)];
+            auto [px, py] = worldOf(p.overlays[static_cast<size_t>(o.parent)].r);
+            x -= px;
+            y -= py;
+        }
+        J& ov = s.add(oid, "p" + std::to_string(p.no) + "_overlay" + std::to_string(k), parent, o.active);
+        ov["position"] = {round2(x), round2(y)};
+        ov["components"].push_back({{"type", "SpriteDisplay"}, {"size", {o.r.w, o.r.h}}, {"order", o.order}});
+    }
+    // Colliders in creation order: a later one wins where two overlap.
+    std::vector<size_t> order(p.taps.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return p.taps[a].z < p.taps[b].z; });
+    for (size_t i : order) {
+        const Tap& t = p.taps[i];
+        auto [x, y] = worldOf(t.r);
+        std::string parent = root;
+        if (t.parent >= 0) {
+            parent = overlayIds[static_cast<size_t>(t.parent)];
+            auto [px, py] = worldOf(p.overlays[static_cast<size_t>(t.parent)].r);
+            x -= px;
+            y -= py;
+        }
+        tapIds[i] = t.name;
+        J& to = s.add(t.name, t.name, parent, t.active);
+        to["position"] = {round2(x), round2(y)};
+        to["components"].push_back({{"type", "BoxCollider2D"}, {"size", {t.r.w, t.r.h}}});
+    }
+    if (!scripted) return;
+    J f;
+    f["placeNo"] = p.no;
+    f["placeObjects"] = root;
+    f["background"] = bg;
+    f["tapAreas"] = tapIds;
+    if (!overlayIds.empty()) f["bgDiffs"] = overlayIds;
+    auto target = [](int n) { return n < 0 ? J(nullptr) : J(placeId(n)); };
+    f[p.oldMoveNames ? "leftMovePlace" : "leftMovePlaceNo"] = target(p.left);
+    f[p.oldMoveNames ? "centerMovePlace" : "centerMovePlaceNo"] = target(p.center);
+    f[p.oldMoveNames ? "rightMovePlace" : "rightMovePlaceNo"] = target(p.right);
+    for (auto it = p.fields.begin(); it != p.fields.end(); ++it) f[it.key()] = it.value();
+    obj["components"].push_back(script(id, f));
+}
+
+
+bool writeGame(const std::string& file, const std::vector<Place>& places, const std::set<int>& scripted) {
+    Scene s;
+    J placeIds = J::array();
+    for (const Place& p : places) placeIds.push_back(placeId(p.no));
+    s.add("GamesceneController", "GamesceneController")["components"].push_back(
+        script("GamesceneController", {{"places", placeIds}}));
+    s.add("FlagController", "FlagController")["components"].push_back(script("FlagController"));
+    J clips = J::array();
+    for (const char* c : kClips) clips.push_back(std::string("se/") + c);
+    s.add("SoundController", "SoundController")["components"].push_back(script("SoundController", {{"SE", clips}}));
+    J& se = s.add("SEController", "SEController");
+    se["components"].push_back({{"type", "AudioChannel"}});
+    se["components"].push_back(script("SEController"));
+
+    // behind everything: the frame of the view and the shelf of the boxes
+    J& back = s.add("Backdrop", "Backdrop");
+    back["components"].push_back({{"type", "SpriteDisplay"}, {"sprite", "ui/backdrop"}, {"size", {800, 1400}}, {"order", -10}});
+
+    for (const Place& p : places) addPlace(s, p, scripted.count(p.no) > 0);
+
+    // ---- move buttons
+    J& move = s.add("MoveBtn", "MoveBtn");
+    move["components"].push_back(
+        script("MoveBtnController", {{"leftBtn", "MoveBtnLeft"}, {"centerBtn", "MoveBtnCenter"}, {"rightBtn", "MoveBtnRight"}}));
+    struct MoveBtn {
+        const char* name;
+        const char* call;
+        double x, y, w, h;
+        const char* sprite;
+    };
+    const MoveBtn moves[3] = {
+        {"MoveBtnLeft", "LeftBtnTapped", -sideBtnX, sideBtnY, sideBtnW, sideBtnH, "ui/arrowLeft"},
+        {"MoveBtnCenter", "CenterBtnTapped", 0, backBtnY, backBtnW, backBtnH, "ui/arrowBack"},
+        {"MoveBtnRight", "RightBtnTapped", sideBtnX, sideBtnY, sideBtnW, sideBtnH, "ui/arrowRight"},
+    };
+    for (const MoveBtn& m : moves) {
+        J& b = s.add(m.name, m.name, "MoveBtn");
+        b["components"] = {uiRect(m.x, m.y, m.w, m.h, 12), uiImage(m.sprite),
+                           uiButton({click("GamesceneController", "GamesceneController", m.call)})};
+    }
+
+    // ---- the item boxes
+    J boxes = J::array(), items = J::array(), none = J::array();
+    for (int i = 0; i < boxCount; ++i) boxes.push_back("ItemBox" + std::to_string(i));
+    for (int k = 0; k < 13; ++k) {
+        items.push_back("items/item" + std::to_string(k));
+        none.push_back(-1);
+    }
+    J& inv = s.add("ItemBoxes", "ItemBoxes");
+    inv["components"].push_back(script("ItemController", {{"itemboxes", boxes},
+                                                          {"items", items},
+                                                          {"itemboxDefFrame", "ui/itemboxFrame"},
+                                                          {"itemboxSelected", "ui/itemboxSelected"},
+                                                          {"combineData", none},
+                                                          {"combineResultData", none},
+                                                          {"itemDialog", "ItemDialog"},
+                                                          {"dialogItemImg", "ItemDialogImage"}}));
+    for (int i = 0; i < boxCount; ++i) {
+        std::string name = "ItemBox" + std::to_string(i), img = name + "Item";
+        J& b = s.add(name, name, "ItemBoxes");
+        b["components"] = {uiRect(boxX(i), boxY, boxSize, boxSize, 10), uiImage("ui/itemboxFrame"),
+                           uiButton({click("ItemBoxes", "ItemController", "checkItemboxStatus", i)}),
+                           script("ItemBoxController", {{"boxNo", i}, {"itemImage", img}})};
+        J& im = s.add(img, img, name);
+        im["components"] = {uiRect(boxX(i), boxY, boxSize - 14, boxSize - 14, 11), uiImage("")};
+    }
+
+    // ---- the item dialog (hidden until an item is got or a box is tapped twice)
+    J& dlg = s.add("ItemDialog", "ItemDialog", "", false);
+    dlg["components"] = {uiRect(0, dialogY, dialogW, dialogH, 20), uiImage("ui/dialogPanel"),
+                         script("ItemDialogController", {{"itemImage", "ItemDialog"},
+                                                         {"closeButton", "ItemDialogClose"},
+                                                         {"dialogItemImg", "ItemDialogImage"},
+                                                         {"mainUIManager", "MainUIManager"}})};
+    s.add("ItemDialogImage", "ItemDialogImage", "ItemDialog")["components"] = {
+        uiRect(0, dialogImgY, dialogImgSize, dialogImgSize, 21), uiImage("")};
+    s.add("ItemDialogClose", "ItemDialogClose", "ItemDialog")["components"] = {
+        uiRect(dialogCloseX, dialogCloseY, dialogCloseSize, dialogCloseSize, 22), uiImage("ui/closeButton"),
+        uiButton({click("ItemDialog", "ItemDialogController", "closeItemDialog")})};
+    s.add("ItemCombine", "ItemCombine", "ItemDialog")["components"] = {
+        uiRect(0, combineY, combineW, combineH, 22), uiImage("ui/combineButton"),
+        uiButton({click("ItemBoxes", "ItemController", "itemCombine")})};
+
+    // ---- the door-open overlay; its own button only keeps taps off the controls under it
+    J& ui = s.add("MainUIManager", "MainUIManager");
+    ui["components"].push_back(script("MainUIManager", {{"doorOpenImg", "DoorOpenImg"},
+                                                        {"doorImgs", {"ui/doorOpen0", "ui/doorOpen1"}},
+                                                        {"openTexts", {"ui/openText0", "ui/openText1"}},
+                                                        {"openText", "DoorOpenText"},
+                                                        {"moveBtns", {"MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight"}}}));
+    s.add("DoorOpenImg", "DoorOpenImg", "MainUIManager", false)["components"] = {
+        uiRect(0, 0, 640, 960, 30), uiImage("ui/doorOpen0"), uiButton()};
+    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, -330, 560, 120, 31),
+                                                                           uiImage("ui/openText0")};
+    s.add("DoorOpenClose", "DoorOpenClose", "DoorOpenImg")["components"] = {
+        uiRect(0, 330, 280, 80, 32), uiImage("ui/doorOpenClose"),
+        uiButton({click("MainUIManager", "MainUIManager", "CloseDoorOpenImg")})};
+
+    // ---- the clear screen (place1 shows it; closing it wipes progress)
+    J& clear = s.add("ClearCanvas", "ClearCanvas", "", false);
+    clear["components"] = {uiRect(0, 0, 640, 960, 40), uiImage("ui/clear"), uiButton(),
+                           script("DialogShowText", {{"clearText", "ClearText"}})};
+    s.add("ClearText", "ClearText", "ClearCanvas")["components"] = {uiRect(0, -250, 560, 200, 41), uiImage("ui/clearText")};
+    s.add("ClearClose", "ClearClose", "ClearCanvas")["components"] = {
+        uiRect(0, 320, 300, 84, 42), uiImage("ui/clearClose"),
+        uiButton({click("ClearCanvas", "DialogShowText", "Close")})};
+    return s.write(file);
+}
+
+bool writeTitle(const std::string& file) {
+    Scene s;
+    s.add("Title", "Title")["components"] = {uiRect(0, 0, 800, 1400, 0), uiImage("title/title")};
+    J& tc = s.add("TitleController", "TitleController");
+    tc["components"] = {{{"type", "AudioChannel"}},
+                        script("TitleController", {{"audioSE", "TitleController"}, {"btnSE", "se/button1"}})};
+    s.add("StartButton", "StartButton")["components"] = {
+        uiRect(0, 210, 340, 96, 2), uiImage("title/start"), uiButton({click("TitleController", "TitleController", "startGame")})};
+    s.add("RestartButton", "RestartButton")["components"] = {
+        uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
+        uiButton({click("TitleController", "TitleController", "restartGame")})};
+    return s.write(file);
+}
+
+bool writeInit(const std::string& file) {
+    Scene s;
+    s.add("Admob", "Admob")["components"].push_back(script("AdmobController"));
+    s.add("InitController", "InitController")["components"].push_back(script("InitController"));
+    return s.write(file);
+}
+
+}  // namespace
+
+bool writeScenes(const std::string& dir, const std::vector<Place>& places, const std::set<int>& scripted) {
+    std::ofstream list(dir + "/scenes.json", std::ios::binary);
+    list << "{\"scenes\": [\"init\", \"title\", \"gameScene\"]}\n";
+    bool ok = static_cast<bool>(list);
+    ok = writeInit(dir + "/init.json") && ok;
+    ok = writeTitle(dir + "/title.json") && ok;
+    ok = writeGame(dir + "/gameScene.json", places, scripted) && ok;
+    return ok;
+}
+
+}  // namespace content

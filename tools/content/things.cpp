@@ -1,0 +1,595 @@
+#include "things.h"
+
+#include <cmath>
+
+namespace content {
+
+using P = std::vector<std::pair<double, double>>;
+
+const char* const kItemNames[13] = {"round piece", "triangle piece", "square piece", "star piece",
+                                    "button cap (II)", "red button cap", "brass gear", "battery",
+                                    "small key", "cannonball", "chest key", "lever handle", "door key"};
+
+// ---------------------------------------------------------------- surroundings
+
+void wallView(Canvas& c) {
+    c.rect({0, 0, 640, 560}, pal::wall);
+    c.rect({0, 0, 640, 36}, pal::ceiling);
+    c.rect({0, 36, 640, 6}, pal::wallDark);
+    for (int x = 40; x < 640; x += 80) c.rect({double(x), 42, 2, 518}, withAlpha(pal::wallDark, 0.45));
+    c.rect({0, 560, 640, 200}, pal::floor);
+    for (int i = 0; i < 5; ++i) c.rect({0, 600.0 + i * 40, 640, 3}, pal::floorLine);
+    c.rect({0, 540, 640, 22}, pal::baseboard);
+    c.rect({0, 540, 640, 4}, shade(pal::baseboard, 1.3));
+}
+
+void closeupWall(Canvas& c, Rgb base) {
+    c.fill(base);
+    for (int x = 20; x < 640; x += 80) c.rect({double(x), 0, 3, 760}, withAlpha(shade(base, 0.9), 0.5));
+}
+
+void closeupWood(Canvas& c) {
+    c.fill(pal::woodLight);
+    for (int y = 30; y < 760; y += 64) c.rect({0, double(y), 640, 3}, shade(pal::woodLight, 0.85));
+}
+
+void placeNumber(Canvas& c, int no) {
+    R tag{10, 10, 44, 26};
+    c.rrect(tag, 8, withAlpha(pal::black, 0.28));
+    c.text(std::to_string(no), tag.cx(), tag.cy(), 15, withAlpha(pal::white, 0.9));
+}
+
+// ---------------------------------------------------------------- furniture
+
+void door(Canvas& c, const R& r, bool exitSign) {
+    c.rect(r.inset(-12, -12).moved(0, 6), pal::woodDark);
+    c.rect(r, pal::wood);
+    R up{r.x + r.w * 0.14, r.y + r.h * 0.07, r.w * 0.72, r.h * 0.36};
+    R low{r.x + r.w * 0.14, r.y + r.h * 0.52, r.w * 0.72, r.h * 0.38};
+    for (const R& p : {up, low}) {
+        c.rect(p, shade(pal::wood, 0.85));
+        c.rect(p.inset(6), shade(pal::wood, 1.08));
+    }
+    double kx = r.x + r.w * 0.84, ky = r.y + r.h * 0.5;
+    c.circle(kx, ky, r.w * 0.055, pal::brass);
+    c.circle(kx, ky, r.w * 0.03, pal::brassDark);
+    R plate{kx - r.w * 0.035, ky + r.w * 0.08, r.w * 0.07, r.w * 0.14};
+    c.rrect(plate, 4, pal::brass);
+    c.circle(plate.cx(), plate.y + plate.h * 0.35, plate.w * 0.22, pal::black);
+    c.rect({plate.cx() - plate.w * 0.08, plate.y + plate.h * 0.35, plate.w * 0.16, plate.h * 0.4}, pal::black);
+    if (exitSign) {
+        R s{r.cx() - 50, r.y - 52, 100, 32};
+        c.rrect(s, 6, pal::green);
+        c.text("EXIT", s.cx(), s.cy(), 20, pal::white);
+    }
+}
+
+void doorOpen(Canvas& c, const R& r) {
+    c.rect(r, pal::glow);
+    c.gradient({r.x, r.y + r.h * 0.6, r.w, r.h * 0.4}, pal::glow, 0xFFE08A);
+    // rays of daylight from the doorway
+    for (int i = 0; i < 5; ++i) {
+        double x = r.x + r.w * (0.15 + 0.17 * i);
+        c.line(x, r.y + 10, x + (i - 2) * 12, r.bottom() - 10, withAlpha(pal::white, 0.6), 6);
+    }
+    // the door swung inwards, seen edge-on at the hinge side
+    c.poly({{r.x, r.y}, {r.x + r.w * 0.22, r.y - 14}, {r.x + r.w * 0.22, r.bottom() + 14}, {r.x, r.bottom()}},
+           pal::wood);
+    c.circle(r.x + r.w * 0.18, r.cy(), 6, pal::brass);
+}
+
+void sideTable(Canvas& c, const R& r) {
+    double top = r.y + r.h * 0.45;
+    c.rect({r.x, top, r.w, 12}, pal::woodDark);
+    c.rect({r.x + 10, top + 12, 10, r.bottom() - top - 12}, pal::wood);
+    c.rect({r.right() - 20, top + 12, 10, r.bottom() - top - 12}, pal::wood);
+    c.rect({r.x + 10, top + 12, r.w - 20, 26}, pal::wood);
+    c.circle(r.cx(), top + 25, 4, pal::brass);
+    // vase with a flower and a small photo frame
+    double vx = r.x + r.w * 0.32;
+    c.poly({{vx - 14, top}, {vx - 18, top - 34}, {vx - 8, top - 50}, {vx + 8, top - 50}, {vx + 18, top - 34},
+            {vx + 14, top}},
+           pal::teal);
+    c.line(vx, top - 50, vx - 4, r.y + 6, pal::leaf, 4);
+    c.circle(vx - 4, r.y + 8, 9, pal::red);
+    c.circle(vx - 4, r.y + 8, 4, pal::yellow);
+    R frame{r.x + r.w * 0.58, top - 40, 34, 40};
+    c.rect(frame, pal::brass);
+    c.rect(frame.inset(5), pal::paper);
+}
+
+void cabinet(Canvas& c, const R& r) {
+    c.shadow(r, 4);
+    c.rect(r, pal::tealDark);
+    c.rect(r.inset(8), pal::teal);
+    R upper{r.x + 18, r.y + 20, r.w - 36, r.h * 0.42};
+    c.rect(upper, shade(pal::teal, 0.85));
+    // a dark grid hints at the keypad and panel board inside
+    for (int i = 0; i < 4; ++i) c.rect({upper.x + 8 + i * (upper.w - 16) / 4, upper.y + 10, (upper.w - 16) / 4 - 6, 12},
+                                       pal::tealDark);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            c.rect({upper.x + 8 + col * (upper.w - 16) / 4, upper.y + 34 + row * 22, (upper.w - 16) / 4 - 6, 16},
+                   shade(pal::tealDark, 1.1));
+    R lower{r.x + 18, upper.bottom() + 16, r.w - 36, r.bottom() - upper.bottom() - 34};
+    c.rect(lower, shade(pal::teal, 0.9));
+    c.rect({lower.cx() - 3, lower.y + 14, 6, lower.h - 28}, pal::tealDark);
+    c.circle(lower.cx() - 14, lower.cy(), 5, pal::brass);
+    c.circle(lower.cx() + 14, lower.cy(), 5, pal::brass);
+}
+
+void hatch(Canvas& c, const R& r) {
+    c.rect(r, pal::metalDark);
+    c.rect(r.inset(6), pal::metal);
+    for (int i = 0; i < 4; ++i) c.rect({r.x + 16, r.y + 16 + i * (r.h - 32) / 4, r.w - 32, 6}, pal::steel);
+    for (double x : {r.x + 10, r.right() - 10})
+        for (double y : {r.y + 10, r.bottom() - 10}) c.circle(x, y, 3, pal::metalDark);
+}
+
+void hatchOpen(Canvas& c, const R& r, int it) {
+    c.rect(r, pal::metalDark);
+    c.rect(r.inset(6), pal::black);
+    c.rect({r.x + 6, r.bottom() - 22, r.w - 12, 16}, shade(pal::black, 1.6));
+    // the hatch cover hangs down from its hinge
+    c.rect({r.x, r.bottom(), r.w, 16}, pal::metal);
+    if (it >= 0) item(c, it, {r.cx() - 30, r.y + 12, 60, 56});
+}
+
+void crackedHole(Canvas& c, const R& r) {
+    P edge;
+    const int n = 14;
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * M_PI * i / n;
+        double k = (i % 2) ? 0.82 : 1.0;
+        edge.push_back({r.cx() + std::cos(a) * r.w / 2 * k, r.cy() + std::sin(a) * r.h / 2 * k});
+    }
+    c.poly(edge, pal::wallDark);
+    P inner;
+    for (auto [x, y] : edge) inner.push_back({r.cx() + (x - r.cx()) * 0.8, r.cy() + (y - r.cy()) * 0.8});
+    c.poly(inner, 0x3A2A22);
+    for (int i = 0; i < n; i += 3) {
+        auto [x, y] = edge[i];
+        c.line(x, y, r.cx() + (x - r.cx()) * 1.25, r.cy() + (y - r.cy()) * 1.25, pal::wallDark, 3);
+    }
+}
+
+void desk(Canvas& c, const R& r) {
+    double top = r.y + 18;
+    c.rect({r.x - 6, top - 14, r.w + 12, 16}, pal::woodDark);
+    c.rect({r.x, top, r.w, r.h - 18}, pal::wood);
+    R drawers{r.right() - r.w * 0.42, top + 10, r.w * 0.42 - 10, r.h - 40};
+    for (int i = 0; i < 3; ++i) {
+        R d{drawers.x, drawers.y + i * drawers.h / 3, drawers.w, drawers.h / 3 - 6};
+        c.rect(d, pal::woodLight);
+        c.rrect({d.cx() - 12, d.cy() - 3, 24, 6}, 3, pal::brass);
+    }
+    c.rect({r.x + 10, top + 10, r.w * 0.5, r.h - 40}, shade(pal::wood, 0.8));
+}
+
+R slotRect(const R& b, int k) {
+    double pad = b.w * 0.07;
+    double sw = (b.w - 3 * pad) / 2, sh = (b.h - 3 * pad) / 2;
+    return {b.x + pad + (k % 2) * (sw + pad), b.y + pad + (k / 2) * (sh + pad), sw, sh};
+}
+
+void slotBoard(Canvas& c, const R& r) {
+    double rad = r.w * 0.06;
+    c.shadow(r, rad, r.w * 0.02, r.w * 0.03);
+    c.rrect(r, rad, pal::woodDark);
+    c.rrect(r.inset(r.w * 0.025), rad * 0.8, pal::woodPale);
+    for (int k = 0; k < 4; ++k) {
+        R s = slotRect(r, k);
+        c.rrect(s, rad * 0.6, shade(pal::woodPale, 0.62));
+        c.rrect(s.inset(s.w * 0.06), rad * 0.5, shade(pal::woodPale, 0.72));
+    }
+}
+
+void symbol(Canvas& c, int which, double x, double y, double s, Rgb col) {
+    switch (which) {
+        case 0: {  // moon: the disc less an offset disc
+            cairo_t* cr = c.cr();
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y, s, 0, 2 * M_PI);
+            cairo_clip(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, x, y, s, 0, 2 * M_PI);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x + s * 0.5, y - s * 0.3, s * 0.85, 0, 2 * M_PI);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            c.setColor(col);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            break;
+        }
+        case 1: {  // sun
+            for (int i = 0; i < 8; ++i) {
+                double a = M_PI * i / 4;
+                c.line(x + std::cos(a) * s * 0.75, y + std::sin(a) * s * 0.75, x + std::cos(a) * s * 1.15,
+                       y + std::sin(a) * s * 1.15, col, s * 0.18);
+            }
+            c.circle(x, y, s * 0.6, col);
+            break;
+        }
+        case 2: {  // star
+            P pts;
+            for (int i = 0; i < 10; ++i) {
+                double a = -M_PI / 2 + M_PI * i / 5;
+                double rr = (i % 2) ? s * 0.45 : s;
+                pts.push_back({x + std::cos(a) * rr, y + std::sin(a) * rr});
+            }
+            c.poly(pts, col);
+            break;
+        }
+        default: {  // cloud
+            c.circle(x - s * 0.45, y + s * 0.15, s * 0.45, col);
+            c.circle(x + s * 0.1, y - s * 0.15, s * 0.6, col);
+            c.circle(x + s * 0.6, y + s * 0.2, s * 0.4, col);
+            c.rect({x - s * 0.45, y + s * 0.1, s * 1.05, s * 0.5}, col);
+            break;
+        }
+    }
+}
+
+void painting(Canvas& c, const R& r) {
+    c.shadow(r, 2);
+    c.rect(r, pal::brass);
+    c.rect(r.inset(r.w * 0.05), pal::brassDark);
+    R canvasR = r.inset(r.w * 0.07);
+    c.gradient(canvasR, 0x24365E, 0x6C8FC4);
+    c.rect({canvasR.x, canvasR.bottom() - canvasR.h * 0.22, canvasR.w, canvasR.h * 0.22}, 0x3F6B3A);
+    // star, moon, cloud, sun from left to right
+    const int order[4] = {2, 0, 3, 1};
+    const Rgb cols[4] = {pal::yellow, pal::paper, pal::white, pal::orange};
+    double s = canvasR.w / 12;
+    for (int i = 0; i < 4; ++i) {
+        double x = canvasR.x + canvasR.w * (0.14 + 0.24 * i);
+        double y = canvasR.y + canvasR.h * (0.35 + 0.08 * (i % 2));
+        symbol(c, order[i], x, y, s, cols[i]);
+    }
+}
+
+void chest(Canvas& c, const R& r) {
+    c.shadow(r, 8);
+    R lid{r.x, r.y, r.w, r.h * 0.36};
+    R body{r.x, lid.bottom(), r.w, r.h - lid.h};
+    c.rrect(lid, 14, pal::woodDark);
+    c.rrect(lid.inset(6), 10, pal::wood);
+    c.rect(body, pal::woodDark);
+    c.rect(body.inset(6), pal::wood);
+    for (double x : {r.x + r.w * 0.18, r.right() - r.w * 0.18 - 14}) c.rect({x, r.y, 14, r.h}, pal::brassDark);
+    R lock{r.cx() - r.w * 0.07, lid.bottom() - r.h * 0.08, r.w * 0.14, r.h * 0.2};
+    c.rrect(lock, 4, pal::brass);
+    c.circle(lock.cx(), lock.y + lock.h * 0.4, lock.w * 0.16, pal::black);
+    c.rect({lock.cx() - lock.w * 0.06, lock.y + lock.h * 0.4, lock.w * 0.12, lock.h * 0.32}, pal::black);
+}
+
+void chestLidOpen(Canvas& c, const R& r) {
+    // lid tipped back, a dark inside showing
+    c.rrect({r.x, r.y - r.h * 0.3, r.w, r.h * 0.36}, 14, pal::woodDark);
+    c.rrect({r.x + 6, r.y - r.h * 0.3 + 6, r.w - 12, r.h * 0.36 - 12}, 10, shade(pal::wood, 0.9));
+    c.rect({r.x + 6, r.y + r.h * 0.06, r.w - 12, r.h * 0.3}, 0x3A2A22);
+}
+
+void safe(Canvas& c, const R& r) {
+    c.shadow(r, 10);
+    c.rrect(r, 12, pal::metalDark);
+    c.rrect(r.inset(10), 8, pal::steel);
+    R win{r.x + r.w * 0.2, r.y + r.h * 0.2, r.w * 0.6, r.h * 0.22};
+    c.rrect(win, 6, pal::black);
+    for (int i = 0; i < 3; ++i) c.rect({win.x + 6 + i * (win.w - 12) / 3, win.y + 6, (win.w - 12) / 3 - 4, win.h - 12},
+                                       pal::paper);
+    for (int i = 0; i < 3; ++i)
+        c.circle(r.x + r.w * (0.3 + 0.2 * i), r.y + r.h * 0.62, r.w * 0.06, pal::metal);
+    c.rect({r.right() - 26, r.y + r.h * 0.35, 10, r.h * 0.3}, pal::metal);
+    c.rect({r.x + 16, r.bottom(), 24, 10}, pal::black);
+    c.rect({r.right() - 40, r.bottom(), 24, 10}, pal::black);
+}
+
+void safeOpen(Canvas& c, const R& r) {
+    c.rrect(r, 12, pal::metalDark);
+    c.rrect(r.inset(12), 6, 0x2A2622);
+    c.rect({r.x + 18, r.cy(), r.w - 36, 6}, pal::steel);
+    // the door swung open to the left
+    c.poly({{r.x, r.y}, {r.x - r.w * 0.28, r.y + 14}, {r.x - r.w * 0.28, r.bottom() - 14}, {r.x, r.bottom()}},
+           pal::steel);
+}
+
+void bookcase(Canvas& c, const R& r) {
+    c.shadow(r, 4);
+    c.rect(r, pal::woodDark);
+    const int shelves = 4;
+    double sh = (r.h - 20) / shelves;
+    const Rgb spines[] = {pal::red, pal::teal, pal::yellow, pal::blue, pal::green, pal::purple, pal::orange};
+    for (int s = 0; s < shelves; ++s) {
+        R in{r.x + 10, r.y + 10 + s * sh, r.w - 20, sh - 12};
+        c.rect(in, 0x4A2F22);
+        double x = in.x + 4;
+        int k = s * 3;
+        while (x < in.right() - 16) {
+            double w = 12 + (k * 7) % 11;
+            double h = in.h * (0.62 + 0.05 * ((k * 5) % 7));
+            if (x + w > in.right() - 4) break;
+            c.rect({x, in.bottom() - h, w, h}, spines[k % 7]);
+            c.rect({x + 2, in.bottom() - h + 8, w - 4, 3}, withAlpha(pal::white, 0.5));
+            x += w + 2;
+            ++k;
+        }
+    }
+}
+
+void windowFrame(Canvas& c, const R& r) {
+    c.rect(r.inset(-10), pal::woodLight);
+    c.gradient(r, 0x7EC3EA, 0xCDEBF7);
+    c.ellipse({r.x + r.w * 0.1, r.y + r.h * 0.25, r.w * 0.35, r.h * 0.16}, withAlpha(pal::white, 0.9));
+    c.rect({r.x, r.bottom() - r.h * 0.22, r.w, r.h * 0.22}, pal::leaf);
+    c.rect({r.cx() - 4, r.y, 8, r.h}, pal::woodLight);
+    c.rect({r.x, r.cy() - 4, r.w, 8}, pal::woodLight);
+    c.rect({r.x - 16, r.bottom() + 8, r.w + 32, 12}, pal::woodDark);
+}
+
+void smallBox(Canvas& c, const R& r) {
+    c.shadow(r, 6, 4, 5);
+    c.rrect({r.x, r.y, r.w, r.h * 0.3}, 6, shade(pal::red, 0.75));
+    c.rect({r.x, r.y + r.h * 0.3, r.w, r.h * 0.7}, pal::red);
+    R plate{r.cx() - r.w * 0.28, r.y + r.h * 0.45, r.w * 0.56, r.h * 0.38};
+    c.rrect(plate, 4, pal::metal);
+    for (int i = 0; i < 3; ++i) c.circle(plate.x + plate.w * (0.2 + 0.3 * i), plate.cy(), plate.h * 0.18,
+                                         i == 1 ? pal::metalDark : pal::steel);
+}
+
+void smallBoxOpen(Canvas& c, const R& r) {
+    c.rect({r.x, r.y + r.h * 0.3, r.w, r.h * 0.7}, pal::red);
+    c.rect({r.x + 6, r.y + r.h * 0.3, r.w - 12, r.h * 0.25}, 0x3A1A16);
+    c.poly({{r.x, r.y + r.h * 0.3}, {r.right(), r.y + r.h * 0.3}, {r.right() - 8, r.y - r.h * 0.25},
+            {r.x + 8, r.y - r.h * 0.25}},
+           shade(pal::red, 0.75));
+}
+
+void cannon(Canvas& c, const R& r) {
+    // a toy cannon on wheels, barrel up to the right, a keypad on its carriage
+    double bx = r.x + r.w * 0.3, by = r.y + r.h * 0.45;
+    c.poly({{bx, by + 18}, {bx - 6, by - 16}, {r.right() - 4, r.y + 2}, {r.right() + 4, r.y + 30}},
+           pal::metalDark);
+    c.circle(r.right(), r.y + 16, 12, pal::black);
+    c.rrect({r.x, by, r.w * 0.8, r.h * 0.35}, 8, pal::wood);
+    for (double x : {r.x + r.w * 0.18, r.x + r.w * 0.62}) {
+        c.circle(x, r.bottom() - r.h * 0.12, r.h * 0.14, pal::woodDark);
+        c.circle(x, r.bottom() - r.h * 0.12, r.h * 0.05, pal::brass);
+    }
+    const Rgb keys[4] = {pal::paper, pal::orange, pal::yellow, pal::white};
+    for (int i = 0; i < 4; ++i) c.circle(r.x + r.w * (0.12 + 0.18 * i), by + r.h * 0.14, r.h * 0.05, keys[i]);
+}
+
+void wallPanel(Canvas& c, const R& r) {
+    c.rect(r.inset(-6), pal::wallDark);
+    c.rect(r, pal::woodPale);
+    c.rectLine(r.inset(10), shade(pal::woodPale, 0.8), 3);
+    c.rrect({r.right() - 26, r.cy() - 20, 10, 40}, 4, pal::brassDark);
+    c.circle(r.x + 18, r.y + 18, 4, pal::brassDark);
+}
+
+void wallPanelOpen(Canvas& c, const R& r) {
+    c.rect(r.inset(-6), pal::wallDark);
+    c.rect(r, 0x3A2A22);
+    c.rect({r.x + 8, r.bottom() - 40, r.w - 16, 10}, pal::woodDark);
+    // small chest inside, and a pinned note
+    R ch{r.x + r.w * 0.12, r.bottom() - r.h * 0.42, r.w * 0.45, r.h * 0.32};
+    c.rect(ch, pal::wood);
+    c.rect({ch.x, ch.y, ch.w, ch.h * 0.3}, pal::woodDark);
+    c.rect({ch.cx() - 5, ch.y + ch.h * 0.2, 10, 12}, pal::brass);
+    R nt{r.right() - r.w * 0.33, r.y + r.h * 0.14, r.w * 0.22, r.h * 0.3};
+    c.rect(nt, pal::paper);
+    c.circle(nt.cx(), nt.y + 6, 3, pal::red);
+    // the panel door, swung to the left edge
+    c.poly({{r.x, r.y}, {r.x - r.w * 0.22, r.y + 12}, {r.x - r.w * 0.22, r.bottom() - 12}, {r.x, r.bottom()}},
+           pal::woodPale);
+}
+
+void basket(Canvas& c, const R& r) {
+    c.poly({{r.x, r.y + r.h * 0.3}, {r.right(), r.y + r.h * 0.3}, {r.right() - r.w * 0.1, r.bottom()},
+            {r.x + r.w * 0.1, r.bottom()}},
+           pal::woodPale);
+    for (int i = 1; i < 4; ++i)
+        c.line(r.x + r.w * 0.05, r.y + r.h * (0.3 + 0.17 * i), r.right() - r.w * 0.05, r.y + r.h * (0.3 + 0.17 * i),
+               shade(pal::woodPale, 0.75), 3);
+    c.arc(r.cx(), r.y + r.h * 0.3, r.w * 0.35, M_PI, 2 * M_PI, pal::wood, 6);
+    c.rect({r.x - 2, r.y + r.h * 0.26, r.w + 4, 8}, pal::wood);
+}
+
+void gearSocket(Canvas& c, const R& r) {
+    c.rrect(r, 10, pal::metalDark);
+    c.rrect(r.inset(8), 6, pal::steel);
+    c.ring(r.cx(), r.cy(), r.w * 0.3, pal::metalDark, 6);
+    c.circle(r.cx(), r.cy(), r.w * 0.08, pal::brassDark);
+}
+
+void switchBox(Canvas& c, const R& r) {
+    c.shadow(r, 8);
+    c.rrect(r, 8, pal::metalDark);
+    c.rrect(r.inset(10), 6, pal::metal);
+    c.rect({r.cx() - 10, r.y + r.h * 0.2, 20, r.h * 0.6}, pal::black);
+    c.text("1", r.cx() + 40, r.y + r.h * 0.24, 22, pal::ink);
+    c.text("2", r.cx() + 40, r.y + r.h * 0.76, 22, pal::ink);
+    c.circle(r.cx(), r.cy(), 14, pal::steel);
+}
+
+// ---------------------------------------------------------------- lock parts
+
+void keyButton(Canvas& c, const R& r, Rgb face, bool pressed, const std::string& text) {
+    double d = pressed ? 2 : 7;
+    c.rrect(r, 12, shade(face, 0.55));
+    R top{r.x + 4, r.y + 4 + (7 - d), r.w - 8, r.h - 8 - (7 - d)};
+    c.rrect(top.moved(0, 0), 10, shade(face, 0.8));
+    c.rrect({top.x, top.y, top.w, top.h - d}, 10, pressed ? shade(face, 1.35) : face);
+    if (pressed) c.rrectLine(r.inset(-4), 14, withAlpha(pal::glow, 0.9), 5);
+    if (!text.empty()) c.text(text, top.cx(), top.y + (top.h - d) / 2, r.h * 0.36, pal::white);
+}
+
+void stripes(Canvas& c, const R& r, int n, Rgb col) {
+    double w = r.w * 0.12, gap = r.w * 0.1;
+    double total = n * w + (n - 1) * gap;
+    for (int i = 0; i < n; ++i) c.rrect({r.cx() - total / 2 + i * (w + gap), r.y + r.h * 0.25, w, r.h * 0.5}, 3, col);
+}
+
+void wheelWindow(Canvas& c, const R& r, const std::string& text, Rgb face) {
+    c.rrect(r, 8, pal::black);
+    R in = r.inset(6);
+    c.gradient(in, shade(face, 0.7), shade(face, 0.7));
+    c.rect({in.x, in.y + in.h * 0.18, in.w, in.h * 0.64}, face);
+    c.rect({in.x, in.y + in.h * 0.08, in.w, 3}, shade(face, 0.55));
+    c.rect({in.x, in.bottom() - in.h * 0.08 - 3, in.w, 3}, shade(face, 0.55));
+    c.text(text, in.cx(), in.cy(), in.h * 0.42, pal::ink);
+}
+
+void socket(Canvas& c, const R& r) {
+    c.rrect(r, 12, pal::black);
+    c.rrect(r.inset(5), 10, 0x3A3330);
+    c.rrect(r.inset(12), 6, withAlpha(pal::black, 0.6));
+}
+
+void note(Canvas& c, const R& r, double tilt) {
+    c.save();
+    cairo_translate(c.cr(), r.cx(), r.cy());
+    cairo_rotate(c.cr(), tilt);
+    R local{-r.w / 2, -r.h / 2, r.w, r.h};
+    c.shadow(local, 2, 4, 5);
+    c.rect(local, pal::paper);
+    c.restore();
+}
+
+void arrow(Canvas& c, double x, double y, double s, int dir, Rgb col) {
+    P pts = {{0, -s}, {s * 0.9, 0}, {s * 0.35, 0}, {s * 0.35, s}, {-s * 0.35, s}, {-s * 0.35, 0}, {-s * 0.9, 0}};
+    P out;
+    for (auto [px, py] : pts) {
+        double a = dir * M_PI / 2;
+        out.push_back({x + px * std::cos(a) - py * std::sin(a), y + px * std::sin(a) + py * std::cos(a)});
+    }
+    c.poly(out, col);
+}
+
+void turnArrow(Canvas& c, double x, double y, double rad, bool ccw, Rgb col) {
+    // an arc over the top with a head at one end: the head on the left for
+    // counter-clockwise (on screen), on the right for clockwise
+    const double a0 = M_PI * 0.85, a1 = M_PI * 2.15;
+    c.arc(x, y + rad * 0.3, rad, a0, a1, col, rad * 0.22);
+    double end = ccw ? a0 : a1;
+    double hx = x + std::cos(end) * rad, hy = y + rad * 0.3 + std::sin(end) * rad;
+    // direction of travel at that end: decreasing angle for ccw, increasing for cw
+    double tx = ccw ? std::sin(end) : -std::sin(end), ty = ccw ? -std::cos(end) : std::cos(end);
+    double s = rad * 0.5;
+    c.poly({{hx + tx * s, hy + ty * s}, {hx - ty * s * 0.75, hy + tx * s * 0.75}, {hx + ty * s * 0.75, hy - tx * s * 0.75}},
+           col);
+}
+
+void label(Canvas& c, const R& r, const std::string& s, Rgb bg, Rgb fg) {
+    c.rrect(r, 6, bg);
+    c.text(s, r.cx(), r.cy(), r.h * 0.55, fg);
+}
+
+// ---------------------------------------------------------------- items
+
+namespace {
+
+void pieceToken(Canvas& c, const R& r, Rgb col, int shape) {
+    double s = std::min(r.w, r.h);
+    R t{r.cx() - s * 0.45, r.cy() - s * 0.45, s * 0.9, s * 0.9};
+    c.rrect(t.moved(0, s * 0.04), s * 0.18, shade(pal::woodPale, 0.6));
+    c.rrect(t, s * 0.18, pal::woodPale);
+    double x = t.cx(), y = t.cy(), k = s * 0.3;
+    switch (shape) {
+        case 0: c.circle(x, y, k, col); break;
+        case 1: c.poly({{x, y - k}, {x + k * 1.05, y + k * 0.8}, {x - k * 1.05, y + k * 0.8}}, col); break;
+        case 2: c.rect({x - k * 0.85, y - k * 0.85, k * 1.7, k * 1.7}, col); break;
+        default: symbol(c, 2, x, y + k * 0.08, k * 1.1, col); break;
+    }
+}
+
+void keyShape(Canvas& c, const R& r, Rgb col, double bow, bool ornate) {
+    double s = std::min(r.w, r.h);
+    double cx = r.x + r.w * 0.28, cy = r.cy();
+    c.save();
+    cairo_translate(c.cr(), r.cx(), r.cy());
+    cairo_rotate(c.cr(), -M_PI / 5);
+    cairo_translate(c.cr(), -r.cx(), -r.cy());
+    double br = s * bow;
+    c.circle(cx, cy, br, shade(col, 0.7));
+    c.circle(cx, cy, br * 0.82, col);
+    c.circle(cx, cy, br * 0.38, shade(col, 0.7));
+    if (ornate)
+        for (int i = 0; i < 4; ++i)
+            c.circle(cx + std::cos(i * M_PI / 2) * br, cy + std::sin(i * M_PI / 2) * br, br * 0.3, col);
+    double sx = cx + br * 0.8, ex = r.right() - s * 0.06;
+    c.rect({sx, cy - s * 0.045, ex - sx, s * 0.09}, col);
+    c.rect({ex - s * 0.14, cy, s * 0.05, s * 0.14}, col);
+    c.rect({ex - s * 0.26, cy, s * 0.05, s * 0.1}, col);
+    c.restore();
+}
+
+}  // namespace
+
+void item(Canvas& c, int no, const R& r) {
+    double s = std::min(r.w, r.h);
+    double x = r.cx(), y = r.cy();
+    switch (no) {
+        case 0: pieceToken(c, r, pal::red, 0); break;
+        case 1: pieceToken(c, r, pal::blue, 1); break;
+        case 2: pieceToken(c, r, pal::green, 2); break;
+        case 3: pieceToken(c, r, pal::yellow, 3); break;
+        case 4: {  // the missing key cap of the red box's keypad: two stripes
+            R cap{x - s * 0.36, y - s * 0.3, s * 0.72, s * 0.6};
+            keyButton(c, cap, pal::tealLight, false);
+            stripes(c, cap.inset(0, s * 0.06), 2, pal::white);
+            break;
+        }
+        case 5: {  // the red key cap of the cabinet keypad
+            R cap{x - s * 0.36, y - s * 0.3, s * 0.72, s * 0.6};
+            keyButton(c, cap, pal::red, false);
+            break;
+        }
+        case 6: {  // brass gear
+            P teeth;
+            const int n = 10;
+            for (int i = 0; i < n * 4; ++i) {
+                double a = 2 * M_PI * i / (n * 4);
+                double rr = (i % 4 < 2) ? s * 0.44 : s * 0.34;
+                teeth.push_back({x + std::cos(a) * rr, y + std::sin(a) * rr});
+            }
+            c.poly(teeth, pal::brassDark);
+            c.circle(x, y, s * 0.33, pal::brass);
+            c.circle(x, y, s * 0.12, pal::brassDark);
+            c.circle(x, y, s * 0.07, pal::paper);
+            break;
+        }
+        case 7: {  // battery
+            R b{x - s * 0.2, y - s * 0.38, s * 0.4, s * 0.76};
+            c.rect({x - s * 0.07, b.y - s * 0.06, s * 0.14, s * 0.08}, pal::metal);
+            c.rrect(b, 6, pal::black);
+            c.rrect({b.x, b.y, b.w, b.h * 0.4}, 6, pal::green);
+            c.rect({b.x, b.y + b.h * 0.3, b.w, b.h * 0.1}, pal::green);
+            c.text("+", x, b.y + b.h * 0.2, s * 0.2, pal::white);
+            break;
+        }
+        case 8: keyShape(c, r, pal::metal, 0.14, false); break;
+        case 9: {  // cannonball
+            c.circle(x + s * 0.03, y + s * 0.05, s * 0.36, withAlpha(pal::black, 0.3));
+            c.circle(x, y, s * 0.36, pal::black);
+            c.circle(x - s * 0.12, y - s * 0.12, s * 0.1, 0x55504C);
+            break;
+        }
+        case 10: keyShape(c, r, pal::brass, 0.17, false); break;
+        case 11: {  // lever handle: a rod with a red grip
+            c.save();
+            cairo_translate(c.cr(), x, y);
+            cairo_rotate(c.cr(), -M_PI / 4);
+            c.rrect({-s * 0.05, -s * 0.3, s * 0.1, s * 0.66}, 4, pal::metal);
+            c.rrect({-s * 0.11, -s * 0.46, s * 0.22, s * 0.26}, 10, pal::red);
+            c.rect({-s * 0.09, s * 0.3, s * 0.18, s * 0.1}, pal::metalDark);
+            c.restore();
+            break;
+        }
+        default: keyShape(c, r, pal::yellow, 0.2, true); break;  // 12: door key
+    }
+}
+
+}  // namespace content

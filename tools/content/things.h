@@ -1,0 +1,75 @@
+// The room's furniture, locks and items, each drawn into a rectangle, so a
+// place's table can put the same rectangle under a tap area.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace content {
+
+namespace pal {
+constexpr Rgb wall = 0xF1DBBF, wallDark = 0xE2C6A2, ceiling = 0xE8CFAE, baseboard = 0x8A5A3C;
+constexpr Rgb floor = 0xB27B4E, floorLine = 0x9C6941;
+constexpr Rgb woodDark = 0x6B4430, wood = 0x8E5B3A, woodLight = 0xC08A5A, woodPale = 0xD9AE7E;
+constexpr Rgb teal = 0x2F7F86, tealDark = 0x22595E, tealLight = 0x5FB0B4;
+constexpr Rgb brass = 0xD9A441, brassDark = 0x9C7021, metal = 0x9AA3AB, metalDark = 0x4A525A, steel = 0x6E7880;
+constexpr Rgb red = 0xD0463B, blue = 0x3B6FD0, green = 0x3FA55B, yellow = 0xF2C230, orange = 0xE8833A;
+constexpr Rgb purple = 0x8E5CC2;
+constexpr Rgb paper = 0xFBF5E6, ink = 0x3A2E28, inkSoft = 0x7A6A5E, white = 0xFFFFFF, black = 0x1E1A18;
+constexpr Rgb sky = 0x9ED3F0, leaf = 0x5DA04A, glow = 0xFFF4C8;
+}  // namespace pal
+
+// ---- surroundings
+void wallView(Canvas& c);                       // wall above, floor below (y 560)
+void closeupWall(Canvas& c, Rgb base = pal::wall);  // a close-up: all wall
+void closeupWood(Canvas& c);                    // a close-up of wooden furniture
+void placeNumber(Canvas& c, int no);            // small number in the top-left corner
+
+// ---- furniture and fittings
+void door(Canvas& c, const R& r, bool exitSign);
+void doorOpen(Canvas& c, const R& r);
+void sideTable(Canvas& c, const R& r);
+void cabinet(Canvas& c, const R& r);
+void hatch(Canvas& c, const R& r);              // closed wall hatch
+void hatchOpen(Canvas& c, const R& r, int item);  // item -1: empty
+void crackedHole(Canvas& c, const R& r);
+void desk(Canvas& c, const R& r);
+// The four-slot board: slot k (0 top-left, 1 top-right, 2 bottom-left, 3
+// bottom-right) of a board drawn in r.
+R slotRect(const R& board, int k);
+void slotBoard(Canvas& c, const R& r);
+void painting(Canvas& c, const R& r);           // sun, moon, star and cloud in a row
+void chest(Canvas& c, const R& r);
+void chestLidOpen(Canvas& c, const R& r);
+void safe(Canvas& c, const R& r);
+void safeOpen(Canvas& c, const R& r);
+void bookcase(Canvas& c, const R& r);
+void windowFrame(Canvas& c, const R& r);
+void smallBox(Canvas& c, const R& r);
+void smallBoxOpen(Canvas& c, const R& r);
+void cannon(Canvas& c, const R& r);
+void wallPanel(Canvas& c, const R& r);
+void wallPanelOpen(Canvas& c, const R& r);
+void basket(Canvas& c, const R& r);
+void gearSocket(Canvas& c, const R& r);
+void switchBox(Canvas& c, const R& r);
+
+// ---- lock parts
+// A key of the keypads: face colour, stripes (1..3, 0 none), symbol text.
+void keyButton(Canvas& c, const R& r, Rgb face, bool pressed, const std::string& label = "");
+void stripes(Canvas& c, const R& r, int n, Rgb col);
+void wheelWindow(Canvas& c, const R& r, const std::string& label, Rgb face = pal::paper);
+void socket(Canvas& c, const R& r);            // an empty round socket
+void symbol(Canvas& c, int which, double x, double y, double s, Rgb col);  // 0 moon 1 sun 2 star 3 cloud
+void note(Canvas& c, const R& r, double tilt = 0);  // a sheet of paper
+void arrow(Canvas& c, double x, double y, double size, int dir, Rgb col);  // 0 up 1 right 2 down 3 left
+void turnArrow(Canvas& c, double x, double y, double rad, bool ccw, Rgb col);
+void label(Canvas& c, const R& r, const std::string& s, Rgb bg = pal::paper, Rgb fg = pal::ink);
+
+// ---- items 0..12, each fitted into r
+void item(Canvas& c, int no, const R& r);
+extern const char* const kItemNames[13];
+
+}  // namespace content

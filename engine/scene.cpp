@@ -263,6 +263,7 @@ private:
     }
 
     bool setField(const std::string& id, const std::string& fname, const FieldBinding& f, const json& v) {
+        id_ = id;
         auto list = [&](auto each) -> bool {
             if (!v.is_array()) return bad(id, fname, "must be an array");
             for (size_t i = 0; i < v.size(); ++i)
@@ -333,48 +334,12 @@ private:
                     return true;
                 });
             }
-            case FieldKind::Sprite: {
-                if (v.is_null()) return true;
-                std::string p;
-                if (!text(v, fname, p)) return false;
-                *static_cast<Sprite*>(f.ptr) = resources().loadSprite(p);
-                return true;
-            }
-            case FieldKind::SpriteList: {
-                auto& out = *static_cast<std::vector<Sprite>*>(f.ptr);
-                out.clear();
-                return list([&](const json& e, const std::string& n) {
-                    if (e.is_null()) {
-                        out.emplace_back();
-                        return true;
-                    }
-                    std::string p;
-                    if (!text(e, n, p)) return false;
-                    out.push_back(resources().loadSprite(p));
-                    return true;
-                });
-            }
-            case FieldKind::Clip: {
-                if (v.is_null()) return true;
-                std::string p;
-                if (!text(v, fname, p)) return false;
-                *static_cast<Clip*>(f.ptr) = resources().loadClip(p);
-                return true;
-            }
-            case FieldKind::ClipList: {
-                auto& out = *static_cast<std::vector<Clip>*>(f.ptr);
-                out.clear();
-                return list([&](const json& e, const std::string& n) {
-                    if (e.is_null()) {
-                        out.emplace_back();
-                        return true;
-                    }
-                    std::string p;
-                    if (!text(e, n, p)) return false;
-                    out.push_back(resources().loadClip(p));
-                    return true;
-                });
-            }
+            case FieldKind::Sprite: return resource(v, fname, *static_cast<Sprite*>(f.ptr), &Resources::loadSprite);
+            case FieldKind::SpriteList:
+                return resourceList(v, fname, *static_cast<std::vector<Sprite>*>(f.ptr), &Resources::loadSprite);
+            case FieldKind::Clip: return resource(v, fname, *static_cast<Clip*>(f.ptr), &Resources::loadClip);
+            case FieldKind::ClipList:
+                return resourceList(v, fname, *static_cast<std::vector<Clip>*>(f.ptr), &Resources::loadClip);
             case FieldKind::Ref:
             case FieldKind::RefList: {
                 std::vector<GameObject> targets;
@@ -396,6 +361,26 @@ private:
             }
         }
         return bad(id, fname, "unsupported field kind");
+    }
+
+    // A sprite or clip field: a resource path, or null for none.
+    template <class T>
+    bool resource(const json& v, const std::string& fname, T& out, T (Resources::*load)(const std::string&)) {
+        if (v.is_null()) return true;
+        if (!v.is_string()) return bad(id_, fname, "must be a string");
+        out = (resources().*load)(v.get<std::string>());
+        return true;
+    }
+    template <class T>
+    bool resourceList(const json& v, const std::string& fname, std::vector<T>& out,
+                      T (Resources::*load)(const std::string&)) {
+        if (!v.is_array()) return bad(id_, fname, "must be an array");
+        out.clear();
+        for (size_t i = 0; i < v.size(); ++i) {
+            out.emplace_back();
+            if (!resource(v[i], fname + "[" + std::to_string(i) + "]", out.back(), load)) return false;
+        }
+        return true;
     }
 
     bool bindClicks(const std::string& id, UIButton& b, const json& list) {
@@ -479,6 +464,7 @@ private:
     };
 
     std::string file_, problem_;
+    std::string id_;  // the object whose field is being set
     std::map<std::string, size_t> ids_;
     std::vector<std::string> idOrder_;
     std::vector<GameObject> made_;

@@ -23,6 +23,7 @@
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "engine/silent_audio.h"
 
 namespace eng {
 namespace {
@@ -35,66 +36,6 @@ public:
 private:
     Uint64 start_;
     double freq_;
-};
-
-// ---- audio without a device: voices keep time so scripts that wait for a
-// sound to end behave as they would with sound.
-class SilentAudio final : public AudioBackend {
-public:
-    explicit SilentAudio(const Clock& clock) : clock_(clock) {}
-
-    int createVoice() override {
-        for (size_t i = 0; i < voices_.size(); ++i)
-            if (!voices_[i].used) {
-                voices_[i] = Voice{};
-                voices_[i].used = true;
-                return static_cast<int>(i);
-            }
-        voices_.push_back(Voice{});
-        voices_.back().used = true;
-        return static_cast<int>(voices_.size() - 1);
-    }
-    void destroyVoice(int voice) override {
-        if (Voice* v = get(voice)) *v = Voice{};
-    }
-    void play(int voice, const Clip& clip, bool loop) override {
-        Voice* v = get(voice);
-        if (!v) return;
-        v->loop = loop;
-        v->playing = static_cast<bool>(clip);
-        v->paused = false;
-        v->start = clock_.now();
-        v->length = clip.seconds();
-    }
-    void stop(int voice) override {
-        if (Voice* v = get(voice)) v->playing = false;
-    }
-    void pause(int voice) override {
-        Voice* v = get(voice);
-        if (v && running(*v)) v->paused = true;
-    }
-    bool isPlaying(int voice) const override {
-        const Voice* v = get(voice);
-        return v && running(*v) && !v->paused;
-    }
-    void setLoop(int voice, bool loop) override {
-        if (Voice* v = get(voice)) v->loop = loop;
-    }
-    void setVolume(int, float) override {}
-
-private:
-    struct Voice {
-        bool used = false, loop = false, playing = false, paused = false;
-        double start = 0, length = 0;
-    };
-    bool running(const Voice& v) const { return v.playing && (v.loop || clock_.now() - v.start < v.length); }
-    Voice* get(int voice) {
-        return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[voice].used ? &voices_[voice] : nullptr;
-    }
-    const Voice* get(int voice) const { return const_cast<SilentAudio*>(this)->get(voice); }
-
-    const Clock& clock_;
-    std::vector<Voice> voices_;
 };
 
 // A WAV file around decoded samples, for clips whose stored bytes the mixer
@@ -311,7 +252,6 @@ public:
     // sleep (up to 0.1 s, measured at 95 ms before the first frame). So we
     // stop it at the first idle poll, after the first frame is up.
     void releaseAudioWhenIdle() { idleAudioRelease_ = true; }
-    const Clock& clock() const { return clock_; }
 
     const char* name() const override { return "sdl"; }
 
@@ -531,7 +471,7 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         backend->setAudio(std::make_unique<MixerAudio>());
     } else {
         logWarning("no audio device (" + audioError + "); playing silently");
-        backend->setAudio(std::make_unique<SilentAudio>(backend->clock()));
+        backend->setAudio(makeSilentAudio());
         if (audioSubsystem) backend->releaseAudioWhenIdle();
     }
     return backend;

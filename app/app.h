@@ -35,7 +35,7 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
 nlohmann::json engineState(eng::Engine& e);
 void addGameState(nlohmann::json& state);
 // Tap area `index` of the current place, or none with `why` set.
-eng::GameObject currentTapArea(int index, std::string& why);
+eng::SceneObject currentTapArea(int index, std::string& why);
 
 // --validate: every scene of the build order, built and checked; problems printed.
 int validateScenes(eng::Engine& e, std::ostream& out);

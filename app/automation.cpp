@@ -68,15 +68,15 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             long i;
             if (!args(1) || !integer(w[1], i)) return fail("tap-area wants an index");
             std::string why;
-            eng::GameObject area = i >= 0 && i < 100000 ? currentTapArea(static_cast<int>(i), why) : eng::GameObject();
+            eng::SceneObject area = i >= 0 && i < 100000 ? currentTapArea(static_cast<int>(i), why) : eng::SceneObject();
             if (!area) return fail(why.empty() ? "no tap area " + w[1] : why);
             eng::Vec2 c = area.worldPosition();
-            if (auto* box = area.get<eng::BoxCollider2D>()) c = {c.x + box->offset.x, c.y + box->offset.y};
+            if (auto* box = area.get<eng::BoxCollider>()) c = {c.x + box->offset.x, c.y + box->offset.y};
             eng::Vec2 p = e.camera().worldToScreen(c, e.backend().screenSize());
             frame({{eng::PointerEvent::Down, p.x, p.y}, {eng::PointerEvent::Up, p.x, p.y}});
         } else if (cmd == "click") {
             if (!args(1)) return fail("click wants a NAME");
-            eng::GameObject o = e.world().find(w[1]);
+            eng::SceneObject o = e.world().find(w[1]);
             if (!o) return fail("no object named '" + w[1] + "'");
             if (!o.get<eng::UIButton>()) return fail("'" + w[1] + "' has no button");
             e.queueClick(o);
@@ -119,9 +119,9 @@ nlohmann::json engineState(eng::Engine& e) {
     st["time"] = e.time();
     st["frames"] = e.framesRun();
     nlohmann::json buttons = nlohmann::json::object();
-    for (const eng::GameObject& o : e.world().all())
+    for (const eng::SceneObject& o : e.world().all())
         if (auto* b = o.get<eng::UIButton>())
-            buttons[o.name()] = {{"shown", o.activeInHierarchy()},
+            buttons[o.name()] = {{"shown", o.shownInTree()},
                                  {"interactable", b->interactable()},
                                  {"enabled", b->enabled()}};
     st["buttons"] = buttons;

@@ -35,15 +35,15 @@ json placeState(const Place& p) {
     addNumbers(p, out);
     json taps = json::array();
     for (size_t i = 0; i < p.tapAreas.size(); ++i)
-        taps.push_back({{"index", i}, {"name", p.tapAreas[i].name()}, {"shown", p.tapAreas[i].activeInHierarchy()}});
+        taps.push_back({{"index", i}, {"name", p.tapAreas[i].name()}, {"shown", p.tapAreas[i].shownInTree()}});
     out["tapAreas"] = taps;
     json overlays = json::array();
     for (size_t i = 0; i < p.bgDiffs.size(); ++i) {
-        const eng::GameObject& o = p.bgDiffs[i];
+        const eng::SceneObject& o = p.bgDiffs[i];
         auto* d = o.get<eng::SpriteDisplay>();
         json sprite = d && d->sprite() ? json(d->sprite().path()) : json(nullptr);
         overlays.push_back(
-            {{"index", i}, {"shown", o.activeInHierarchy()}, {"sprite", sprite}, {"rotation", o.rotation()}});
+            {{"index", i}, {"shown", o.shownInTree()}, {"sprite", sprite}, {"rotation", o.rotation()}});
     }
     out["overlays"] = overlays;
     auto* bg = p.background.get<eng::SpriteDisplay>();
@@ -78,7 +78,7 @@ void addGameState(json& st) {
     st["se"] = SoundController::takePlayed();
 }
 
-eng::GameObject currentTapArea(int index, std::string& why) {
+eng::SceneObject currentTapArea(int index, std::string& why) {
     const Place* p = currentPlaceScript();
     if (!p) {
         why = "no current place";

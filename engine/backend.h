@@ -33,7 +33,7 @@ public:
     virtual ~AudioBackend() = default;
     virtual int createVoice() = 0;
     virtual void destroyVoice(int voice) = 0;
-    virtual void play(int voice, const Clip& clip, bool loop) = 0;  // from the start
+    virtual void play(int voice, const SoundClip& clip, bool loop) = 0;  // from the start
     virtual void stop(int voice) = 0;
     virtual void pause(int voice) = 0;
     virtual bool isPlaying(int voice) const = 0;

@@ -31,7 +31,7 @@ void UIButton::setEnabled(bool v) {
     world().touch();
 }
 
-bool UIButton::clickable() const { return enabled_ && interactable_ && gameObject().activeInHierarchy(); }
+bool UIButton::clickable() const { return enabled_ && interactable_ && owner().shownInTree(); }
 
 bool UIButton::click() {
     if (!clickable()) return false;
@@ -45,7 +45,7 @@ bool UIButton::click() {
                 break;
             }
         if (!target) {
-            logWarning("ui: click on '" + gameObject().name() + "': no script " + b.script + " on its target");
+            logWarning("ui: click on '" + owner().name() + "': no script " + b.script + " on its target");
             continue;
         }
         target->receive(b.call, b.arg);
@@ -53,18 +53,18 @@ bool UIButton::click() {
     return true;
 }
 
-bool BoxCollider2D::overlaps(Vec2 w) const {
-    Vec2 c = gameObject().worldPosition();
+bool BoxCollider::overlaps(Vec2 w) const {
+    Vec2 c = owner().worldPosition();
     float cx = c.x + offset.x, cy = c.y + offset.y;
     return w.x >= cx - size.x / 2 && w.x <= cx + size.x / 2 && w.y >= cy - size.y / 2 && w.y <= cy + size.y / 2;
 }
 
-BoxCollider2D* overlapPoint(Vec2 w) {
-    BoxCollider2D* hit = nullptr;
-    for (const GameObject& o : world().all()) {
-        if (!o.activeInHierarchy()) continue;
+BoxCollider* overlapPoint(Vec2 w) {
+    BoxCollider* hit = nullptr;
+    for (const SceneObject& o : world().all()) {
+        if (!o.shownInTree()) continue;
         for (const auto& c : o.components())
-            if (auto* box = dynamic_cast<BoxCollider2D*>(c.get()))
+            if (auto* box = dynamic_cast<BoxCollider*>(c.get()))
                 if (box->overlaps(w)) hit = box;
     }
     return hit;
@@ -78,7 +78,7 @@ AudioChannel::~AudioChannel() {
     if (voice_ >= 0) engine().backend().audio().destroyVoice(voice_);
 }
 
-void AudioChannel::setClip(const Clip& c) {
+void AudioChannel::setClip(const SoundClip& c) {
     if (c == clip_) return;
     engine().backend().audio().stop(voice_);
     clip_ = c;

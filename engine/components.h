@@ -62,7 +62,7 @@ private:
 
 // One click binding of a button: a handler of a script on a target object.
 struct ClickBinding {
-    GameObject target;
+    SceneObject target;
     std::string script;  // class name of the script on target
     std::string call;    // handler name
     Arg arg;
@@ -91,9 +91,9 @@ private:
 
 // ------------------------------------------------------------ physics
 // An axis-aligned box in world units around the object's world position.
-class BoxCollider2D : public Component {
+class BoxCollider : public Component {
 public:
-    static constexpr const char* kTypeName = "BoxCollider2D";
+    static constexpr const char* kTypeName = "BoxCollider";
     const char* typeName() const override { return kTypeName; }
     Vec2 size{100, 100};
     Vec2 offset;
@@ -102,7 +102,7 @@ public:
 
 // The collider of a shown object that overlaps the world point. Of several,
 // the one created last (drawn nearest the viewer in our scenes) wins.
-BoxCollider2D* overlapPoint(Vec2 world);
+BoxCollider* overlapPoint(Vec2 world);
 
 // ------------------------------------------------------------ audio
 class AudioChannel : public Component {
@@ -112,8 +112,8 @@ public:
     AudioChannel();
     ~AudioChannel() override;
 
-    void setClip(const Clip& c);  // clearing the clip stops the channel
-    const Clip& clip() const { return clip_; }
+    void setClip(const SoundClip& c);  // clearing the clip stops the channel
+    const SoundClip& clip() const { return clip_; }
     void play();                  // from the beginning
     void stop();
     void pause();
@@ -128,7 +128,7 @@ public:
 private:
     void applyVolume();
     int voice_ = -1;
-    Clip clip_;
+    SoundClip clip_;
     bool loop_ = false;
     float volume_ = 1.0f;
     bool mute_ = false;

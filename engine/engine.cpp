@@ -138,10 +138,10 @@ void Engine::deliverInput(const std::vector<PointerEvent>& events) {
     auto buttonAt = [this](Vec2 p) -> UIButton* {
         UIButton* best = nullptr;
         int bestOrder = 0;
-        for (const GameObject& o : world_.all()) {
+        for (const SceneObject& o : world_.all()) {
             auto* b = o.get<UIButton>();
             auto* r = o.get<UIRect>();
-            if (!b || !r || !o.activeInHierarchy()) continue;
+            if (!b || !r || !o.shownInTree()) continue;
             if (!r->screenRect().contains(p.x, p.y)) continue;
             if (!best || r->order >= bestOrder) {
                 best = b;
@@ -155,26 +155,26 @@ void Engine::deliverInput(const std::vector<PointerEvent>& events) {
         if (e.type == PointerEvent::Down) {
             input_.downThisFrame = input_.held = true;
             UIButton* b = buttonAt(input_.position);
-            pressedButton_ = b ? b->gameObject() : GameObject();
+            pressedButton_ = b ? b->owner() : SceneObject();
         } else if (e.type == PointerEvent::Up) {
             input_.upThisFrame = true;
             input_.held = false;
             UIButton* b = buttonAt(input_.position);
-            GameObject pressed = pressedButton_;
-            pressedButton_ = GameObject();
-            if (b && pressed && b->gameObject() == pressed) b->click();
+            SceneObject pressed = pressedButton_;
+            pressedButton_ = SceneObject();
+            if (b && pressed && b->owner() == pressed) b->click();
         }
     }
     auto clicks = std::move(queuedClicks_);
     queuedClicks_.clear();
-    for (const GameObject& o : clicks)
+    for (const SceneObject& o : clicks)
         if (auto* b = o.get<UIButton>()) b->click();
 }
 
 void Engine::runScripts() {
     std::vector<Script*> scripts;
-    for (const GameObject& o : world_.all()) {
-        if (!o.activeInHierarchy()) continue;
+    for (const SceneObject& o : world_.all()) {
+        if (!o.shownInTree()) continue;
         for (const auto& c : o.components())
             if (auto* s = dynamic_cast<Script*>(c.get())) scripts.push_back(s);
     }
@@ -185,7 +185,7 @@ void Engine::runScripts() {
         }
     // A script hidden by an earlier one this frame gets no update.
     for (Script* s : scripts)
-        if (s->gameObject().activeInHierarchy()) s->onUpdate();
+        if (s->owner().shownInTree()) s->onUpdate();
 }
 
 void Engine::runRoutines() {
@@ -194,15 +194,15 @@ void Engine::runRoutines() {
         uint64_t seq;
     };
     std::vector<Due> due;
-    for (const GameObject& o : world_.all())
+    for (const SceneObject& o : world_.all())
         for (const auto& c : o.components())
             if (auto* s = dynamic_cast<Script*>(c.get()))
-                for (const Routine& r : s->routines())
+                for (const DelayedRoutine& r : s->routines())
                     if (r.due <= time_ + kClockSlack) due.push_back({s, r.seq});
     std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.seq < b.seq; });
     for (const Due& d : due) {
         auto& list = d.script->routines();
-        auto it = std::find_if(list.begin(), list.end(), [&](const Routine& r) { return r.seq == d.seq; });
+        auto it = std::find_if(list.begin(), list.end(), [&](const DelayedRoutine& r) { return r.seq == d.seq; });
         if (it == list.end()) continue;
         auto action = std::move(it->action);
         list.erase(it);
@@ -225,8 +225,8 @@ void Engine::runFrame(double dt, const std::vector<PointerEvent>& events) {
 
 bool Engine::wantsFrameNow() const {
     if (keepAwake_ || !pendingScene_.empty() || !queuedClicks_.empty()) return true;
-    for (const GameObject& o : world_.all()) {
-        if (!o.activeInHierarchy()) continue;
+    for (const SceneObject& o : world_.all()) {
+        if (!o.shownInTree()) continue;
         for (const auto& c : o.components())
             if (auto* s = dynamic_cast<Script*>(c.get()); s && !s->started) return true;
     }
@@ -236,10 +236,10 @@ bool Engine::wantsFrameNow() const {
 double Engine::nextDeadline() const {
     if (wantsFrameNow()) return time_;
     double best = -1;
-    for (const GameObject& o : world_.all())
+    for (const SceneObject& o : world_.all())
         for (const auto& c : o.components())
             if (auto* s = dynamic_cast<Script*>(c.get()))
-                for (const Routine& r : s->routines())
+                for (const DelayedRoutine& r : s->routines())
                     if (best < 0 || r.due < best) best = r.due;
     double audio = backend_->audio().nextDeadline(time_);
     if (audio >= 0 && (best < 0 || time_ + audio < best)) best = time_ + audio;

@@ -45,7 +45,7 @@ struct Input {
 };
 
 struct EngineConfig {
-    std::string assets;   // folder with Scenes/ and Resources/
+    std::string assets;   // folder with Scenes/ and ResourceStore/
     std::string prefsFile;
     bool ads = true;
     AdSettings adSettings;
@@ -68,7 +68,7 @@ public:
     // Runs one frame with the given frame duration and pointer events.
     void runFrame(double dt, const std::vector<PointerEvent>& events);
     // Extra UI click to deliver in the next frame's input step.
-    void queueClick(GameObject button) { queuedClicks_.push_back(button); }
+    void queueClick(SceneObject button) { queuedClicks_.push_back(button); }
 
     // Windowed play until quit: sleeps while nothing is due. Returns an exit status.
     int runLoop();
@@ -86,14 +86,14 @@ public:
     const std::string& fatalError() const { return fatal_; }
 
     World& world() { return world_; }
-    Resources& resources() { return resources_; }
-    Prefs& prefs() { return prefs_; }
+    ResourceStore& resources() { return resources_; }
+    PreferenceStore& prefs() { return prefs_; }
     AdNetwork& ads() { return *ads_; }
     Backend& backend() { return *backend_; }
     Camera& camera() { return camera_; }
     Input& input() { return input_; }
     double time() const { return time_; }
-    double deltaTime() const { return dt_; }
+    double frameDuration() const { return dt_; }
     const std::string& sceneName() const { return scene_; }
     const std::string& assetsDir() const { return cfg_.assets; }
     uint64_t framesRun() const { return frames_; }
@@ -111,16 +111,16 @@ private:
     EngineConfig cfg_;
     std::unique_ptr<Backend> backend_;
     World world_;
-    Resources resources_;
-    Prefs prefs_;
+    ResourceStore resources_;
+    PreferenceStore prefs_;
     std::unique_ptr<AdNetwork> ads_;
     Camera camera_;
     Input input_;
     Framebuffer fb_;
     double time_ = 0, dt_ = 0;
     std::string scene_, pendingScene_, fatal_;
-    std::vector<GameObject> queuedClicks_;
-    GameObject pressedButton_;
+    std::vector<SceneObject> queuedClicks_;
+    SceneObject pressedButton_;
     uint64_t frames_ = 0, drawn_ = 0, lastDrawnChange_ = ~0ull;
     bool keepAwake_ = false;
     Size lastSize_;
@@ -128,10 +128,10 @@ private:
 
 // Access for scripts: the running engine.
 Engine& engine();
-inline double deltaTime() { return engine().deltaTime(); }
+inline double frameDuration() { return engine().frameDuration(); }
 inline double frameTime() { return engine().time(); }
 inline void loadScene(const std::string& name) { engine().requestSceneLoad(name); }
-inline void keepAcrossLoads(GameObject o) { engine().world().setKept(o, true); }
+inline void keepAcrossLoads(SceneObject o) { engine().world().setKept(o, true); }
 inline Size screenSize() { return engine().backend().screenSize(); }
 inline Camera& mainCamera() { return engine().camera(); }
 inline const Input& pointer() { return engine().input(); }

@@ -13,8 +13,8 @@ struct World::Slot {
     bool dying = false;
     std::string name;
     bool active = true;
-    GameObject parent;
-    std::vector<GameObject> children;
+    SceneObject parent;
+    std::vector<SceneObject> children;
     Vec2 position;
     float rotation = 0;
     std::vector<std::unique_ptr<Component>> components;
@@ -44,13 +44,13 @@ World::~World() {
     if (gWorld == this) gWorld = nullptr;
 }
 
-World::Slot* World::slot(const GameObject& o) const {
+World::Slot* World::slot(const SceneObject& o) const {
     if (o.gen_ == 0 || o.world_ != id_ || o.index_ >= slots_.size()) return nullptr;
     Slot* s = slots_[o.index_].get();
     return (s->alive && s->gen == o.gen_) ? s : nullptr;
 }
 
-GameObject World::create(const std::string& name, GameObject parent) {
+SceneObject World::create(const std::string& name, SceneObject parent) {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -65,7 +65,7 @@ GameObject World::create(const std::string& name, GameObject parent) {
     s.gen = gen;
     s.alive = true;
     s.name = name;
-    GameObject o(id_, index, gen);
+    SceneObject o(id_, index, gen);
     if (Slot* p = slot(parent)) {
         s.parent = parent;
         p->children.push_back(o);
@@ -75,27 +75,27 @@ GameObject World::create(const std::string& name, GameObject parent) {
     return o;
 }
 
-void World::destroy(GameObject o) {
+void World::destroy(SceneObject o) {
     Slot* s = slot(o);
     if (!s || s->dying) return;
     s->dying = true;
     pendingDestroy_.push_back(o);
-    for (const GameObject& c : s->children) destroy(c);
+    for (const SceneObject& c : s->children) destroy(c);
 }
 
 void World::flushDestroyed() {
     if (pendingDestroy_.empty()) return;
-    std::vector<GameObject> dying;
+    std::vector<SceneObject> dying;
     dying.swap(pendingDestroy_);
     // Components first, while every object still resolves, so destructors may
     // look at other objects of the dying scene.
-    for (const GameObject& o : dying)
+    for (const SceneObject& o : dying)
         if (Slot* s = slot(o)) {
             auto comps = std::move(s->components);
             s->components.clear();
             comps.clear();
         }
-    for (const GameObject& o : dying) {
+    for (const SceneObject& o : dying) {
         Slot* s = slot(o);
         if (!s) continue;
         if (Slot* p = slot(s->parent)) {
@@ -106,60 +106,60 @@ void World::flushDestroyed() {
         s->children.clear();
         free_.push_back(o.index_);
     }
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [this](const GameObject& o) { return !slot(o); }),
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [this](const SceneObject& o) { return !slot(o); }),
                  order_.end());
     touch();
 }
 
 void World::destroyAllNow() {
-    for (const GameObject& o : order_) destroy(o);
+    for (const SceneObject& o : order_) destroy(o);
     flushDestroyed();
 }
 
-void World::setKept(GameObject o, bool k) {
+void World::setKept(SceneObject o, bool k) {
     if (Slot* s = slot(o)) s->kept = k;
 }
 
-bool World::kept(GameObject o) const {
+bool World::kept(SceneObject o) const {
     for (Slot* s = slot(o); s; s = slot(s->parent))
         if (s->kept) return true;
     return false;
 }
 
 void World::destroySceneObjects() {
-    for (const GameObject& o : order_)
+    for (const SceneObject& o : order_)
         if (!kept(o)) destroy(o);
 }
 
-bool World::dying(GameObject o) const {
+bool World::dying(SceneObject o) const {
     Slot* s = slot(o);
     return s && s->dying;
 }
 
-GameObject World::find(const std::string& name) const {
-    for (const GameObject& o : order_) {
+SceneObject World::find(const std::string& name) const {
+    for (const SceneObject& o : order_) {
         Slot* s = slot(o);
         if (s && !s->dying && s->name == name) return o;
     }
     return {};
 }
 
-// ---------------------------------------------------------------- GameObject
+// ---------------------------------------------------------------- SceneObject
 
-bool GameObject::valid() const noexcept { return gWorld && gWorld->slot(*this) != nullptr; }
+bool SceneObject::valid() const noexcept { return gWorld && gWorld->slot(*this) != nullptr; }
 
-bool operator==(const GameObject& a, const GameObject& b) noexcept {
+bool operator==(const SceneObject& a, const SceneObject& b) noexcept {
     bool va = a.valid(), vb = b.valid();
     if (!va || !vb) return va == vb;
     return a.world_ == b.world_ && a.index_ == b.index_ && a.gen_ == b.gen_;
 }
 
-const std::string& GameObject::name() const {
+const std::string& SceneObject::name() const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
     return s ? s->name : kNoName;
 }
 
-void GameObject::setActive(bool active) const {
+void SceneObject::setShown(bool active) const {
     if (auto* s = valid() ? gWorld->slot(*this) : nullptr) {
         if (s->active != active) {
             s->active = active;
@@ -168,41 +168,41 @@ void GameObject::setActive(bool active) const {
     }
 }
 
-bool GameObject::activeSelf() const {
+bool SceneObject::shownSelf() const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
     return s && s->active;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool SceneObject::shownInTree() const {
     if (!valid()) return false;
     for (auto* s = gWorld->slot(*this); s; s = gWorld->slot(s->parent))
         if (!s->active) return false;
     return true;
 }
 
-GameObject GameObject::parent() const {
+SceneObject SceneObject::parent() const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
-    return s ? s->parent : GameObject();
+    return s ? s->parent : SceneObject();
 }
 
-std::vector<GameObject> GameObject::children() const {
+std::vector<SceneObject> SceneObject::children() const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
-    return s ? s->children : std::vector<GameObject>();
+    return s ? s->children : std::vector<SceneObject>();
 }
 
-Vec2 GameObject::localPosition() const {
+Vec2 SceneObject::localPosition() const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
     return s ? s->position : Vec2();
 }
 
-void GameObject::setLocalPosition(Vec2 p) const {
+void SceneObject::setLocalPosition(Vec2 p) const {
     if (auto* s = valid() ? gWorld->slot(*this) : nullptr) {
         s->position = p;
         gWorld->touch();
     }
 }
 
-Vec2 GameObject::worldPosition() const {
+Vec2 SceneObject::worldPosition() const {
     Vec2 p;
     if (!valid()) return p;
     for (auto* s = gWorld->slot(*this); s; s = gWorld->slot(s->parent)) {
@@ -212,12 +212,12 @@ Vec2 GameObject::worldPosition() const {
     return p;
 }
 
-float GameObject::rotation() const {
+float SceneObject::rotation() const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
     return s ? s->rotation : 0.0f;
 }
 
-void GameObject::setRotation(float degrees) const {
+void SceneObject::setRotation(float degrees) const {
     if (auto* s = valid() ? gWorld->slot(*this) : nullptr) {
         if (s->rotation != degrees) {
             s->rotation = degrees;
@@ -226,12 +226,12 @@ void GameObject::setRotation(float degrees) const {
     }
 }
 
-const std::vector<std::unique_ptr<Component>>& GameObject::components() const {
+const std::vector<std::unique_ptr<Component>>& SceneObject::components() const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
     return s ? s->components : kNoComponents;
 }
 
-Component* GameObject::addComponent(std::unique_ptr<Component> c) const {
+Component* SceneObject::addComponent(std::unique_ptr<Component> c) const {
     auto* s = valid() ? gWorld->slot(*this) : nullptr;
     if (!s || !c) return nullptr;
     c->owner_ = *this;

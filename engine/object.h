@@ -1,6 +1,6 @@
 // Scene objects and components.
 //
-// A scene object is reached through a GameObject handle (slot index plus
+// A scene object is reached through a SceneObject handle (slot index plus
 // generation): once the object is destroyed every handle to it compares equal
 // to the empty handle, so a stale reference is detected, never dereferenced.
 #pragma once
@@ -17,23 +17,23 @@ namespace eng {
 class Component;
 class World;
 
-class GameObject {
+class SceneObject {
 public:
-    GameObject() = default;
+    SceneObject() = default;
 
     [[nodiscard]] bool valid() const noexcept;
     explicit operator bool() const noexcept { return valid(); }
     // Identity: two handles are equal when they name the same live object; a
     // destroyed object equals the empty handle.
-    friend bool operator==(const GameObject& a, const GameObject& b) noexcept;
-    friend bool operator!=(const GameObject& a, const GameObject& b) noexcept { return !(a == b); }
+    friend bool operator==(const SceneObject& a, const SceneObject& b) noexcept;
+    friend bool operator!=(const SceneObject& a, const SceneObject& b) noexcept { return !(a == b); }
 
     const std::string& name() const;                // "" for none
-    void setActive(bool active) const;              // show or hide (no-op on none)
-    [[nodiscard]] bool activeSelf() const;          // own flag
-    [[nodiscard]] bool activeInHierarchy() const;   // shown with all its parents
-    GameObject parent() const;
-    std::vector<GameObject> children() const;
+    void setShown(bool active) const;              // show or hide (no-op on none)
+    [[nodiscard]] bool shownSelf() const;          // own flag
+    [[nodiscard]] bool shownInTree() const;   // shown with all its parents
+    SceneObject parent() const;
+    std::vector<SceneObject> children() const;
 
     Vec2 localPosition() const;
     void setLocalPosition(Vec2 p) const;
@@ -54,7 +54,7 @@ public:
 
 private:
     friend class World;
-    GameObject(uint32_t world, uint32_t index, uint32_t gen) : world_(world), index_(index), gen_(gen) {}
+    SceneObject(uint32_t world, uint32_t index, uint32_t gen) : world_(world), index_(index), gen_(gen) {}
     uint32_t world_ = 0;  // the world that made it: a handle kept from an old world never resolves
     uint32_t index_ = 0;
     uint32_t gen_ = 0;  // 0 is never a live generation
@@ -65,14 +65,14 @@ private:
 class Component {
 public:
     virtual ~Component() = default;
-    GameObject gameObject() const { return owner_; }
+    SceneObject owner() const { return owner_; }
     // Class name as scene files and messages use it ("SpriteDisplay", "place14").
     virtual const char* typeName() const = 0;
 
 private:
     friend class World;
-    friend class GameObject;
-    GameObject owner_;
+    friend class SceneObject;
+    SceneObject owner_;
 };
 
 // A typed reference to a component on another object, as scene fields hold
@@ -81,14 +81,14 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    explicit Ref(GameObject o) : obj_(o) {}
+    explicit Ref(SceneObject o) : obj_(o) {}
     T* get() const { return obj_ ? obj_.get<T>() : nullptr; }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
-    GameObject object() const { return obj_; }
+    SceneObject object() const { return obj_; }
 
 private:
-    GameObject obj_;
+    SceneObject obj_;
 };
 
 // ---------------------------------------------------------------- world
@@ -99,41 +99,41 @@ public:
     World();
     ~World();
 
-    GameObject create(const std::string& name, GameObject parent = {});
+    SceneObject create(const std::string& name, SceneObject parent = {});
     // Destruction is deferred to the end of the frame (flushDestroyed), so a
     // script never loses its object while it is running.
-    void destroy(GameObject o);
+    void destroy(SceneObject o);
     void flushDestroyed();
     void destroyAllNow();  // engine shutdown and test teardown
 
-    void setKept(GameObject o, bool kept);
-    bool kept(GameObject o) const;
+    void setKept(SceneObject o, bool kept);
+    bool kept(SceneObject o) const;
     // Marks every object not kept (nor below a kept one) for destruction.
     void destroySceneObjects();
 
-    GameObject find(const std::string& name) const;  // first live object with that name, any state
+    SceneObject find(const std::string& name) const;  // first live object with that name, any state
     // Live objects in creation order (the order scene files list them).
-    const std::vector<GameObject>& all() const { return order_; }
+    const std::vector<SceneObject>& all() const { return order_; }
 
     template <class T> T* findFirst() const {
-        for (const GameObject& o : order_)
+        for (const SceneObject& o : order_)
             if (!dying(o))
                 if (T* t = o.get<T>()) return t;
         return nullptr;
     }
-    bool dying(GameObject o) const;  // marked for destruction at the end of this frame
+    bool dying(SceneObject o) const;  // marked for destruction at the end of this frame
 
     uint64_t changeCount() const { return changes_; }  // bumped by every visible change
     void touch() { ++changes_; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     struct Slot;
-    Slot* slot(const GameObject& o) const;
+    Slot* slot(const SceneObject& o) const;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<uint32_t> free_;
-    std::vector<GameObject> order_;
-    std::vector<GameObject> pendingDestroy_;
+    std::vector<SceneObject> order_;
+    std::vector<SceneObject> pendingDestroy_;
     uint64_t changes_ = 0;
     uint32_t id_;
 };
@@ -141,11 +141,11 @@ private:
 World& world();                    // the engine's world
 void setWorld(World* w);           // installed by the engine (and by tests)
 
-inline GameObject find(const std::string& name) { return world().find(name); }
+inline SceneObject find(const std::string& name) { return world().find(name); }
 template <class T> T* findFirst() { return world().findFirst<T>(); }
 
 template <class T>
-T* GameObject::get() const {
+T* SceneObject::get() const {
     if (!valid()) return nullptr;
     for (const auto& c : components())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;

@@ -21,7 +21,7 @@ namespace {
 
 using json = nlohmann::json;
 
-Prefs* gPrefs = nullptr;
+PreferenceStore* gPrefs = nullptr;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -30,7 +30,7 @@ std::string errnoText(int err) { return std::strerror(err); }
 // object of int32 integers and strings gets through.
 class FlatObjectReader : public nlohmann::json_sax<json> {
 public:
-    std::map<std::string, Prefs::Value> values;
+    std::map<std::string, PreferenceStore::Value> values;
     std::string problem;
 
     bool null() override { return badValue("null"); }
@@ -86,7 +86,7 @@ private:
         if (depth_ == 0) return fail("not a JSON object");
         return fail("value of \"" + key_ + "\" is " + what + ", not an int32 or a string");
     }
-    bool put(Prefs::Value v) {
+    bool put(PreferenceStore::Value v) {
         if (depth_ == 0) return fail("not a JSON object");  // a bare number or string
         values[key_] = std::move(v);  // a repeated key keeps the last value, like any JSON reader
         return true;
@@ -128,11 +128,11 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-Prefs::Prefs(std::string path) : path_(std::move(path)) {
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) load();
 }
 
-void Prefs::load() {
+void PreferenceStore::load() {
     values_.clear();
     std::string problem;
     std::string content;
@@ -182,34 +182,34 @@ void Prefs::load() {
     logWarning(msg);
 }
 
-int Prefs::getInt(const std::string& key, int def) const {
+int PreferenceStore::getInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (const int* v = std::get_if<int>(&it->second)) return *v;
     return def;
 }
 
-std::string Prefs::getString(const std::string& key, const std::string& def) const {
+std::string PreferenceStore::getString(const std::string& key, const std::string& def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
     return def;
 }
 
-bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void Prefs::setInt(const std::string& key, int v) { values_[key] = v; }
+void PreferenceStore::setInt(const std::string& key, int v) { values_[key] = v; }
 
-void Prefs::setString(const std::string& key, const std::string& v) { values_[key] = v; }
+void PreferenceStore::setString(const std::string& key, const std::string& v) { values_[key] = v; }
 
-void Prefs::deleteKey(const std::string& key) { values_.erase(key); }
+void PreferenceStore::deleteKey(const std::string& key) { values_.erase(key); }
 
-void Prefs::deleteAll() {
+void PreferenceStore::deleteAll() {
     values_.clear();
     save();
 }
 
-bool Prefs::save() {
+bool PreferenceStore::save() {
     if (path_.empty()) return true;
 
     json doc = json::object();
@@ -260,7 +260,7 @@ bool Prefs::save() {
     return true;
 }
 
-Prefs& prefs() {
+PreferenceStore& prefs() {
     if (!gPrefs) {
         std::fprintf(stderr, "prefs(): no preference store installed\n");
         std::abort();
@@ -268,6 +268,6 @@ Prefs& prefs() {
     return *gPrefs;
 }
 
-void setPrefs(Prefs* p) { gPrefs = p; }
+void setPrefs(PreferenceStore* p) { gPrefs = p; }
 
 }  // namespace eng

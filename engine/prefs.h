@@ -16,10 +16,10 @@
 
 namespace eng {
 
-class Prefs {
+class PreferenceStore {
 public:
     // An empty path keeps everything in memory (nothing is written).
-    explicit Prefs(std::string path = "");
+    explicit PreferenceStore(std::string path = "");
 
     [[nodiscard]] int getInt(const std::string& key, int def = 0) const;
     [[nodiscard]] std::string getString(const std::string& key, const std::string& def = "") const;
@@ -42,7 +42,7 @@ private:
     std::map<std::string, Value> values_;
 };
 
-Prefs& prefs();
-void setPrefs(Prefs* p);
+PreferenceStore& prefs();
+void setPrefs(PreferenceStore* p);
 
 }  // namespace eng

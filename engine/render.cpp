@@ -507,12 +507,12 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
     const Size screen = screenSize();
     const Camera& cam = engine().camera();
     const float ppu = cam.pixelsPerUnit(screen);
-    const std::vector<GameObject>& objects = world().all();
+    const std::vector<SceneObject>& objects = world().all();
 
     struct Item {
         int order;
         size_t created;
-        GameObject obj;
+        SceneObject obj;
         const Image* img;
         const Component* c;     // the SpriteDisplay or the UIImage
         const UIRect* rect;     // UI only
@@ -524,8 +524,8 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
 
     // World sprites through the main camera.
     for (size_t i = 0; i < objects.size(); ++i) {
-        const GameObject& o = objects[i];
-        if (!o.activeInHierarchy()) continue;
+        const SceneObject& o = objects[i];
+        if (!o.shownInTree()) continue;
         const SpriteDisplay* sd = o.get<SpriteDisplay>();
         if (!sd || !sd->sprite()) continue;
         const Image* img = sd->sprite().image();
@@ -545,8 +545,8 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
     // UI on top, laid out on the screen.
     items.clear();
     for (size_t i = 0; i < objects.size(); ++i) {
-        const GameObject& o = objects[i];
-        if (!o.activeInHierarchy()) continue;
+        const SceneObject& o = objects[i];
+        if (!o.shownInTree()) continue;
         const UIImage* ui = o.get<UIImage>();
         if (!ui || !ui->sprite()) continue;
         const UIRect* rect = o.get<UIRect>();

@@ -14,7 +14,7 @@
 namespace eng {
 
 namespace {
-Resources* gResources = nullptr;
+ResourceStore* gResources = nullptr;
 const std::string kEmpty;
 
 bool readFile(const std::string& file, std::vector<uint8_t>& out) {
@@ -34,21 +34,21 @@ uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (ui
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 }  // namespace
 
-Resources& resources() {
+ResourceStore& resources() {
     if (!gResources) {
         std::fprintf(stderr, "engine: no resource store installed\n");
         std::abort();
     }
     return *gResources;
 }
-void setResources(Resources* r) { gResources = r; }
+void setResources(ResourceStore* r) { gResources = r; }
 
 const std::string& Sprite::path() const { return d_ ? d_->path : kEmpty; }
-const std::string& Clip::name() const { return d_ ? d_->name : kEmpty; }
+const std::string& SoundClip::name() const { return d_ ? d_->name : kEmpty; }
 
-Resources::Resources(std::string root) : root_(std::move(root)) {}
+ResourceStore::ResourceStore(std::string root) : root_(std::move(root)) {}
 
-std::string Resources::confine(const std::string& path, const std::string& ext, std::string& why) const {
+std::string ResourceStore::confine(const std::string& path, const std::string& ext, std::string& why) const {
     if (path.empty()) return why = "empty", "";
     if (path[0] == '/' || path[0] == '\\') return why = "absolute paths are not allowed", "";
     if (path.find('\0') != std::string::npos) return why = "contains a NUL byte", "";
@@ -69,20 +69,20 @@ std::string Resources::confine(const std::string& path, const std::string& ext, 
     return real;
 }
 
-std::string Resources::resolve(const std::string& path, const std::string& ext) const {
+std::string ResourceStore::resolve(const std::string& path, const std::string& ext) const {
     std::string why;
     std::string file = confine(path, ext, why);
     if (file.empty()) logWarning("resources: refused path '" + path + "': " + why);
     return file;
 }
 
-bool Resources::fileExists(const std::string& path, const std::string& ext) const {
+bool ResourceStore::fileExists(const std::string& path, const std::string& ext) const {
     std::string why;
     std::string file = confine(path, ext, why);
     return !file.empty() && !realPath(file).empty();
 }
 
-Sprite Resources::loadSprite(const std::string& path) {
+Sprite ResourceStore::loadSprite(const std::string& path) {
     for (auto& d : sprites_)
         if (d->path == path) {
             ++d->refs;
@@ -107,7 +107,7 @@ Sprite Resources::loadSprite(const std::string& path) {
     return Sprite(d);
 }
 
-void Resources::unloadSprite(const Sprite& s) {
+void ResourceStore::unloadSprite(const Sprite& s) {
     if (!s) return;
     for (auto& d : sprites_)
         if (d == s.data() && d->refs > 0) {
@@ -116,38 +116,38 @@ void Resources::unloadSprite(const Sprite& s) {
         }
 }
 
-void Resources::releaseUnused() {
+void ResourceStore::releaseUnused() {
     std::erase_if(sprites_, [](const std::shared_ptr<SpriteData>& d) { return d->refs <= 0; });
 }
 
-bool Resources::spriteExists(const std::string& path) const { return fileExists(path, ".png"); }
+bool ResourceStore::spriteExists(const std::string& path) const { return fileExists(path, ".png"); }
 
-int Resources::refsOf(const std::string& path) const {
+int ResourceStore::refsOf(const std::string& path) const {
     for (const auto& d : sprites_)
         if (d->path == path) return d->refs;
     return 0;
 }
 
-Clip Resources::loadClip(const std::string& path) {
+SoundClip ResourceStore::loadClip(const std::string& path) {
     for (auto& c : clips_)
-        if (c->path == path) return Clip(c);
+        if (c->path == path) return SoundClip(c);
     std::string file = resolve(path, ".wav");
-    if (file.empty()) return Clip();
-    auto d = std::make_shared<ClipData>();
+    if (file.empty()) return SoundClip();
+    auto d = std::make_shared<SoundClipData>();
     d->path = path;
     size_t slash = path.find_last_of('/');
     d->name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!readFile(file, d->bytes) || !decodeWav(d->bytes, *d)) {
         logWarning("resources: clip '" + path + "' is missing or unreadable (" + file + ")");
-        return Clip();
+        return SoundClip();
     }
     clips_.push_back(d);
-    return Clip(d);
+    return SoundClip(d);
 }
 
-bool Resources::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
+bool ResourceStore::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
 
-bool Resources::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
+bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
     if (bytes.empty() || bytes.size() > INT_MAX) return false;
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
@@ -160,7 +160,7 @@ bool Resources::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
 }
 
 // PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.
-bool Resources::decodeWav(const std::vector<uint8_t>& b, ClipData& out) {
+bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         return false;
     size_t pos = 12;

@@ -42,7 +42,7 @@ private:
     std::shared_ptr<SpriteData> d_;
 };
 
-struct ClipData {
+struct SoundClipData {
     std::string path;
     std::string name;             // last part of the path: "decision5"
     std::vector<uint8_t> bytes;   // the file as stored (WAV), for the audio backend
@@ -51,23 +51,23 @@ struct ClipData {
     std::vector<int16_t> pcm;     // interleaved samples
 };
 
-class Clip {
+class SoundClip {
 public:
-    Clip() = default;
-    explicit Clip(std::shared_ptr<ClipData> d) : d_(std::move(d)) {}
+    SoundClip() = default;
+    explicit SoundClip(std::shared_ptr<SoundClipData> d) : d_(std::move(d)) {}
     explicit operator bool() const { return d_ != nullptr; }
     const std::string& name() const;  // "" for none
     double seconds() const { return d_ ? d_->seconds : 0; }
-    bool operator==(const Clip& o) const { return d_ == o.d_; }
-    const std::shared_ptr<ClipData>& data() const { return d_; }
+    bool operator==(const SoundClip& o) const { return d_ == o.d_; }
+    const std::shared_ptr<SoundClipData>& data() const { return d_; }
 
 private:
-    std::shared_ptr<ClipData> d_;
+    std::shared_ptr<SoundClipData> d_;
 };
 
-class Resources {
+class ResourceStore {
 public:
-    explicit Resources(std::string root);
+    explicit ResourceStore(std::string root);
 
     const std::string& root() const { return root_; }
 
@@ -80,7 +80,7 @@ public:
     void releaseUnused();                        // frees sprites with no references
     bool spriteExists(const std::string& path) const;
 
-    Clip loadClip(const std::string& path);      // kept for the whole run
+    SoundClip loadClip(const std::string& path);      // kept for the whole run
     bool clipExists(const std::string& path) const;
 
     // What is held now (tests and benchmarks).
@@ -89,7 +89,7 @@ public:
 
     // Decoding used by the store, exposed for tools and tests.
     static bool decodePng(const std::vector<uint8_t>& bytes, Image& out);
-    static bool decodeWav(const std::vector<uint8_t>& bytes, ClipData& out);
+    static bool decodeWav(const std::vector<uint8_t>& bytes, SoundClipData& out);
 
 private:
     // The file a path names, "" when refused (with the reason in `why`).
@@ -97,11 +97,11 @@ private:
     bool fileExists(const std::string& path, const std::string& ext) const;
     std::string root_;
     std::vector<std::shared_ptr<SpriteData>> sprites_;
-    std::vector<std::shared_ptr<ClipData>> clips_;
+    std::vector<std::shared_ptr<SoundClipData>> clips_;
     std::vector<std::string> warnedMissing_;
 };
 
-Resources& resources();
-void setResources(Resources* r);
+ResourceStore& resources();
+void setResources(ResourceStore* r);
 
 }  // namespace eng

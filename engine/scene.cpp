@@ -47,7 +47,7 @@ private:
         return fail(r);
     }
     SceneLoadResult& fail(SceneLoadResult& r) {
-        for (const GameObject& o : made_) world().destroy(o);
+        for (const SceneObject& o : made_) world().destroy(o);
         world().flushDestroyed();
         r.ok = false;
         r.error = problem_;
@@ -113,9 +113,9 @@ private:
         for (size_t i = 0; i < objs.size(); ++i) {
             const json& o = objs[i];
             const std::string& id = idOrder_[i];
-            GameObject parent;
+            SceneObject parent;
             if (o.contains("parent") && !o["parent"].is_null()) parent = made_[ids_[o["parent"].get<std::string>()]];
-            GameObject g = world().create(o["name"].get<std::string>(), parent);
+            SceneObject g = world().create(o["name"].get<std::string>(), parent);
             made_.push_back(g);
             if (o.contains("position")) {
                 Vec2 v;
@@ -123,7 +123,7 @@ private:
                 g.setLocalPosition(v);
             }
             if (o.contains("rotation")) g.setRotation(o["rotation"].get<float>());
-            if (o.contains("active")) g.setActive(o["active"].get<bool>());
+            if (o.contains("active")) g.setShown(o["active"].get<bool>());
             if (!o.contains("components")) continue;
             for (const json& c : o["components"]) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -134,7 +134,7 @@ private:
         return true;
     }
 
-    bool component(const std::string& id, GameObject g, const json& c) {
+    bool component(const std::string& id, SceneObject g, const json& c) {
         std::string type = c["type"].get<std::string>();
         auto only = [&](std::initializer_list<const char*> allowed) {
             for (auto it = c.begin(); it != c.end(); ++it) {
@@ -192,9 +192,9 @@ private:
                 if (!c["onClick"].is_array()) return bad(id, type + ".onClick", "must be an array");
                 buttons_.push_back({id, b, c["onClick"]});
             }
-        } else if (type == "BoxCollider2D") {
+        } else if (type == "BoxCollider") {
             if (!only({"size", "offset"})) return false;
-            auto* box = g.add<BoxCollider2D>();
+            auto* box = g.add<BoxCollider>();
             if (c.contains("size") && !vec2(c["size"], box->size)) return bad(id, type + ".size", "must be [w, h]");
             if (c.contains("offset") && !vec2(c["offset"], box->offset)) return bad(id, type + ".offset", "must be [x, y]");
         } else if (type == "AudioChannel") {
@@ -250,9 +250,9 @@ private:
         return true;
     }
 
-    bool object(const std::string& id, const std::string& fname, const json& v, GameObject& out) {
+    bool object(const std::string& id, const std::string& fname, const json& v, SceneObject& out) {
         if (v.is_null()) {
-            out = GameObject();
+            out = SceneObject();
             return true;
         }
         if (!v.is_string()) return bad(id, fname, "must be an object id or null");
@@ -323,28 +323,28 @@ private:
                     return true;
                 });
             }
-            case FieldKind::Object: return object(id, fname, v, *static_cast<GameObject*>(f.ptr));
+            case FieldKind::Object: return object(id, fname, v, *static_cast<SceneObject*>(f.ptr));
             case FieldKind::ObjectList: {
-                auto& out = *static_cast<std::vector<GameObject>*>(f.ptr);
+                auto& out = *static_cast<std::vector<SceneObject>*>(f.ptr);
                 out.clear();
                 return list([&](const json& e, const std::string& n) {
-                    GameObject o;
+                    SceneObject o;
                     if (!object(id, n, e, o)) return false;
                     out.push_back(o);
                     return true;
                 });
             }
-            case FieldKind::Sprite: return resource(v, fname, *static_cast<Sprite*>(f.ptr), &Resources::loadSprite);
+            case FieldKind::Sprite: return resource(v, fname, *static_cast<Sprite*>(f.ptr), &ResourceStore::loadSprite);
             case FieldKind::SpriteList:
-                return resourceList(v, fname, *static_cast<std::vector<Sprite>*>(f.ptr), &Resources::loadSprite);
-            case FieldKind::Clip: return resource(v, fname, *static_cast<Clip*>(f.ptr), &Resources::loadClip);
+                return resourceList(v, fname, *static_cast<std::vector<Sprite>*>(f.ptr), &ResourceStore::loadSprite);
+            case FieldKind::SoundClip: return resource(v, fname, *static_cast<SoundClip*>(f.ptr), &ResourceStore::loadClip);
             case FieldKind::ClipList:
-                return resourceList(v, fname, *static_cast<std::vector<Clip>*>(f.ptr), &Resources::loadClip);
+                return resourceList(v, fname, *static_cast<std::vector<SoundClip>*>(f.ptr), &ResourceStore::loadClip);
             case FieldKind::Ref:
             case FieldKind::RefList: {
-                std::vector<GameObject> targets;
+                std::vector<SceneObject> targets;
                 auto one = [&](const json& e, const std::string& n) {
-                    GameObject o;
+                    SceneObject o;
                     if (!object(id, n, e, o)) return false;
                     if (o && !f.accepts(o))
                         return bad(id, n, "object '" + e.get<std::string>() + "' has no " + f.refType);
@@ -365,7 +365,7 @@ private:
 
     // A sprite or clip field: a resource path, or null for none.
     template <class T>
-    bool resource(const json& v, const std::string& fname, T& out, T (Resources::*load)(const std::string&)) {
+    bool resource(const json& v, const std::string& fname, T& out, T (ResourceStore::*load)(const std::string&)) {
         if (v.is_null()) return true;
         if (!v.is_string()) return bad(id_, fname, "must be a string");
         out = (resources().*load)(v.get<std::string>());
@@ -373,7 +373,7 @@ private:
     }
     template <class T>
     bool resourceList(const json& v, const std::string& fname, std::vector<T>& out,
-                      T (Resources::*load)(const std::string&)) {
+                      T (ResourceStore::*load)(const std::string&)) {
         if (!v.is_array()) return bad(id_, fname, "must be an array");
         out.clear();
         for (size_t i = 0; i < v.size(); ++i) {
@@ -467,7 +467,7 @@ private:
     std::string id_;  // the object whose field is being set
     std::map<std::string, size_t> ids_;
     std::vector<std::string> idOrder_;
-    std::vector<GameObject> made_;
+    std::vector<SceneObject> made_;
     std::vector<Script*> scripts_;
     std::vector<PendingFields> pendingFields_;
     std::vector<PendingButton> buttons_;

@@ -5,7 +5,7 @@
 //       { "id": "door", "name": "TapDoor", "parent": "room", "active": true,
 //         "position": [0, 120], "rotation": 0,
 //         "components": [
-//           { "type": "BoxCollider2D", "size": [200, 300], "offset": [0, 0] },
+//           { "type": "BoxCollider", "size": [200, 300], "offset": [0, 0] },
 //           { "type": "SpriteDisplay", "sprite": "roomBG/place1/place1diff0", "size": [640, 960], "order": 1 },
 //           { "type": "UIRect", "anchor": [0.5, 1], "offset": [0, -60], "size": [120, 120], "order": 0 },
 //           { "type": "UIImage", "sprite": "ui/box", "tint": [255, 255, 255, 255] },
@@ -34,7 +34,7 @@ namespace eng {
 struct SceneLoadResult {
     bool ok = false;
     std::string error;                 // "file: object 'x': field 'y': problem"
-    std::vector<GameObject> objects;   // in file order
+    std::vector<SceneObject> objects;   // in file order
     std::vector<Script*> scripts;      // in file order, for onCreate
 };
 

@@ -52,8 +52,8 @@ void Bindings::onFloat(const char* n, std::function<void(float)> f) {
 void Bindings::onString(const char* n, std::function<void(const std::string&)> f) {
     handlers_.push_back({n, ArgKind::String, [f](const Arg& a) { f(std::get<std::string>(a)); }});
 }
-void Bindings::onObject(const char* n, std::function<void(GameObject)> f) {
-    handlers_.push_back({n, ArgKind::Object, [f](const Arg& a) { f(std::get<GameObject>(a)); }});
+void Bindings::onObject(const char* n, std::function<void(SceneObject)> f) {
+    handlers_.push_back({n, ArgKind::Object, [f](const Arg& a) { f(std::get<SceneObject>(a)); }});
 }
 
 Script::Script() = default;
@@ -101,7 +101,7 @@ bool Script::receive(const std::string& message, const Arg& arg) {
 }
 
 void Script::startRoutine(const std::string& name, double seconds, std::function<void()> action) {
-    Routine r;
+    DelayedRoutine r;
     r.name = name;
     static uint64_t nextSeq = 0;
     r.seq = ++nextSeq;
@@ -110,7 +110,7 @@ void Script::startRoutine(const std::string& name, double seconds, std::function
     routines_.push_back(std::move(r));
 }
 
-int send(GameObject o, const std::string& message, const Arg& arg) {
+int send(SceneObject o, const std::string& message, const Arg& arg) {
     if (!o) return 0;
     std::vector<Script*> targets;
     for (const auto& c : o.components())

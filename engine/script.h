@@ -23,7 +23,7 @@
 namespace eng {
 
 // The one optional argument of a named message or click binding.
-using Arg = std::variant<std::monostate, int, float, std::string, GameObject>;
+using Arg = std::variant<std::monostate, int, float, std::string, SceneObject>;
 enum class ArgKind { None, Int, Float, String, Object };
 ArgKind argKind(const Arg& a);
 const char* argKindName(ArgKind k);
@@ -33,7 +33,7 @@ class Script;
 // What a field of a script can hold, for scene files and for `state`.
 enum class FieldKind {
     Int, Float, Bool, String, IntList, FloatList, StringList,
-    Object, ObjectList, Sprite, SpriteList, Clip, ClipList, Ref, RefList
+    Object, ObjectList, Sprite, SpriteList, SoundClip, ClipList, Ref, RefList
 };
 
 struct FieldBinding {
@@ -43,9 +43,9 @@ struct FieldBinding {
     void* ptr = nullptr;
     // Refs: which component the target must carry, and how to store targets.
     std::string refType;
-    std::function<bool(GameObject)> accepts;
-    std::function<void(const std::vector<GameObject>&)> assignRefs;
-    std::function<std::vector<GameObject>()> readRefs;
+    std::function<bool(SceneObject)> accepts;
+    std::function<void(const std::vector<SceneObject>&)> assignRefs;
+    std::function<std::vector<SceneObject>()> readRefs;
 };
 
 struct Handler {
@@ -66,29 +66,29 @@ public:
     void field(const char* n, std::vector<int>& v) { add(n, FieldKind::IntList, &v); }
     void field(const char* n, std::vector<float>& v) { add(n, FieldKind::FloatList, &v); }
     void field(const char* n, std::vector<std::string>& v) { add(n, FieldKind::StringList, &v); }
-    void field(const char* n, GameObject& v) { add(n, FieldKind::Object, &v); }
-    void field(const char* n, std::vector<GameObject>& v) { add(n, FieldKind::ObjectList, &v); }
+    void field(const char* n, SceneObject& v) { add(n, FieldKind::Object, &v); }
+    void field(const char* n, std::vector<SceneObject>& v) { add(n, FieldKind::ObjectList, &v); }
     void field(const char* n, Sprite& v) { add(n, FieldKind::Sprite, &v); }
     void field(const char* n, std::vector<Sprite>& v) { add(n, FieldKind::SpriteList, &v); }
-    void field(const char* n, Clip& v) { add(n, FieldKind::Clip, &v); }
-    void field(const char* n, std::vector<Clip>& v) { add(n, FieldKind::ClipList, &v); }
+    void field(const char* n, SoundClip& v) { add(n, FieldKind::SoundClip, &v); }
+    void field(const char* n, std::vector<SoundClip>& v) { add(n, FieldKind::ClipList, &v); }
     template <class T> void field(const char* n, Ref<T>& r) {
         FieldBinding& b = add(n, FieldKind::Ref, &r);
         b.refType = refTypeName<T>();
-        b.accepts = [](GameObject o) { return o.get<T>() != nullptr; };
-        b.assignRefs = [&r](const std::vector<GameObject>& os) { r = os.empty() ? Ref<T>() : Ref<T>(os[0]); };
-        b.readRefs = [&r]() { return std::vector<GameObject>{r.object()}; };
+        b.accepts = [](SceneObject o) { return o.get<T>() != nullptr; };
+        b.assignRefs = [&r](const std::vector<SceneObject>& os) { r = os.empty() ? Ref<T>() : Ref<T>(os[0]); };
+        b.readRefs = [&r]() { return std::vector<SceneObject>{r.object()}; };
     }
     template <class T> void field(const char* n, std::vector<Ref<T>>& rs) {
         FieldBinding& b = add(n, FieldKind::RefList, &rs);
         b.refType = refTypeName<T>();
-        b.accepts = [](GameObject o) { return o.get<T>() != nullptr; };
-        b.assignRefs = [&rs](const std::vector<GameObject>& os) {
+        b.accepts = [](SceneObject o) { return o.get<T>() != nullptr; };
+        b.assignRefs = [&rs](const std::vector<SceneObject>& os) {
             rs.clear();
-            for (const GameObject& o : os) rs.emplace_back(o);
+            for (const SceneObject& o : os) rs.emplace_back(o);
         };
         b.readRefs = [&rs]() {
-            std::vector<GameObject> os;
+            std::vector<SceneObject> os;
             for (const Ref<T>& r : rs) os.push_back(r.object());
             return os;
         };
@@ -105,7 +105,7 @@ public:
     void onInt(const char* n, std::function<void(int)> f);
     void onFloat(const char* n, std::function<void(float)> f);
     void onString(const char* n, std::function<void(const std::string&)> f);
-    void onObject(const char* n, std::function<void(GameObject)> f);
+    void onObject(const char* n, std::function<void(SceneObject)> f);
 
 private:
     FieldBinding& add(const char* n, FieldKind k, void* p);
@@ -116,7 +116,7 @@ private:
 
 // A delayed routine: waits on the frame clock, then acts once. It belongs to
 // the script that started it and ends without acting when that script goes.
-struct Routine {
+struct DelayedRoutine {
     std::string name;
     uint64_t seq = 0;  // start order
     double due = 0;  // frame clock time at which it acts
@@ -150,18 +150,18 @@ public:
     void ensureBound();  // runs bind() once
 
     bool started = false;
-    std::vector<Routine>& routines() { return routines_; }
+    std::vector<DelayedRoutine>& routines() { return routines_; }
 
 private:
     std::vector<FieldBinding> fields_;
     std::vector<Handler> handlers_;
-    std::vector<Routine> routines_;
+    std::vector<DelayedRoutine> routines_;
     bool bound_ = false;
 };
 
 // Sends a named message to every script on the object that handles it,
 // synchronously. Returns how many scripts received it.
-int send(GameObject o, const std::string& message, const Arg& arg = {});
+int send(SceneObject o, const std::string& message, const Arg& arg = {});
 
 // ------------------------------------------------------------ registry
 // Every script class registers itself once, where it is defined:

@@ -22,7 +22,7 @@ public:
     void destroyVoice(int voice) override {
         if (Voice* v = get(voice)) *v = Voice{};
     }
-    void play(int voice, const Clip& clip, bool loop) override {
+    void play(int voice, const SoundClip& clip, bool loop) override {
         Voice* v = get(voice);
         if (!v) return;
         v->loop = loop;

@@ -40,7 +40,7 @@ private:
 
 // A WAV file around decoded samples, for clips whose stored bytes the mixer
 // cannot read itself.
-std::vector<uint8_t> wavFromPcm(const ClipData& d) {
+std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
     const uint32_t dataBytes = static_cast<uint32_t>(d.pcm.size() * 2);
     const uint32_t channels = static_cast<uint32_t>(d.channels), rate = static_cast<uint32_t>(d.sampleRate);
     std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));
@@ -115,7 +115,7 @@ public:
         resetChannel(voice);
         used_[static_cast<size_t>(voice)] = false;
     }
-    void play(int voice, const Clip& clip, bool loop) override {
+    void play(int voice, const SoundClip& clip, bool loop) override {
         if (!valid(voice)) return;
         loop_[static_cast<size_t>(voice)] = loop;
         Mix_HaltChannel(voice);
@@ -147,7 +147,7 @@ private:
     static constexpr int kFirstChannels = 32;
 
     struct Cached {
-        std::weak_ptr<ClipData> owner;  // a freed clip's address may come back for another
+        std::weak_ptr<SoundClipData> owner;  // a freed clip's address may come back for another
         Mix_Chunk* chunk = nullptr;     // nullptr: could not be read (warned once)
     };
 
@@ -158,8 +158,8 @@ private:
         Mix_Volume(ch, MIX_MAX_VOLUME);
     }
 
-    Mix_Chunk* chunkFor(const Clip& clip) {
-        const std::shared_ptr<ClipData>& d = clip.data();
+    Mix_Chunk* chunkFor(const SoundClip& clip) {
+        const std::shared_ptr<SoundClipData>& d = clip.data();
         if (!d) return nullptr;
         auto it = chunks_.find(d.get());
         if (it != chunks_.end()) {
@@ -181,7 +181,7 @@ private:
 
     int channels_ = 0;
     std::vector<bool> used_, loop_;
-    std::unordered_map<const ClipData*, Cached> chunks_;
+    std::unordered_map<const SoundClipData*, Cached> chunks_;
 };
 
 // Drops what would only wake the loop. The filter runs before SDL's renderer

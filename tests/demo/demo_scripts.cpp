@@ -18,11 +18,11 @@ class DemoController : public eng::Script {
     int clicks = 0;
     float delay = 0.5f;
     std::string starPath = "demo/star";
-    eng::GameObject box;
-    eng::GameObject starObj;
+    eng::SceneObject box;
+    eng::SceneObject starObj;
     eng::Ref<eng::AudioChannel> chime;
     eng::Sprite star;
-    eng::GameObject pressed;
+    eng::SceneObject pressed;
 
     void bind(eng::Bindings& b) override {
         b.field("delay", delay);
@@ -34,7 +34,7 @@ class DemoController : public eng::Script {
         b.watch("clicks", clicks);
         b.onInt("Clicked", [this](int n) { Clicked(n); });
         b.on("ToggleStar", [this] { ToggleStar(); });
-        b.onObject("Tapped", [this](eng::GameObject o) { Tapped(o); });
+        b.onObject("Tapped", [this](eng::SceneObject o) { Tapped(o); });
     }
 
     void onCreate() override { eng::logLine("demo: created"); }
@@ -46,17 +46,17 @@ class DemoController : public eng::Script {
         auto hit = [&] {
             eng::Vec3 w = eng::mainCamera().screenToWorld({in.position.x, in.position.y, 0}, eng::screenSize());
             auto* c = eng::overlapPoint({w.x, w.y});
-            return c ? c->gameObject() : eng::GameObject();
+            return c ? c->owner() : eng::SceneObject();
         };
         if (in.downThisFrame) pressed = hit();
         if (in.upThisFrame) {
-            eng::GameObject h = hit();
-            if (h && h == pressed) eng::send(gameObject(), "Tapped", h);
+            eng::SceneObject h = hit();
+            if (h && h == pressed) eng::send(owner(), "Tapped", h);
             pressed = {};
         }
     }
 
-    void Tapped(eng::GameObject o) {
+    void Tapped(eng::SceneObject o) {
         ++taps;
         eng::logLine("demo: tap " + o.name() + " " + std::to_string(taps));
         if (chime) chime->play();

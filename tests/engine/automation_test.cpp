@@ -392,7 +392,7 @@ int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 
 bool decodeFile(const std::string& path, eng::Image& img) {
     std::string bytes = readFile(path);
-    return eng::Resources::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), img);
+    return eng::ResourceStore::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), img);
 }
 
 TEST_F(AutomationTest, ScreenshotShowsTheStarOnceToggledOn) {

@@ -34,7 +34,7 @@ std::vector<std::string>& events() {
 class CtHooks : public eng::Script {
     ESCAPE_SCRIPT_CLASS(CtHooks)
     std::string tag;
-    eng::GameObject peer;  // when set, onCreate also records whether it is built
+    eng::SceneObject peer;  // when set, onCreate also records whether it is built
     void bind(eng::Bindings& b) override {
         b.field("tag", tag);
         b.field("peer", peer);
@@ -53,9 +53,9 @@ ESCAPE_SCRIPT(CtHooks)
 class CtActor : public eng::Script {
     ESCAPE_SCRIPT_CLASS(CtActor)
     enum class Act { None, Hide, Destroy } act = Act::None;
-    eng::GameObject victim;
+    eng::SceneObject victim;
     void onUpdate() override {
-        if (act == Act::Hide) victim.setActive(false);
+        if (act == Act::Hide) victim.setShown(false);
         if (act == Act::Destroy) eng::world().destroy(victim);
         act = Act::None;
     }
@@ -65,7 +65,7 @@ ESCAPE_SCRIPT(CtActor)
 // Reports in its onUpdate whether another object is still there.
 class CtWatcher : public eng::Script {
     ESCAPE_SCRIPT_CLASS(CtWatcher)
-    eng::GameObject watched;
+    eng::SceneObject watched;
     std::vector<bool> sawValid;
     void onUpdate() override { sawValid.push_back(watched.valid()); }
 };
@@ -80,7 +80,7 @@ class CtEarA : public eng::Script {
         b.onInt("Num", [this](int v) { got.push_back("A Num " + std::to_string(v)); });
         b.onFloat("Ratio", [this](float v) { got.push_back("A Ratio " + std::to_string(v)); });
         b.onInt("Mixed", [this](int v) { got.push_back("A Mixed " + std::to_string(v)); });
-        b.onObject("Who", [this](eng::GameObject o) { got.push_back("A Who " + o.name()); });
+        b.onObject("Who", [this](eng::SceneObject o) { got.push_back("A Who " + o.name()); });
     }
 };
 ESCAPE_SCRIPT(CtEarA)
@@ -167,10 +167,10 @@ using Strings = std::vector<std::string>;
 // ---- handles and the hierarchy
 
 TEST_F(CoreTest, DestroyedObjectEqualsNone) {
-    eng::GameObject none;
-    eng::GameObject a = e().world().create("A");
+    eng::SceneObject none;
+    eng::SceneObject a = e().world().create("A");
     a.add<CtPlain>();
-    eng::GameObject copy = a;
+    eng::SceneObject copy = a;
     EXPECT_TRUE(a);
     EXPECT_NE(a, none);
     EXPECT_EQ(a, copy);
@@ -184,35 +184,35 @@ TEST_F(CoreTest, DestroyedObjectEqualsNone) {
     EXPECT_EQ(a.name(), "");
     EXPECT_EQ(a.get<CtPlain>(), nullptr);
     EXPECT_FALSE(eng::Ref<CtPlain>(a));
-    EXPECT_FALSE(a.activeInHierarchy());
+    EXPECT_FALSE(a.shownInTree());
     EXPECT_TRUE(a.children().empty());
-    a.setActive(true);  // harmless on none
+    a.setShown(true);  // harmless on none
     a.setLocalPosition({1, 2});
     EXPECT_FALSE(a);
 }
 
 TEST_F(CoreTest, StaleHandleIsNotTheObjectInItsReusedSlot) {
-    eng::GameObject old = e().world().create("Old");
+    eng::SceneObject old = e().world().create("Old");
     e().world().destroy(old);
     e().world().flushDestroyed();
-    eng::GameObject fresh = e().world().create("Fresh");
+    eng::SceneObject fresh = e().world().create("Fresh");
     ASSERT_EQ(fresh.index(), old.index()) << "the slot should be reused for this test to mean anything";
     EXPECT_NE(fresh.generation(), old.generation());
     EXPECT_TRUE(fresh);
     EXPECT_NE(old, fresh);
-    EXPECT_EQ(old, eng::GameObject());
+    EXPECT_EQ(old, eng::SceneObject());
     EXPECT_EQ(old.name(), "");
-    old.setActive(false);  // must not reach the new object
-    EXPECT_TRUE(fresh.activeSelf());
-    EXPECT_EQ(e().world().find("Old"), eng::GameObject());
+    old.setShown(false);  // must not reach the new object
+    EXPECT_TRUE(fresh.shownSelf());
+    EXPECT_EQ(e().world().find("Old"), eng::SceneObject());
     EXPECT_EQ(e().world().find("Fresh"), fresh);
 }
 
 TEST_F(CoreTest, HandleFromAnEarlierEngineNeverResolves) {
-    eng::GameObject old = e().world().create("Old");
+    eng::SceneObject old = e().world().create("Old");
     TearDown();
     SetUp();
-    eng::GameObject fresh = e().world().create("Fresh");
+    eng::SceneObject fresh = e().world().create("Fresh");
     EXPECT_EQ(fresh.index(), old.index());
     EXPECT_FALSE(old);
     EXPECT_NE(old, fresh);
@@ -220,45 +220,45 @@ TEST_F(CoreTest, HandleFromAnEarlierEngineNeverResolves) {
 }
 
 TEST_F(CoreTest, DestroyingAParentTakesItsChildren) {
-    eng::GameObject root = e().world().create("Root");
-    eng::GameObject mid = e().world().create("Mid", root);
-    eng::GameObject leaf = e().world().create("Leaf", mid);
-    eng::GameObject other = e().world().create("Other", root);
-    EXPECT_EQ(root.children(), (std::vector<eng::GameObject>{mid, other}));
+    eng::SceneObject root = e().world().create("Root");
+    eng::SceneObject mid = e().world().create("Mid", root);
+    eng::SceneObject leaf = e().world().create("Leaf", mid);
+    eng::SceneObject other = e().world().create("Other", root);
+    EXPECT_EQ(root.children(), (std::vector<eng::SceneObject>{mid, other}));
 
     e().world().destroy(other);
     e().world().flushDestroyed();
-    EXPECT_EQ(root.children(), (std::vector<eng::GameObject>{mid}));
+    EXPECT_EQ(root.children(), (std::vector<eng::SceneObject>{mid}));
 
     e().world().destroy(mid);
     e().world().flushDestroyed();
     EXPECT_FALSE(leaf);
     EXPECT_TRUE(root.children().empty());
-    EXPECT_EQ(e().world().all(), (std::vector<eng::GameObject>{root}));
+    EXPECT_EQ(e().world().all(), (std::vector<eng::SceneObject>{root}));
 }
 
 TEST_F(CoreTest, ShownWithAllParents) {
     struct Case {
         bool grand, parent, self;
     };
-    eng::GameObject g = e().world().create("G");
-    eng::GameObject p = e().world().create("P", g);
-    eng::GameObject c = e().world().create("C", p);
+    eng::SceneObject g = e().world().create("G");
+    eng::SceneObject p = e().world().create("P", g);
+    eng::SceneObject c = e().world().create("C", p);
     for (int bits = 0; bits < 8; ++bits) {
         Case k{(bits & 4) != 0, (bits & 2) != 0, (bits & 1) != 0};
         SCOPED_TRACE(testing::Message() << "grand " << k.grand << " parent " << k.parent << " self " << k.self);
-        g.setActive(k.grand);
-        p.setActive(k.parent);
-        c.setActive(k.self);
-        EXPECT_EQ(c.activeSelf(), k.self);
-        EXPECT_EQ(c.activeInHierarchy(), k.grand && k.parent && k.self);
-        EXPECT_EQ(p.activeInHierarchy(), k.grand && k.parent);
+        g.setShown(k.grand);
+        p.setShown(k.parent);
+        c.setShown(k.self);
+        EXPECT_EQ(c.shownSelf(), k.self);
+        EXPECT_EQ(c.shownInTree(), k.grand && k.parent && k.self);
+        EXPECT_EQ(p.shownInTree(), k.grand && k.parent);
     }
 }
 
 TEST_F(CoreTest, WorldPositionAddsUpParents) {
-    eng::GameObject g = e().world().create("G");
-    eng::GameObject c = e().world().create("C", g);
+    eng::SceneObject g = e().world().create("G");
+    eng::SceneObject c = e().world().create("C", g);
     g.setLocalPosition({100, -50});
     c.setLocalPosition({-10, 20});
     EXPECT_FLOAT_EQ(c.worldPosition().x, 90);
@@ -267,9 +267,9 @@ TEST_F(CoreTest, WorldPositionAddsUpParents) {
 }
 
 TEST_F(CoreTest, DestroyDuringAFrameWaitsForItsEnd) {
-    eng::GameObject actor = e().world().create("Actor");
-    eng::GameObject victim = e().world().create("Victim");
-    eng::GameObject watcher = e().world().create("Watcher");
+    eng::SceneObject actor = e().world().create("Actor");
+    eng::SceneObject victim = e().world().create("Victim");
+    eng::SceneObject watcher = e().world().create("Watcher");
     auto* act = actor.add<CtActor>();
     act->victim = victim;
     auto* w = watcher.add<CtWatcher>();
@@ -280,7 +280,7 @@ TEST_F(CoreTest, DestroyDuringAFrameWaitsForItsEnd) {
     // The watcher runs after the actor in the same frame and still sees it.
     EXPECT_EQ(w->sawValid, (std::vector<bool>{true, true}));
     EXPECT_FALSE(victim);
-    EXPECT_EQ(e().world().all(), (std::vector<eng::GameObject>{actor, watcher}));
+    EXPECT_EQ(e().world().all(), (std::vector<eng::SceneObject>{actor, watcher}));
 }
 
 // ---- scene loads
@@ -299,7 +299,7 @@ const char* kSceneTwo = R"({ "objects": [
 TEST_F(CoreTest, KeptObjectsSurviveASceneLoadAndTheRestGo) {
     loadScene("one", kSceneOne);
     writeText(dir_ + "/Scenes/two.json", kSceneTwo);
-    eng::GameObject keeper = eng::find("Keeper"), kid = eng::find("KeeperChild"), other = eng::find("Other"),
+    eng::SceneObject keeper = eng::find("Keeper"), kid = eng::find("KeeperChild"), other = eng::find("Other"),
                     otherKid = eng::find("OtherChild");
     eng::keepAcrossLoads(keeper);
     frames(1);
@@ -318,9 +318,9 @@ TEST_F(CoreTest, KeptObjectsSurviveASceneLoadAndTheRestGo) {
     EXPECT_EQ(kid.parent(), keeper);
     EXPECT_FALSE(other);
     EXPECT_FALSE(otherKid);
-    eng::GameObject newcomer = eng::find("Newcomer");
+    eng::SceneObject newcomer = eng::find("Newcomer");
     EXPECT_TRUE(newcomer);
-    EXPECT_EQ(e().world().all(), (std::vector<eng::GameObject>{keeper, kid, newcomer}));
+    EXPECT_EQ(e().world().all(), (std::vector<eng::SceneObject>{keeper, kid, newcomer}));
     // Old scene's scripts ran in the load frame; then only the new one is created.
     EXPECT_EQ(takeEvents(), (Strings{"update:keeper", "update:other", "create:new"}));
 
@@ -336,7 +336,7 @@ TEST_F(CoreTest, KeptObjectsSurviveASceneLoadAndTheRestGo) {
 
 TEST_F(CoreTest, LoadingASceneAgainRebuildsIt) {
     loadScene("one", kSceneOne);
-    eng::GameObject firstOther = eng::find("Other");
+    eng::SceneObject firstOther = eng::find("Other");
     eng::loadScene("one");
     frames(1);
     EXPECT_FALSE(firstOther);
@@ -369,18 +369,18 @@ TEST_F(CoreTest, HookOrder) {
     EXPECT_EQ(takeEvents(), (Strings{"update:a1", "update:a2", "update:b1"}));
 
     // Shown later: started on its first shown frame, before its first update.
-    eng::find("C").setActive(true);
+    eng::find("C").setShown(true);
     frames(1);
     EXPECT_EQ(takeEvents(), (Strings{"start:c1", "start:d1", "update:a1", "update:a2", "update:b1", "update:c1",
                                      "update:d1"}));
-    eng::find("C").setActive(false);
+    eng::find("C").setShown(false);
     frames(1);
     EXPECT_EQ(takeEvents(), (Strings{"update:a1", "update:a2", "update:b1"}));
 }
 
 TEST_F(CoreTest, ScriptHiddenEarlierInTheFrameGetsNoUpdate) {
-    eng::GameObject actor = e().world().create("Actor");
-    eng::GameObject later = e().world().create("Later");
+    eng::SceneObject actor = e().world().create("Actor");
+    eng::SceneObject later = e().world().create("Later");
     auto* act = actor.add<CtActor>();
     act->victim = later;
     later.add<CtHooks>()->tag = "later";
@@ -394,11 +394,11 @@ TEST_F(CoreTest, ScriptHiddenEarlierInTheFrameGetsNoUpdate) {
 // ---- named messages
 
 TEST_F(CoreTest, MessagesReachEveryScriptThatHandlesThem) {
-    eng::GameObject o = e().world().create("Ears");
+    eng::SceneObject o = e().world().create("Ears");
     auto* a = o.add<CtEarA>();
     o.add<CtPlain>();
     auto* b = o.add<CtEarB>();
-    eng::GameObject who = e().world().create("Who");
+    eng::SceneObject who = e().world().create("Who");
 
     struct Case {
         const char* message;
@@ -427,7 +427,7 @@ TEST_F(CoreTest, MessagesReachEveryScriptThatHandlesThem) {
 }
 
 TEST_F(CoreTest, WrongArgumentKindIsIgnoredWithAWarning) {
-    eng::GameObject o = e().world().create("Ears");
+    eng::SceneObject o = e().world().create("Ears");
     auto* a = o.add<CtEarA>();
     auto* b = o.add<CtEarB>();
     struct Case {
@@ -464,8 +464,8 @@ TEST_F(CoreTest, WrongArgumentKindIsIgnoredWithAWarning) {
 }
 
 TEST_F(CoreTest, MessagesToNoneOrTheDestroyedGoNowhere) {
-    EXPECT_EQ(eng::send(eng::GameObject(), "Ping"), 0);
-    eng::GameObject o = e().world().create("Ears");
+    EXPECT_EQ(eng::send(eng::SceneObject(), "Ping"), 0);
+    eng::SceneObject o = e().world().create("Ears");
     o.add<CtEarA>();
     e().world().destroy(o);
     e().world().flushDestroyed();
@@ -486,7 +486,7 @@ TEST_F(CoreTest, RoutineActsExactlyWhenDue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s started after " << c.startAfterFrames << " frames");
-        eng::GameObject o = e().world().create("Timer");
+        eng::SceneObject o = e().world().create("Timer");
         auto* s = o.add<CtPlain>();
         frames(c.startAfterFrames);
         int fired = 0;
@@ -503,8 +503,8 @@ TEST_F(CoreTest, RoutineActsExactlyWhenDue) {
 }
 
 TEST_F(CoreTest, RoutinesDueInOneFrameRunInStartOrder) {
-    eng::GameObject first = e().world().create("First");
-    eng::GameObject second = e().world().create("Second");
+    eng::SceneObject first = e().world().create("First");
+    eng::SceneObject second = e().world().create("Second");
     auto* s1 = first.add<CtPlain>();
     auto* s2 = second.add<CtPlain>();
     Strings order;
@@ -533,7 +533,7 @@ TEST_F(CoreTest, EachStartIsItsOwnRoutine) {
 }
 
 TEST_F(CoreTest, RoutineOfADestroyedScriptNeverActs) {
-    eng::GameObject o = e().world().create("Timer");
+    eng::SceneObject o = e().world().create("Timer");
     int fired = 0;
     o.add<CtPlain>()->startRoutine("r", 0.5f, [&] { ++fired; });
     frames(10);
@@ -566,15 +566,15 @@ protected:
         b_ = button("B", {0.5f, 0.25f}, 2);      // 220..320 x 190..290
         shade_ = e().world().create("Shade");
         hiddenKid_ = button("HiddenKid", {0.5f, 0.75f}, 3, shade_);  // 220..320 x 670..770
-        shade_.setActive(false);
+        shade_.setShown(false);
     }
-    eng::GameObject button(const std::string& name, eng::Vec2 anchor, int arg, eng::GameObject parent = {}) {
-        eng::GameObject o = e().world().create(name, parent);
+    eng::SceneObject button(const std::string& name, eng::Vec2 anchor, int arg, eng::SceneObject parent = {}) {
+        eng::SceneObject o = e().world().create(name, parent);
         auto* r = o.add<eng::UIRect>();
         r->anchor = anchor;
         r->size = {100, 100};
         auto* b = o.add<eng::UIButton>();
-        b->onClick.push_back({counter_->gameObject(), "CtCounter", "Hit", arg});
+        b->onClick.push_back({counter_->owner(), "CtCounter", "Hit", arg});
         return o;
     }
     void press(eng::Vec2 p) { e().runFrame(kFrame, {{eng::PointerEvent::Down, p.x, p.y}}); }
@@ -584,7 +584,7 @@ protected:
     }
 
     CtCounter* counter_ = nullptr;
-    eng::GameObject a_, b_, shade_, hiddenKid_;
+    eng::SceneObject a_, b_, shade_, hiddenKid_;
     const eng::Vec2 onA_{270, 480}, onB_{270, 240}, onHiddenKid_{270, 720}, nowhere_{40, 40};
 };
 
@@ -601,9 +601,9 @@ TEST_F(UiClickTest, PressAndReleaseOnTheSameClickableButtonClicks) {
         {"not interactable", [this] { a_.get<eng::UIButton>()->setInteractable(false); }, onA_, onA_,
          {}},
         {"disabled", [this] { a_.get<eng::UIButton>()->setEnabled(false); }, onA_, onA_, {}},
-        {"hidden", [this] { a_.setActive(false); }, onA_, onA_, {}},
+        {"hidden", [this] { a_.setShown(false); }, onA_, onA_, {}},
         {"hidden parent", {}, onHiddenKid_, onHiddenKid_, {}},
-        {"parent shown again", [this] { shade_.setActive(true); }, onHiddenKid_, onHiddenKid_, {3}},
+        {"parent shown again", [this] { shade_.setShown(true); }, onHiddenKid_, onHiddenKid_, {3}},
         {"press on A, release on B", {}, onA_, onB_, {}},
         {"press on B, release on A", {}, onB_, onA_, {}},
         {"press on A, release outside", {}, onA_, nowhere_, {}},
@@ -629,23 +629,23 @@ TEST_F(UiClickTest, PressAndReleaseInSeparateFrames) {
 
 TEST_F(UiClickTest, ButtonHiddenWhilePressedDoesNotClick) {
     press(onA_);
-    a_.setActive(false);
+    a_.setShown(false);
     frames(1);
-    a_.setActive(true);
+    a_.setShown(true);
     release(onB_);
     release(onA_);
     EXPECT_TRUE(counter_->hits.empty());
     // A release without a press on the button is no click either.
     press(nowhere_);
-    a_.setActive(false);
+    a_.setShown(false);
     release(onA_);
     EXPECT_TRUE(counter_->hits.empty());
 }
 
 TEST_F(UiClickTest, TopmostButtonTakesTheTap) {
-    eng::GameObject over = button("Over", {0.5f, 0.5f}, 9);
+    eng::SceneObject over = button("Over", {0.5f, 0.5f}, 9);
     over.get<eng::UIRect>()->order = 5;
-    eng::GameObject under = button("Under", {0.5f, 0.5f}, 8);
+    eng::SceneObject under = button("Under", {0.5f, 0.5f}, 8);
     under.get<eng::UIRect>()->order = -1;
     tap(onA_, onA_);
     EXPECT_EQ(counter_->hits, (std::vector<int>{9}));
@@ -709,24 +709,24 @@ TEST(CameraTest, DefaultCameraOnAPhoneScreen) {
 
 TEST_F(CoreTest, OverlapPointSeesOnlyShownObjects) {
     auto collider = [&](const std::string& name, eng::Vec2 at, eng::Vec2 size, eng::Vec2 offset = {},
-                        eng::GameObject parent = {}) {
-        eng::GameObject o = e().world().create(name, parent);
+                        eng::SceneObject parent = {}) {
+        eng::SceneObject o = e().world().create(name, parent);
         o.setLocalPosition(at);
-        auto* b = o.add<eng::BoxCollider2D>();
+        auto* b = o.add<eng::BoxCollider>();
         b->size = size;
         b->offset = offset;
         return o;
     };
-    eng::GameObject back = collider("Back", {0, 0}, {200, 200});
-    eng::GameObject front = collider("Front", {0, 0}, {100, 100});
-    eng::GameObject hidden = collider("Hidden", {300, 0}, {100, 100});
-    hidden.setActive(false);
-    eng::GameObject shade = e().world().create("Shade");
+    eng::SceneObject back = collider("Back", {0, 0}, {200, 200});
+    eng::SceneObject front = collider("Front", {0, 0}, {100, 100});
+    eng::SceneObject hidden = collider("Hidden", {300, 0}, {100, 100});
+    hidden.setShown(false);
+    eng::SceneObject shade = e().world().create("Shade");
     shade.setLocalPosition({0, 300});
     collider("UnderHidden", {0, 0}, {100, 100}, {}, shade);
-    shade.setActive(false);
+    shade.setShown(false);
     collider("Shifted", {-300, 0}, {50, 50}, {0, 100});
-    collider("Child", {10, 10}, {20, 20}, {}, back).setActive(false);
+    collider("Child", {10, 10}, {20, 20}, {}, back).setShown(false);
 
     struct Case {
         eng::Vec2 p;
@@ -735,8 +735,8 @@ TEST_F(CoreTest, OverlapPointSeesOnlyShownObjects) {
     auto check = [&](const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "(" << c.p.x << ", " << c.p.y << ")");
-            eng::BoxCollider2D* b = eng::overlapPoint(c.p);
-            EXPECT_EQ(b ? b->gameObject().name() : std::string(), c.hit);
+            eng::BoxCollider* b = eng::overlapPoint(c.p);
+            EXPECT_EQ(b ? b->owner().name() : std::string(), c.hit);
         }
     };
     check({{{0, 0}, "Front"},  // of overlapping ones, the one created last
@@ -747,9 +747,9 @@ TEST_F(CoreTest, OverlapPointSeesOnlyShownObjects) {
            {{-300, 100}, "Shifted"},
            {{-300, 0}, ""},
            {{500, 500}, ""}});
-    front.setActive(false);
-    hidden.setActive(true);
-    shade.setActive(true);
+    front.setShown(false);
+    hidden.setShown(true);
+    shade.setShown(true);
     check({{{0, 0}, "Back"}, {{300, 0}, "Hidden"}, {{0, 300}, "UnderHidden"}, {{10, 10}, "Back"}});
 }
 

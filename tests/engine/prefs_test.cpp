@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using eng::Prefs;
+using eng::PreferenceStore;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -90,12 +90,12 @@ protected:
     }
     // A store must be usable after any bad start: a save lands and reads back.
     void expectSaveWorks() {
-        Prefs p(path_);
+        PreferenceStore p(path_);
         eng::takeCapturedLog();
         p.setInt("after", 7);
         ASSERT_TRUE(p.save());
         expectNoLog();
-        Prefs again(path_);
+        PreferenceStore again(path_);
         expectNoLog();
         EXPECT_EQ(again.getInt("after"), 7);
     }
@@ -107,7 +107,7 @@ protected:
 // ---- values
 
 TEST_F(PrefsTest, ValuesSurviveANewInstance) {
-    Prefs p(path_);
+    PreferenceStore p(path_);
     expectOneWarning(path_);  // first start: no file yet
     p.setInt("zero", 0);
     p.setInt("neg", -1);
@@ -126,7 +126,7 @@ TEST_F(PrefsTest, ValuesSurviveANewInstance) {
     ASSERT_TRUE(p.save());
     expectNoLog();
 
-    Prefs q(path_);
+    PreferenceStore q(path_);
     expectNoLog();
     EXPECT_EQ(q.values(), p.values());
     EXPECT_FALSE(q.hasKey("gone"));
@@ -134,7 +134,7 @@ TEST_F(PrefsTest, ValuesSurviveANewInstance) {
 }
 
 TEST_F(PrefsTest, WrongKindOrMissingReadsTheDefault) {
-    Prefs p;
+    PreferenceStore p;
     p.setInt("n", 5);
     p.setString("s", "text");
     p.setString("digits", "12");  // a string of digits is still not an int
@@ -158,7 +158,7 @@ TEST_F(PrefsTest, WrongKindOrMissingReadsTheDefault) {
 }
 
 TEST_F(PrefsTest, InMemoryStoreWritesNothing) {
-    Prefs p;
+    PreferenceStore p;
     expectNoLog();
     p.setInt("a", 1);
     EXPECT_TRUE(p.save());
@@ -171,7 +171,7 @@ TEST_F(PrefsTest, InMemoryStoreWritesNothing) {
 // ---- the file
 
 TEST_F(PrefsTest, FileIsOneSortedJsonObjectEndingInNewline) {
-    Prefs p(path_);
+    PreferenceStore p(path_);
     p.setString("b", "two");
     p.setInt("c", -3);
     p.setInt("a", 1);
@@ -199,7 +199,7 @@ TEST_F(PrefsTest, ReadsHandWrittenFiles) {
     // int32s and strings: spacing, escapes, the int32 limits, a repeated key.
     writeFile(path_,
               " \n{ \"lo\" : -2147483648,\n\t\"hi\":2147483647, \"u\": \"\\u00e9\\n\", \"dup\": 1, \"dup\": 2 }\n\n");
-    Prefs p(path_);
+    PreferenceStore p(path_);
     expectNoLog();
     EXPECT_EQ(p.getInt("lo"), INT_MIN);
     EXPECT_EQ(p.getInt("hi"), INT_MAX);
@@ -207,24 +207,24 @@ TEST_F(PrefsTest, ReadsHandWrittenFiles) {
     EXPECT_EQ(p.getInt("dup"), 2);
 
     writeFile(path_, "{}");
-    Prefs empty(path_);
+    PreferenceStore empty(path_);
     expectNoLog();
     EXPECT_TRUE(empty.values().empty());
 }
 
 TEST_F(PrefsTest, FileOfExactlyTheSizeLimitLoads) {
     const std::string head = "{\"k\":\"", tail = "\"}\n";
-    writeFile(path_, head + std::string(Prefs::kMaxFileBytes - head.size() - tail.size(), 'x') + tail);
-    ASSERT_EQ(fs::file_size(path_), Prefs::kMaxFileBytes);
-    Prefs p(path_);
+    writeFile(path_, head + std::string(PreferenceStore::kMaxFileBytes - head.size() - tail.size(), 'x') + tail);
+    ASSERT_EQ(fs::file_size(path_), PreferenceStore::kMaxFileBytes);
+    PreferenceStore p(path_);
     expectNoLog();
-    EXPECT_EQ(p.getString("k").size(), Prefs::kMaxFileBytes - head.size() - tail.size());
+    EXPECT_EQ(p.getString("k").size(), PreferenceStore::kMaxFileBytes - head.size() - tail.size());
 }
 
 // ---- bad files
 
 TEST_F(PrefsTest, MissingFileWarnsAndStartsEmpty) {
-    Prefs p(path_);
+    PreferenceStore p(path_);
     expectOneWarning(path_);
     EXPECT_TRUE(p.values().empty());
     EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
@@ -233,7 +233,7 @@ TEST_F(PrefsTest, MissingFileWarnsAndStartsEmpty) {
 }
 
 TEST_F(PrefsTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::string huge = "{\"k\":\"" + std::string(Prefs::kMaxFileBytes, 'x') + "\"}\n";
+    const std::string huge = "{\"k\":\"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}\n";
     const struct {
         const char* name;
         std::string bytes;
@@ -273,7 +273,7 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         writeFile(path_ + ".corrupt", "older bad file");
         writeFile(path_, c.bytes);
 
-        Prefs p(path_);
+        PreferenceStore p(path_);
         expectOneWarning(path_);
         EXPECT_TRUE(p.values().empty());
         EXPECT_FALSE(fs::exists(path_));
@@ -286,7 +286,7 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
 TEST_F(PrefsTest, FolderAtTheSavePathIsMovedAside) {
     fs::create_directory(path_);
     writeFile(path_ + "/inside", "x");
-    Prefs p(path_);
+    PreferenceStore p(path_);
     expectOneWarning(path_);
     EXPECT_TRUE(p.values().empty());
     EXPECT_TRUE(fs::exists(path_ + ".corrupt/inside"));
@@ -297,7 +297,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAside) {
     writeFile(path_, "{\"a\":1}");
     ::chmod(path_.c_str(), 0);
     if (std::ifstream(path_).good()) GTEST_SKIP() << "file permissions do not apply to this user";
-    Prefs p(path_);
+    PreferenceStore p(path_);
     expectOneWarning(path_);
     EXPECT_TRUE(p.values().empty());
     EXPECT_TRUE(fs::exists(path_ + ".corrupt"));
@@ -308,7 +308,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAside) {
 
 TEST_F(PrefsTest, DeleteAllPersistsAtOnce) {
     {
-        Prefs p(path_);
+        PreferenceStore p(path_);
         p.setInt("a", 1);
         p.setString("b", "x");
         ASSERT_TRUE(p.save());
@@ -318,19 +318,19 @@ TEST_F(PrefsTest, DeleteAllPersistsAtOnce) {
         expectNoLog();
         EXPECT_TRUE(p.values().empty());
     }
-    Prefs q(path_);
+    PreferenceStore q(path_);
     expectNoLog();  // the file is there and valid, just empty
     EXPECT_TRUE(q.values().empty());
 }
 
 TEST_F(PrefsTest, SaveCreatesMissingFolders) {
     const std::string deep = dir_ + "/a/b/c/prefs.json";
-    Prefs p(deep);
+    PreferenceStore p(deep);
     eng::takeCapturedLog();
     p.setInt("a", 1);
     ASSERT_TRUE(p.save());
     expectNoLog();
-    EXPECT_EQ(Prefs(deep).getInt("a"), 1);
+    EXPECT_EQ(PreferenceStore(deep).getInt("a"), 1);
 }
 
 TEST_F(PrefsTest, FailedSaveWarnsOnceAndReturnsFalse) {
@@ -347,7 +347,7 @@ TEST_F(PrefsTest, FailedSaveWarnsOnceAndReturnsFalse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs p(c.path);  // before blocking, so loading has nothing to move aside
+        PreferenceStore p(c.path);  // before blocking, so loading has nothing to move aside
         eng::takeCapturedLog();
         c.block(dir_, c.path);
         p.setInt("a", 1);
@@ -362,7 +362,7 @@ TEST_F(PrefsTest, FailedSaveWarnsOnceAndReturnsFalse) {
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
-    Prefs p(path_);
+    PreferenceStore p(path_);
     p.setInt("a", 1);
     ASSERT_TRUE(p.save());
     const std::string before = readFile(path_);
@@ -374,11 +374,11 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(p.save());
     expectOneWarning("prefs: could not save " + path_ + ": ");
     EXPECT_EQ(readFile(path_), before);
-    EXPECT_EQ(Prefs(path_).getInt("a"), 1);
+    EXPECT_EQ(PreferenceStore(path_).getInt("a"), 1);
 }
 
 TEST_F(PrefsTest, SaveIntoReadOnlyFolderFails) {
-    Prefs p(path_);
+    PreferenceStore p(path_);
     p.setInt("a", 1);
     ASSERT_TRUE(p.save());
     ::chmod(dir_.c_str(), 0555);
@@ -387,7 +387,7 @@ TEST_F(PrefsTest, SaveIntoReadOnlyFolderFails) {
     p.setInt("a", 2);
     EXPECT_FALSE(p.save());
     expectOneWarning("prefs: could not save " + path_ + ": ");
-    EXPECT_EQ(Prefs(path_).getInt("a"), 1);
+    EXPECT_EQ(PreferenceStore(path_).getInt("a"), 1);
 }
 
 // ---- crash safety
@@ -429,7 +429,7 @@ TEST_F(PrefsTest, KilledWriterLeavesOneWholeState) {
             << "writer " << bin << " ended by itself, status " << status;
 
         eng::takeCapturedLog();
-        Prefs p(path);
+        PreferenceStore p(path);
         expectNoLog();
         const int i = p.getInt("counter", 0);
         ASSERT_GE(i, 1);
@@ -441,7 +441,7 @@ TEST_F(PrefsTest, KilledWriterLeavesOneWholeState) {
         p.setInt("after", round);
         EXPECT_TRUE(p.save());
         expectNoLog();
-        Prefs again(path);
+        PreferenceStore again(path);
         EXPECT_EQ(again.getInt("after", -1), round);
         EXPECT_EQ(again.getInt("counter"), i);
     }
@@ -450,7 +450,7 @@ TEST_F(PrefsTest, KilledWriterLeavesOneWholeState) {
 // ---- global accessor
 
 TEST_F(PrefsTest, GlobalAccessorReturnsTheInstalledStore) {
-    Prefs p;
+    PreferenceStore p;
     eng::setPrefs(&p);
     EXPECT_EQ(&eng::prefs(), &p);
     eng::setPrefs(nullptr);

@@ -174,8 +174,8 @@ TEST(RenderScene, LayersWorldThenUiThenBanner) {
     const Color kBg{24, 24, 28, 255}, kYellow{255, 255, 0, 255};
 
     auto sprite = [&](const char* name, Color c, eng::Vec2 pos, eng::Vec2 size, int order,
-                      eng::GameObject parent = {}) {
-        eng::GameObject o = w.create(name, parent);
+                      eng::SceneObject parent = {}) {
+        eng::SceneObject o = w.create(name, parent);
         o.setLocalPosition(pos);
         auto* sd = o.add<eng::SpriteDisplay>();
         sd->setSprite(spriteOf(solid(2, 2, c)));
@@ -184,7 +184,7 @@ TEST(RenderScene, LayersWorldThenUiThenBanner) {
         return o;
     };
     auto ui = [&](const char* name, Color c, eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size, int order) {
-        eng::GameObject o = w.create(name);
+        eng::SceneObject o = w.create(name);
         auto* r = o.add<eng::UIRect>();
         r->anchor = anchor;
         r->offset = offset;
@@ -199,12 +199,12 @@ TEST(RenderScene, LayersWorldThenUiThenBanner) {
     sprite("red, order 1", kRed, {0, 0}, {200, 200}, 1);              // x 110..209
     sprite("green, order 0, later", kGreen, {0, 0}, {400, 400}, 0);   // below red though created later
     sprite("blue, order 1, later", kBlue, {100, 0}, {200, 200}, 1);   // over red where they overlap
-    eng::GameObject hidden = w.create("hidden parent");
+    eng::SceneObject hidden = w.create("hidden parent");
     sprite("white, under a hidden parent", kWhite, {0, -300}, {100, 100}, 5, hidden);
-    hidden.setActive(false);
+    hidden.setShown(false);
     {
         // Size {0,0}: the image's own pixels in world units.
-        eng::GameObject o = w.create("own size");
+        eng::SceneObject o = w.create("own size");
         o.setLocalPosition({-240, 300});
         o.add<eng::SpriteDisplay>()->setSprite(spriteOf(solid(40, 20, kWhite)));  // 20x10 px around (40,90)
     }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using eng::Resources;
+using eng::ResourceStore;
 using eng::Sprite;
 using Bytes = std::vector<uint8_t>;
 
@@ -144,7 +144,7 @@ TEST_F(ResourcesTest, PathsLeavingTheFolderAreRefused) {
     };
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
-        Resources r(res_);
+        ResourceStore r(res_);
         EXPECT_EQ(r.resolve(path, ".png"), "");
         eng::takeCapturedLog();
         Sprite s = r.loadSprite(path);
@@ -170,7 +170,7 @@ TEST_F(ResourcesTest, PathsInsideTheFolderLoad) {
     };
     for (const Case& c : allowed) {
         SCOPED_TRACE(c.path);
-        Resources r(res_);
+        ResourceStore r(res_);
         Sprite s = r.loadSprite(c.path);
         ASSERT_TRUE(s);
         EXPECT_EQ(s.path(), c.path);
@@ -184,7 +184,7 @@ TEST_F(ResourcesTest, FolderReachedThroughALinkStillConfines) {
     std::error_code ec;
     fs::create_directory_symlink(res_, dir_ + "/linked", ec);
     ASSERT_FALSE(ec) << ec.message();
-    Resources r(dir_ + "/linked");
+    ResourceStore r(dir_ + "/linked");
     EXPECT_TRUE(r.loadSprite("sub/inside"));
     EXPECT_TRUE(r.loadSprite("alias"));
     eng::takeCapturedLog();
@@ -196,7 +196,7 @@ TEST_F(ResourcesTest, FolderReachedThroughALinkStillConfines) {
 TEST_F(ResourcesTest, SpriteExistsAgreesWithTheLoader) {
     for (const char* path : {"pic", "sub/inside", "alias", "a..b", "escape", "escdir/pic", "../outside", "nope"}) {
         SCOPED_TRACE(path);
-        Resources r(res_);
+        ResourceStore r(res_);
         bool loads = static_cast<bool>(r.loadSprite(path));
         EXPECT_EQ(r.spriteExists(path), loads);
     }
@@ -205,7 +205,7 @@ TEST_F(ResourcesTest, SpriteExistsAgreesWithTheLoader) {
 // ---- missing sprites
 
 TEST_F(ResourcesTest, MissingSpriteWarnsOncePerPath) {
-    Resources r(res_);
+    ResourceStore r(res_);
     EXPECT_FALSE(r.loadSprite("nope"));
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
@@ -225,7 +225,7 @@ TEST_F(ResourcesTest, MissingSpriteWarnsOncePerPath) {
 }
 
 TEST_F(ResourcesTest, UnreadableSpriteWarnsLikeAMissingOne) {
-    Resources r(res_);
+    ResourceStore r(res_);
     EXPECT_FALSE(r.loadSprite("junk"));
     EXPECT_FALSE(r.loadSprite("junk"));
     std::vector<std::string> log = eng::takeCapturedLog();
@@ -235,7 +235,7 @@ TEST_F(ResourcesTest, UnreadableSpriteWarnsLikeAMissingOne) {
 }
 
 TEST_F(ResourcesTest, SpriteAppearingLaterLoads) {
-    Resources r(res_);
+    ResourceStore r(res_);
     EXPECT_FALSE(r.loadSprite("late"));
     writeSolidPng(res_ + "/late.png", 3, 3, {1, 2, 3, 255});
     Sprite s = r.loadSprite("late");
@@ -246,7 +246,7 @@ TEST_F(ResourcesTest, SpriteAppearingLaterLoads) {
 // ---- reference counts
 
 TEST_F(ResourcesTest, SpritesAreCountedAndFreedWhenUnused) {
-    Resources r(res_);
+    ResourceStore r(res_);
     Sprite first = r.loadSprite("pic");
     Sprite second = r.loadSprite("pic");
     ASSERT_TRUE(first);
@@ -276,7 +276,7 @@ TEST_F(ResourcesTest, SpritesAreCountedAndFreedWhenUnused) {
 }
 
 TEST_F(ResourcesTest, ExtraUnloadsChangeNothing) {
-    Resources r(res_);
+    ResourceStore r(res_);
     Sprite s = r.loadSprite("pic");
     r.unloadSprite(s);
     r.unloadSprite(s);  // one unload too many
@@ -288,7 +288,7 @@ TEST_F(ResourcesTest, ExtraUnloadsChangeNothing) {
     EXPECT_EQ(r.spritesHeld(), 1u);
 
     // A stale handle from before a release must not drop the new entry's count.
-    Resources other(res_);
+    ResourceStore other(res_);
     Sprite old = other.loadSprite("sub/inside");
     other.unloadSprite(old);
     other.releaseUnused();
@@ -299,7 +299,7 @@ TEST_F(ResourcesTest, ExtraUnloadsChangeNothing) {
 }
 
 TEST_F(ResourcesTest, PixelsDecodeAsStored) {
-    Resources r(res_);
+    ResourceStore r(res_);
     Sprite s = r.loadSprite("sub/inside");
     ASSERT_TRUE(s);
     const eng::Image& img = *s.image();
@@ -366,8 +366,8 @@ TEST(WavDecodeTest, LengthAndSamples) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        eng::ClipData d;
-        ASSERT_EQ(Resources::decodeWav(c.file, d), c.ok);
+        eng::SoundClipData d;
+        ASSERT_EQ(ResourceStore::decodeWav(c.file, d), c.ok);
         if (!c.ok) continue;
         EXPECT_NEAR(d.seconds, c.seconds, 1e-9);
         EXPECT_EQ(d.sampleRate, c.rate);
@@ -377,11 +377,11 @@ TEST(WavDecodeTest, LengthAndSamples) {
 }
 
 TEST(WavDecodeTest, SampleValues) {
-    eng::ClipData d;
-    ASSERT_TRUE(Resources::decodeWav(wav(1, 8000, 16, pcm16({0, 1000, -1000, 32767, -32768})), d));
+    eng::SoundClipData d;
+    ASSERT_TRUE(ResourceStore::decodeWav(wav(1, 8000, 16, pcm16({0, 1000, -1000, 32767, -32768})), d));
     EXPECT_EQ(d.pcm, (std::vector<int16_t>{0, 1000, -1000, 32767, -32768}));
     // 8-bit samples are unsigned around 128.
-    ASSERT_TRUE(Resources::decodeWav(wav(1, 8000, 8, Bytes{0x80, 0xff, 0x00, 0x81}), d));
+    ASSERT_TRUE(ResourceStore::decodeWav(wav(1, 8000, 8, Bytes{0x80, 0xff, 0x00, 0x81}), d));
     EXPECT_EQ(d.pcm, (std::vector<int16_t>{0, 127 * 256, -32768, 256}));
 }
 
@@ -389,8 +389,8 @@ TEST_F(ResourcesTest, ClipLoadsByPathWithItsLength) {
     fs::create_directories(res_ + "/se");
     Bytes file = wav(1, 16000, 16, pcm16(std::vector<int16_t>(12000, 5)));
     writeBytes(res_ + "/se/ding.wav", std::string(file.begin(), file.end()));
-    Resources r(res_);
-    eng::Clip c = r.loadClip("se/ding");
+    ResourceStore r(res_);
+    eng::SoundClip c = r.loadClip("se/ding");
     ASSERT_TRUE(c);
     EXPECT_EQ(c.name(), "ding");
     EXPECT_DOUBLE_EQ(c.seconds(), 0.75);
@@ -406,8 +406,8 @@ TEST(DemoAssetsTest, ChimeDecodes) {
     std::ifstream in(TESTS_DIR "/demo/assets/Resources/demo/chime.wav", std::ios::binary);
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 44u);
-    eng::ClipData d;
-    ASSERT_TRUE(Resources::decodeWav(bytes, d));
+    eng::SoundClipData d;
+    ASSERT_TRUE(ResourceStore::decodeWav(bytes, d));
     EXPECT_EQ(d.sampleRate, 22050);
     EXPECT_EQ(d.channels, 1);
     // Everything after the header is samples in a plain file: the length follows from the size.

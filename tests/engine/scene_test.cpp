@@ -31,7 +31,7 @@ class StTarget : public eng::Script {
         b.onInt("TakeInt", [this](int v) { calls.push_back("TakeInt " + std::to_string(v)); });
         b.onFloat("TakeFloat", [this](float v) { calls.push_back("TakeFloat " + std::to_string(v)); });
         b.onString("TakeString", [this](const std::string& v) { calls.push_back("TakeString " + v); });
-        b.onObject("TakeObject", [this](eng::GameObject o) { calls.push_back("TakeObject " + o.name()); });
+        b.onObject("TakeObject", [this](eng::SceneObject o) { calls.push_back("TakeObject " + o.name()); });
     }
 };
 ESCAPE_SCRIPT(StTarget)
@@ -46,12 +46,12 @@ class StFields : public eng::Script {
     std::vector<int> nums;
     std::vector<float> weights;
     std::vector<std::string> words;
-    eng::GameObject target;
-    std::vector<eng::GameObject> targets;
+    eng::SceneObject target;
+    std::vector<eng::SceneObject> targets;
     eng::Sprite icon;
     std::vector<eng::Sprite> icons;
-    eng::Clip sound;
-    std::vector<eng::Clip> sounds;
+    eng::SoundClip sound;
+    std::vector<eng::SoundClip> sounds;
     eng::Ref<StTarget> peer;
     std::vector<eng::Ref<StTarget>> peers;
     eng::Ref<eng::AudioChannel> channel;
@@ -177,7 +177,7 @@ protected:
     }
     static std::vector<std::string> names() {
         std::vector<std::string> out;
-        for (const eng::GameObject& o : eng::world().all()) out.push_back(o.name());
+        for (const eng::SceneObject& o : eng::world().all()) out.push_back(o.name());
         return out;
     }
 
@@ -231,8 +231,8 @@ std::vector<BadScene> badScenes() {
         {"object for a sprite list", withFields(R"({ "icons": { "a": 1 } })"), "f", "StFields.icons", "array"},
         {"position of three numbers", withObjects(R"({ "id": "x", "name": "X", "position": [1, 2, 3] })"), "x",
          "position", "[x, y]"},
-        {"collider size of one number", withComponent(R"({ "type": "BoxCollider2D", "size": [10] })"), "c",
-         "BoxCollider2D.size", "[w, h]"},
+        {"collider size of one number", withComponent(R"({ "type": "BoxCollider", "size": [10] })"), "c",
+         "BoxCollider.size", "[w, h]"},
         {"tint of three entries", withComponent(R"({ "type": "UIImage", "tint": [255, 0, 0] })"), "c",
          "UIImage.tint", "[r, g, b, a]"},
         {"tint entry out of range", withComponent(R"({ "type": "UIImage", "tint": [255, 0, 300, 255] })"), "c",
@@ -298,7 +298,7 @@ std::vector<BadScene> badScenes() {
 TEST_F(SceneFileTest, BrokenScenesFailWithAFullMessageAndLeaveNothing) {
     // A kept object stands for what lives outside the scene: it must survive
     // every failed load, and be the only thing left.
-    eng::GameObject sentinel = eng::world().create("Sentinel");
+    eng::SceneObject sentinel = eng::world().create("Sentinel");
     eng::world().setKept(sentinel, true);
     for (const BadScene& c : badScenes()) {
         SCOPED_TRACE(c.what);
@@ -410,7 +410,7 @@ const char* kEveryKind = R"({ "objects": [
   { "id": "later", "name": "Later", "parent": "t", "active": false, "position": [1, 1],
     "components": [
       { "type": "SpriteDisplay", "sprite": "pics/a", "size": [64, 32], "order": -2, "alpha": 0.5 },
-      { "type": "BoxCollider2D", "size": [30, 40], "offset": [2, 3] },
+      { "type": "BoxCollider", "size": [30, 40], "offset": [2, 3] },
       { "type": "Animator" } ] },
   { "id": "t2", "name": "Target", "components": [ { "type": "StTarget" } ] },
   { "name": "NoId", "parent": "later" }
@@ -423,7 +423,7 @@ TEST_F(SceneFileTest, EveryFieldKindBinds) {
     // Two objects may share a name; ids tell them apart.
     EXPECT_EQ(names(), (std::vector<std::string>{"Holder", "Target", "Btn", "Later", "Target", "NoId"}));
     const auto& all = eng::world().all();
-    eng::GameObject holder = all[0], t = all[1], btn = all[2], later = all[3], t2 = all[4], noId = all[5];
+    eng::SceneObject holder = all[0], t = all[1], btn = all[2], later = all[3], t2 = all[4], noId = all[5];
 
     auto* f = holder.get<StFields>();
     ASSERT_NE(f, nullptr);
@@ -435,7 +435,7 @@ TEST_F(SceneFileTest, EveryFieldKindBinds) {
     EXPECT_EQ(f->weights, (std::vector<float>{1.0f, 2.5f}));
     EXPECT_EQ(f->words, (std::vector<std::string>{"x", "y z"}));
     EXPECT_EQ(f->target, later);  // listed after the holder: references may point forward
-    EXPECT_EQ(f->targets, (std::vector<eng::GameObject>{t, eng::GameObject(), later}));
+    EXPECT_EQ(f->targets, (std::vector<eng::SceneObject>{t, eng::SceneObject(), later}));
     ASSERT_TRUE(f->icon);
     EXPECT_EQ(f->icon.path(), "pics/a");
     EXPECT_EQ(f->icon.image()->w, 4);
@@ -471,9 +471,9 @@ TEST_F(SceneFileTest, EveryFieldKindBinds) {
     EXPECT_FLOAT_EQ(holder.rotation(), 30);
     EXPECT_EQ(later.parent(), t);
     EXPECT_EQ(noId.parent(), later);
-    EXPECT_FALSE(later.activeSelf());
-    EXPECT_TRUE(noId.activeSelf());
-    EXPECT_FALSE(noId.activeInHierarchy());
+    EXPECT_FALSE(later.shownSelf());
+    EXPECT_TRUE(noId.shownSelf());
+    EXPECT_FALSE(noId.shownInTree());
 
     // Built-in component settings.
     auto* audio = holder.get<eng::AudioChannel>();
@@ -489,7 +489,7 @@ TEST_F(SceneFileTest, EveryFieldKindBinds) {
     EXPECT_FLOAT_EQ(sd->size.y, 32);
     EXPECT_EQ(sd->order, -2);
     EXPECT_FLOAT_EQ(sd->alpha, 0.5f);
-    auto* box = later.get<eng::BoxCollider2D>();
+    auto* box = later.get<eng::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_FLOAT_EQ(box->size.y, 40);
     EXPECT_FLOAT_EQ(box->offset.x, 2);
@@ -522,12 +522,12 @@ TEST_F(SceneFileTest, ResultListsObjectsAndScriptsInFileOrder) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.objects, eng::world().all());
     ASSERT_EQ(r.scripts.size(), 4u);
-    EXPECT_EQ(r.scripts[0]->gameObject(), r.objects[0]);
+    EXPECT_EQ(r.scripts[0]->owner(), r.objects[0]);
     EXPECT_STREQ(r.scripts[0]->typeName(), "StFields");
-    EXPECT_EQ(r.scripts[1]->gameObject(), r.objects[0]);
+    EXPECT_EQ(r.scripts[1]->owner(), r.objects[0]);
     EXPECT_NE(r.scripts[1], r.scripts[0]);
-    EXPECT_EQ(r.scripts[2]->gameObject(), r.objects[1]);
-    EXPECT_EQ(r.scripts[3]->gameObject(), r.objects[4]);
+    EXPECT_EQ(r.scripts[2]->owner(), r.objects[1]);
+    EXPECT_EQ(r.scripts[3]->owner(), r.objects[4]);
 }
 
 TEST_F(SceneFileTest, NullsLeaveReferencesEmpty) {

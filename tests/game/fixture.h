@@ -32,7 +32,7 @@ inline std::string tempDir() {
 
 class Game {
 public:
-    // scenes: name -> JSON text. Resources come from the shipped game.
+    // scenes: name -> JSON text. ResourceStore come from the shipped game.
     explicit Game(Scenes scenes, eng::Size screen = {540, 960},
                   std::string prefsFile = "")
         : dir_(tempDir()) {

@@ -26,9 +26,9 @@ class ProbePlace : public eng::Script {
     ESCAPE_SCRIPT_CLASS(ProbePlace)
     void bind(eng::Bindings& b) override {
         for (const char* m : {"InitialSetup", "StartPlace", "EndPlace"})
-            b.on(m, [this, m] { received.push_back(gameObject().name() + " " + m); });
-        b.onObject("doGimmick", [this](eng::GameObject o) {
-            received.push_back(gameObject().name() + " doGimmick " + o.name());
+            b.on(m, [this, m] { received.push_back(owner().name() + " " + m); });
+        b.onObject("doGimmick", [this](eng::SceneObject o) {
+            received.push_back(owner().name() + " doGimmick " + o.name());
         });
     }
 };
@@ -73,7 +73,7 @@ TEST_F(Frame, FreshStartSetsUpEveryPlaceThenStartsPlaceZero) {
     EXPECT_EQ(received, (std::vector<std::string>{"place0 InitialSetup", "place1 InitialSetup", "place2 InitialSetup",
                                                   "place0 EndPlace", "place0 StartPlace"}));
     EXPECT_EQ(gc().currentPlace, 0);
-    EXPECT_EQ(eng::Prefs(g->prefsFile()).getInt("currentPlace", -5), 0) << readFile(g->prefsFile());
+    EXPECT_EQ(eng::PreferenceStore(g->prefsFile()).getInt("currentPlace", -5), 0) << readFile(g->prefsFile());
 }
 
 TEST_F(Frame, ResumedGameStartsOnlyTheSavedPlace) {
@@ -107,7 +107,7 @@ TEST_F(Frame, MovesEndTheOldPlaceStartTheNewAndSaveIt) {
     EXPECT_EQ(received, (std::vector<std::string>{"place0 EndPlace", "place2 StartPlace", "place2 EndPlace",
                                                   "place2 StartPlace"}));
     EXPECT_EQ(gc().currentPlace, 2);
-    EXPECT_EQ(eng::Prefs(g->prefsFile()).getInt("currentPlace", -5), 2);
+    EXPECT_EQ(eng::PreferenceStore(g->prefsFile()).getInt("currentPlace", -5), 2);
 }
 
 // ---------------------------------------------------------------- tap routing
@@ -187,13 +187,13 @@ std::string zeros(int n) {
 
 TEST_F(Frame, SaveFlagWritesTheWholeArrayAsText) {
     auto g = start(scenes::places(1, {}, "ProbePlace"));
-    EXPECT_FALSE(eng::Prefs(g->prefsFile()).hasKey("placeFlag"));  // nothing until the first save
+    EXPECT_FALSE(eng::PreferenceStore(g->prefsFile()).hasKey("placeFlag"));  // nothing until the first save
     flags().saveFlag(28, 1);
-    std::string text = eng::Prefs(g->prefsFile()).getString("placeFlag");
+    std::string text = eng::PreferenceStore(g->prefsFile()).getString("placeFlag");
     EXPECT_EQ(text, zeros(28) + "1," + zeros(171));
     EXPECT_EQ(text.size(), 400u);
     flags().saveFlag(0, 1);
-    EXPECT_EQ(eng::Prefs(g->prefsFile()).getString("placeFlag").substr(0, 4), "1,0,");
+    EXPECT_EQ(eng::PreferenceStore(g->prefsFile()).getString("placeFlag").substr(0, 4), "1,0,");
 }
 
 TEST_F(Frame, SaveFlagOutsideTheArrayIsIgnored) {
@@ -201,7 +201,7 @@ TEST_F(Frame, SaveFlagOutsideTheArrayIsIgnored) {
     fixture::log();
     flags().saveFlag(200, 1);
     flags().saveFlag(-1, 1);
-    EXPECT_FALSE(eng::Prefs(g->prefsFile()).hasKey("placeFlag"));
+    EXPECT_FALSE(eng::PreferenceStore(g->prefsFile()).hasKey("placeFlag"));
     EXPECT_EQ(fixture::log().size(), 2u);
 }
 
@@ -238,13 +238,13 @@ TEST_F(Frame, LoadFlagParsesTheSavedText) {
 
 TEST_F(Frame, FlagStoreIsFoundAgainAfterTheSceneReloads) {
     auto g = start(scenes::places(1, {}, "ProbePlace"));
-    eng::GameObject first = FlagController::Instance()->gameObject();
+    eng::SceneObject first = FlagController::Instance()->owner();
     eng::loadScene("gameScene");
     g->frame();
     FlagController* second = FlagController::Instance();
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(first);
-    EXPECT_NE(first, second->gameObject());
+    EXPECT_NE(first, second->owner());
 }
 
 // ---------------------------------------------------------------- move buttons
@@ -264,8 +264,8 @@ TEST_F(Frame, MoveButtonsFollowTheCurrentPlace) {
         auto g = start(scenes::places(2, {c.def}, "ProbePlace"));
         MoveBtnController& m = buttons();
         EXPECT_EQ((std::vector<int>{m.leftMovePlaceNo, m.centerMovePlaceNo, m.rightMovePlaceNo}), c.targets);
-        EXPECT_EQ((std::vector<bool>{eng::find("MoveBtnLeft").activeSelf(), eng::find("MoveBtnCenter").activeSelf(),
-                                     eng::find("MoveBtnRight").activeSelf()}),
+        EXPECT_EQ((std::vector<bool>{eng::find("MoveBtnLeft").shownSelf(), eng::find("MoveBtnCenter").shownSelf(),
+                                     eng::find("MoveBtnRight").shownSelf()}),
                   c.shown);
     }
 }
@@ -274,8 +274,8 @@ TEST_F(Frame, MoveButtonClickMovesToItsTarget) {
     auto g = start(scenes::places(2, {{0, "place5", 0, 0, -1, 1, -1}, {1, "place6", 0, 0, 0, -1, -1}}));
     g->click("MoveBtnCenter");
     EXPECT_EQ(gc().currentPlace, 1);
-    EXPECT_FALSE(eng::find("MoveBtnCenter").activeSelf());
-    EXPECT_TRUE(eng::find("MoveBtnLeft").activeSelf());
+    EXPECT_FALSE(eng::find("MoveBtnCenter").shownSelf());
+    EXPECT_TRUE(eng::find("MoveBtnLeft").shownSelf());
     g->click("MoveBtnLeft");
     EXPECT_EQ(gc().currentPlace, 0);
 }
@@ -287,7 +287,7 @@ TEST_F(Frame, SearchPlaceNoTakesTheFirstEntryAndMinusOneForStrangers) {
     EXPECT_EQ(buttons().leftMovePlaceNo, 1);
     buttons().SetRightMovePlaceNo(eng::find("FlagController"));  // not a place: shown, target -1
     EXPECT_EQ(buttons().rightMovePlaceNo, -1);
-    EXPECT_TRUE(eng::find("MoveBtnRight").activeSelf());
+    EXPECT_TRUE(eng::find("MoveBtnRight").shownSelf());
     fixture::log();
     g->click("MoveBtnRight");  // a press on it is ignored with a warning
     EXPECT_EQ(gc().currentPlace, 0);
@@ -296,17 +296,17 @@ TEST_F(Frame, SearchPlaceNoTakesTheFirstEntryAndMinusOneForStrangers) {
 
 TEST_F(Frame, InitMoveBtnsLeavesAButtonWhoseNamedObjectIsMissing) {
     auto g = start(scenes::places(1, {{0, "place5", 0, 0, -1, 0, -1}}));
-    eng::GameObject center = eng::find("MoveBtnCenter");
-    ASSERT_TRUE(center.activeSelf());
+    eng::SceneObject center = eng::find("MoveBtnCenter");
+    ASSERT_TRUE(center.shownSelf());
     // Rename by replacing: a button object the lookup cannot find.
     eng::world().destroy(eng::find("MoveBtnCenter"));
     g->frame();
     buttons().centerBtn = eng::Ref<eng::UIButton>(eng::world().create("Elsewhere"));
     buttons().centerBtn.object().add<eng::UIButton>();
     buttons().initMoveBtns();
-    EXPECT_TRUE(buttons().centerBtn.object().activeSelf());
+    EXPECT_TRUE(buttons().centerBtn.object().shownSelf());
     EXPECT_EQ(buttons().centerMovePlaceNo, -1);
-    EXPECT_FALSE(eng::find("MoveBtnLeft").activeSelf());
+    EXPECT_FALSE(eng::find("MoveBtnLeft").shownSelf());
 }
 
 // ---------------------------------------------------------------- plain and pass-through views
@@ -326,7 +326,7 @@ struct Views : Frame {
         game = start(scenes::places(42, scripted, "ProbePlace"), save.dump());
         received.clear();
     }
-    bool shown(const std::string& id) { return eng::find(id).activeInHierarchy(); }
+    bool shown(const std::string& id) { return eng::find(id).shownInTree(); }
     void tapArea(int place, int i) { game->tapObject("place" + std::to_string(place) + "tap" + std::to_string(i)); }
 };
 

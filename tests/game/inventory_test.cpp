@@ -144,9 +144,9 @@ struct Inventory : ::testing::Test {
     static ItemBoxController& box(int i) { return *eng::find("ItemBox" + std::to_string(i)).get<ItemBoxController>(); }
     static eng::UIButton& button(const std::string& name) { return *eng::find(name).get<eng::UIButton>(); }
     static bool dialogMode() { return GamesceneController::Find()->isDialogMode; }
-    static bool dialogOpen() { return eng::find("ItemDialog").activeSelf(); }
+    static bool dialogOpen() { return eng::find("ItemDialog").shownSelf(); }
     static std::string dialogPicture() { return eng::find("DialogItemImg").get<eng::UIImage>()->sprite().path(); }
-    static bool pictureShown(int i) { return eng::find("ItemBox" + std::to_string(i) + "Img").activeSelf(); }
+    static bool pictureShown(int i) { return eng::find("ItemBox" + std::to_string(i) + "Img").shownSelf(); }
     static std::string picture(int i) {
         return eng::find("ItemBox" + std::to_string(i) + "Img").get<eng::UIImage>()->sprite().path();
     }
@@ -179,7 +179,7 @@ struct Inventory : ::testing::Test {
         return all;
     }
     int saved(fixture::Game& g, int i) const {
-        return eng::Prefs(g.prefsFile()).getInt("boxitem" + std::to_string(i), -100);
+        return eng::PreferenceStore(g.prefsFile()).getInt("boxitem" + std::to_string(i), -100);
     }
     static int warningsNaming(const std::vector<std::string>& log, const std::string& what) {
         return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
@@ -504,7 +504,7 @@ TEST_F(Inventory, CombineTableFaultsCostNoItems) {
 
 TEST_F(Inventory, TapMessagesForMissingOrEmptyBoxesAreIgnored) {
     auto g = start(2, R"({"boxitem0": 1})");
-    eng::GameObject items = eng::find("ItemBoxes");
+    eng::SceneObject items = eng::find("ItemBoxes");
     for (int b : {-1, 2, 1}) {
         EXPECT_EQ(eng::send(items, "checkItemboxStatus", b), 1);
         EXPECT_EQ(warningsNaming(fixture::log(), "checkItemboxStatus(" + std::to_string(b) + ")"), 1) << b;

@@ -70,7 +70,7 @@ struct Overlays : ::testing::Test {
     }
 
     static MainUIManager& ui() { return *eng::find("MainUI").get<MainUIManager>(); }
-    static bool overlayShown() { return eng::find("DoorOpenImg").activeSelf(); }
+    static bool overlayShown() { return eng::find("DoorOpenImg").shownSelf(); }
     static std::string overlayPicture() { return eng::find("DoorOpenImg").get<eng::UIImage>()->sprite().path(); }
     static std::string textPicture() { return eng::find("DoorOpenText").get<eng::UIImage>()->sprite().path(); }
     static std::vector<bool> moveButtonsEnabled() {
@@ -80,7 +80,7 @@ struct Overlays : ::testing::Test {
         return out;
     }
     // The save file as written, not the store in memory.
-    size_t savedKeys() const { return eng::Prefs(saveDir + "/save.json").values().size(); }
+    size_t savedKeys() const { return eng::PreferenceStore(saveDir + "/save.json").values().size(); }
     void show(int v) { eng::send(eng::find("MainUI"), "ShowDoorOpenImg", v); }
     void close() { eng::send(eng::find("MainUI"), "CloseDoorOpenImg"); }
 };
@@ -172,8 +172,8 @@ TEST_F(Overlays, AMissingTextPictureBlocksItsIndex) {
 TEST_F(Overlays, ClearTextOpensItselfAndItsText) {
     eng::send(eng::find("ClearDialog"), "Open", 3);
     EXPECT_EQ(eng::find("ClearDialog").get<DialogShowText>()->textMode, 3);
-    EXPECT_TRUE(eng::find("ClearDialog").activeSelf());
-    EXPECT_TRUE(eng::find("ClearText").activeSelf());
+    EXPECT_TRUE(eng::find("ClearDialog").shownSelf());
+    EXPECT_TRUE(eng::find("ClearText").shownSelf());
 }
 
 TEST_F(Overlays, ClosingTheClearTextWipesTheStoreWhateverOpenWasGiven) {
@@ -187,7 +187,7 @@ TEST_F(Overlays, ClosingTheClearTextWipesTheStoreWhateverOpenWasGiven) {
         fresh();
         for (int v : c.opens) eng::send(eng::find("ClearDialog"), "Open", v);
         eng::send(eng::find("ClearDialog"), "Close");
-        EXPECT_FALSE(eng::find("ClearDialog").activeSelf()) << c.name;
+        EXPECT_FALSE(eng::find("ClearDialog").shownSelf()) << c.name;
         EXPECT_TRUE(eng::prefs().values().empty()) << c.name;
         EXPECT_EQ(savedKeys(), 0u) << c.name;
         g->frame();

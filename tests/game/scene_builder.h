@@ -81,7 +81,7 @@ inline std::string gameScene(const std::vector<PlaceDef>& places, json extra = j
                                   {{{"type", "SpriteDisplay"}, {"size", {100, 100}}, {"order", 1}}}, root));
         for (int i = 0; i < p.tapAreas; ++i) {
             json o = object(taps[i], taps[i],
-                            {{{"type", "BoxCollider2D"}, {"size", {100, 100}}}}, root);
+                            {{{"type", "BoxCollider"}, {"size", {100, 100}}}}, root);
             o["position"] = {-200 + 120 * i, 200};
             objs.push_back(o);
         }

@@ -77,7 +77,7 @@ struct SceneFlow : ::testing::Test {
     }
     const eng::AdCounts& ads() { return g->engine().ads().counts(); }
     std::string scene() { return g->engine().sceneName(); }
-    size_t savedKeys() { return eng::Prefs(g->prefsFile()).values().size(); }
+    size_t savedKeys() { return eng::PreferenceStore(g->prefsFile()).values().size(); }
     // From the initial scene to the title's first frame.
     void toTitle() {
         g->load("init");
@@ -92,7 +92,7 @@ struct SceneFlow : ::testing::Test {
 TEST_F(SceneFlow, OneBannerForTheWholeRunAndANewAdAtEveryTitle) {
     game();
     g->load("init");
-    const eng::GameObject admob = eng::find("Admob");
+    const eng::SceneObject admob = eng::find("Admob");
     EXPECT_TRUE(countsAre(ads(), 1, 0, 0)) << countsText(ads());
 
     g->frame();
@@ -144,7 +144,7 @@ TEST_F(SceneFlow, BannerOperations) {
         g.reset();
         game();
         g->load("admob");
-        eng::GameObject o = eng::find("Admob");
+        eng::SceneObject o = eng::find("Admob");
         auto* admob = AdmobController::Find();
         fixture::log();
         for (const char* call : c.calls) EXPECT_EQ(eng::send(o, call), 1) << c.name << ": " << call;
@@ -248,7 +248,7 @@ TEST_F(SceneFlow, EachPressWaitsOnItsOwnAndTheFirstOneLoads) {
     g->click("RestartBtn");
     g->frames(29);
     ASSERT_EQ(scene(), "gameScene");
-    const eng::GameObject door = eng::find("DoorOpenImg");
+    const eng::SceneObject door = eng::find("DoorOpenImg");
     g->wait(2.0);  // the second press's routine ended with the title
     EXPECT_EQ(eng::find("DoorOpenImg"), door);
 }

@@ -52,17 +52,17 @@ SEController* fader() { return eng::find("FadeSE").get<SEController>(); }
 eng::AudioChannel* fadeChannel() { return fader()->SEsource; }
 
 // A clip that only the headless backend plays: a name and a length.
-eng::Clip testClip(const std::string& name, double seconds) {
-    auto d = std::make_shared<eng::ClipData>();
+eng::SoundClip testClip(const std::string& name, double seconds) {
+    auto d = std::make_shared<eng::SoundClipData>();
     d->path = "test/" + name;
     d->name = name;
     d->seconds = seconds;
-    return eng::Clip(d);
+    return eng::SoundClip(d);
 }
 
 int channelsInWorld() {
     int n = 0;
-    for (const eng::GameObject& o : eng::world().all())
+    for (const eng::SceneObject& o : eng::world().all())
         for (const auto& c : o.components())
             if (dynamic_cast<eng::AudioChannel*>(c.get())) ++n;
     return n;
@@ -70,7 +70,7 @@ int channelsInWorld() {
 
 int controllersInWorld() {
     int n = 0;
-    for (const eng::GameObject& o : eng::world().all())
+    for (const eng::SceneObject& o : eng::world().all())
         if (o.get<SoundController>()) ++n;
     return n;
 }
@@ -103,7 +103,7 @@ TEST_F(Sound, CreatesSeventeenChannelsAndSurvivesLoads) {
     for (int i = 0; i < SoundController::kSEChannels; ++i) {
         ASSERT_NE(s->SEsource[i], nullptr) << i;
         EXPECT_FALSE(s->SEsource[i]->loop()) << i;
-        EXPECT_EQ(s->SEsource[i]->gameObject(), s->gameObject());
+        EXPECT_EQ(s->SEsource[i]->owner(), s->owner());
         for (int j = 0; j < i; ++j) EXPECT_NE(s->SEsource[i], s->SEsource[j]);
     }
     EXPECT_EQ(channelsInWorld(), 17 + 1);  // + the fading channel's own
@@ -112,7 +112,7 @@ TEST_F(Sound, CreatesSeventeenChannelsAndSurvivesLoads) {
     EXPECT_FALSE(s->SE[1]);
     EXPECT_EQ(s->SE[5].name(), "decision5");
 
-    eng::GameObject obj = s->gameObject();
+    eng::SceneObject obj = s->owner();
     g.frame();
     ASSERT_TRUE(g.load("empty"));
     g.frame();
@@ -335,7 +335,7 @@ TEST_F(Sound, InstanceWarnsWhileThereIsNoneAndFindsANewOne) {
     EXPECT_TRUE(fixture::log().empty());
 
     // Its object destroyed: the cached reference reads as none, the search runs again.
-    eng::GameObject firstObj = first->gameObject();
+    eng::SceneObject firstObj = first->owner();
     eng::world().destroy(firstObj);
     g.frame();
     EXPECT_EQ(SoundController::Instance(), nullptr);
@@ -346,7 +346,7 @@ TEST_F(Sound, InstanceWarnsWhileThereIsNoneAndFindsANewOne) {
     SoundController* second = SoundController::Instance();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second, sound());
-    EXPECT_NE(second->gameObject(), firstObj);
+    EXPECT_NE(second->owner(), firstObj);
     EXPECT_EQ(channelsInWorld(), 17 + 1);
     EXPECT_TRUE(fixture::log().empty());
     second->PlaySE("switch1");
@@ -361,13 +361,13 @@ TEST_F(Sound, ReloadedSceneKeepsOneControllerWithSeventeenChannels) {
         fixture::Game g(Scenes{{"s", kScene}, {"empty", kEmpty}});
         ASSERT_TRUE(g.load("s"));
         g.frame();
-        eng::GameObject firstObj = sound()->gameObject();
+        eng::SceneObject firstObj = sound()->owner();
         if (askedFirst) {
-            EXPECT_EQ(SoundController::Instance()->gameObject(), firstObj);
+            EXPECT_EQ(SoundController::Instance()->owner(), firstObj);
         }
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(g.load("s"));
-            EXPECT_EQ(SoundController::Instance()->gameObject(), firstObj);
+            EXPECT_EQ(SoundController::Instance()->owner(), firstObj);
             g.frame();
             EXPECT_EQ(controllersInWorld(), 1);
             EXPECT_EQ(channelsInWorld(), 17 + 1);
@@ -379,7 +379,7 @@ TEST_F(Sound, ReloadedSceneKeepsOneControllerWithSeventeenChannels) {
         EXPECT_EQ(channelsInWorld(), 17 + 1);
         SoundController* s = SoundController::Instance();
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->gameObject(), firstObj);
+        EXPECT_EQ(s->owner(), firstObj);
         s->PlaySE("switch1");
         EXPECT_EQ(playingChannels(*s), std::vector<int>{0});
     }
@@ -393,7 +393,7 @@ TEST_F(Sound, TwoCopiesInOneSceneLeaveTheFirst) {
     EXPECT_FALSE(eng::find("Sound2").valid());
     EXPECT_EQ(controllersInWorld(), 1);
     EXPECT_EQ(channelsInWorld(), 17);
-    EXPECT_EQ(SoundController::Instance()->gameObject(), eng::find("Sound1"));
+    EXPECT_EQ(SoundController::Instance()->owner(), eng::find("Sound1"));
 }
 
 TEST_F(Sound, PlayedNamesAreDrainedByTakePlayed) {
@@ -583,7 +583,7 @@ TEST_F(Sound, DuplicateNamesFadeAndLoopTheLaterEntry) {
     fixture::Game g(Scenes{{"s", kScene}});
     ASSERT_TRUE(g.load("s"));
     g.frame();
-    const eng::Clip lower = sound()->SE[0], later = sound()->SE[5];
+    const eng::SoundClip lower = sound()->SE[0], later = sound()->SE[5];
     ASSERT_EQ(later.name(), "decision5");
     eng::AudioChannel* ch = fadeChannel();
     enum Op { Loop, FadeOut, FadeIn };

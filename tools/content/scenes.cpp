@@ -114,7 +114,7 @@ void addPlace(Scene& s, const Place& p, bool scripted) {
         tapIds[i] = t.name;
         J& to = s.add(t.name, t.name, parent, t.active);
         to["position"] = {round2(x), round2(y)};
-        to["components"].push_back({{"type", "BoxCollider2D"}, {"size", {t.r.w, t.r.h}}});
+        to["components"].push_back({{"type", "BoxCollider"}, {"size", {t.r.w, t.r.h}}});
     }
     if (!scripted) return;
     J f;

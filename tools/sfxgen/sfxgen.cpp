@@ -502,12 +502,12 @@ bool writeWav(const std::filesystem::path& path, const Buffer& b) {
     return static_cast<bool>(f);
 }
 
-struct Clip {
+struct SoundClip {
     const char* name;
     Buffer (*render)();
 };
 
-const Clip kClips[] = {
+const SoundClip kClips[] = {
     {"decision5", decision5},
     {"donotopen1", donotopen1},
     {"key-in1", keyIn1},
@@ -537,7 +537,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const Clip& clip : kClips) {
+    for (const SoundClip& clip : kClips) {
         const Buffer b = clip.render();
         const std::filesystem::path path = dir / (std::string(clip.name) + ".wav");
         if (!writeWav(path, b)) {

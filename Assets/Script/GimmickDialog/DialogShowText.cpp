@@ -14,12 +14,12 @@ void DialogShowText::bind(eng::Bindings& b) {
 
 void DialogShowText::Open(int _val) {
     textMode = _val;
-    gameObject().setActive(true);
-    clearText.setActive(true);
+    owner().setShown(true);
+    clearText.setShown(true);
 }
 
 void DialogShowText::Close() {
-    gameObject().setActive(false);
+    owner().setShown(false);
     eng::prefs().deleteAll();
     eng::loadScene("title");
 }

@@ -9,7 +9,7 @@ class DialogShowText : public eng::Script {
     ESCAPE_SCRIPT_CLASS(DialogShowText)
 
     int textMode = 0;
-    eng::GameObject clearText;
+    eng::SceneObject clearText;
 
     void Open(int _val);
     void Close();

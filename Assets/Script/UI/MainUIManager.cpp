@@ -36,13 +36,13 @@ void MainUIManager::ShowDoorOpenImg(int _val) {
     if (_val == 1) closeMode = 0;
     if (auto* image = doorOpenImg.get<eng::UIImage>()) image->setSprite(doorImgs[_val]);
     if (openText) openText->setSprite(openTexts[_val]);
-    doorOpenImg.setActive(true);
+    doorOpenImg.setShown(true);
     enableMoveBtns(false);
 }
 
 void MainUIManager::CloseDoorOpenImg() {
     enableMoveBtns(true);
-    doorOpenImg.setActive(false);
+    doorOpenImg.setShown(false);
     if (closeMode == 2) {
         eng::prefs().deleteAll();
         eng::loadScene("title");

@@ -13,7 +13,7 @@
 class MainUIManager : public eng::Script {
     ESCAPE_SCRIPT_CLASS(MainUIManager)
 
-    eng::GameObject doorOpenImg;
+    eng::SceneObject doorOpenImg;
     std::vector<eng::Sprite> doorImgs;
     std::vector<eng::Sprite> openTexts;
     eng::Ref<eng::UIImage> openText;

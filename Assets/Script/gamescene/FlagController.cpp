@@ -16,7 +16,7 @@ void FlagController::bind(eng::Bindings& b) { b.watch("flagNo", flagNo); }
 
 FlagController* FlagController::Instance() {
     if (!mInstance) {
-        if (FlagController* f = eng::findFirst<FlagController>()) mInstance = eng::Ref<FlagController>(f->gameObject());
+        if (FlagController* f = eng::findFirst<FlagController>()) mInstance = eng::Ref<FlagController>(f->owner());
     }
     if (!mInstance) {
         eng::logLine("Flag err");

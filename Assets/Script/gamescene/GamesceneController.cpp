@@ -30,7 +30,7 @@ void GamesceneController::onCreate() {
     DisplayController::AdjustCamera();
     itemController = eng::find("ItemBoxes");
     moveBtnController = eng::find("MoveBtn");
-    for (const eng::GameObject& p : places) eng::send(p, "InitialSetup");
+    for (const eng::SceneObject& p : places) eng::send(p, "InitialSetup");
     if (auto* items = itemController.get<ItemController>()) items->initialSetup();
     if (auto* buttons = moveBtnController.get<MoveBtnController>()) buttons->initMoveBtns();
     if (FlagController* flags = FlagController::Instance()) flags->loadFlag();
@@ -70,11 +70,11 @@ void GamesceneController::RightBtnTapped() {
     if (auto* m = moveBtnController.get<MoveBtnController>()) MovePlace(m->rightMovePlaceNo);
 }
 
-eng::GameObject GamesceneController::hitObjectAtPointer() const {
+eng::SceneObject GamesceneController::hitObjectAtPointer() const {
     const eng::Input& in = eng::pointer();
     eng::Vec3 w = eng::mainCamera().screenToWorld({in.position.x, in.position.y, 0}, eng::screenSize());
-    eng::BoxCollider2D* c = eng::overlapPoint({w.x, w.y});
-    return c ? c->gameObject() : eng::GameObject();
+    eng::BoxCollider* c = eng::overlapPoint({w.x, w.y});
+    return c ? c->owner() : eng::SceneObject();
 }
 
 void GamesceneController::onUpdate() {
@@ -82,10 +82,10 @@ void GamesceneController::onUpdate() {
     const eng::Input& in = eng::pointer();
     if (in.downThisFrame) selectedGameobj = hitObjectAtPointer();
     if (in.upThisFrame) {
-        eng::GameObject hit = hitObjectAtPointer();
+        eng::SceneObject hit = hitObjectAtPointer();
         if (hit && hit == selectedGameobj && validPlace(currentPlace))
             eng::send(places[currentPlace], "doGimmick", hit);
-        selectedGameobj = eng::GameObject();
+        selectedGameobj = eng::SceneObject();
     }
 }
 

@@ -12,11 +12,11 @@ class GamesceneController : public eng::Script {
 
     static constexpr const char* KEY_FLAG = "currentPlace";
 
-    std::vector<eng::GameObject> places;
+    std::vector<eng::SceneObject> places;
     int currentPlace = 0;
-    eng::GameObject itemController;
-    eng::GameObject moveBtnController;
-    eng::GameObject selectedGameobj;
+    eng::SceneObject itemController;
+    eng::SceneObject moveBtnController;
+    eng::SceneObject selectedGameobj;
     bool isDialogMode = false;
 
     void MovePlace(int _nextPlace);
@@ -34,5 +34,5 @@ class GamesceneController : public eng::Script {
 
 private:
     bool validPlace(int n) const { return n >= 0 && n < static_cast<int>(places.size()); }
-    eng::GameObject hitObjectAtPointer() const;
+    eng::SceneObject hitObjectAtPointer() const;
 };

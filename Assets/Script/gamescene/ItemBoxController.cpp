@@ -11,20 +11,20 @@ void ItemBoxController::bind(eng::Bindings& b) {
 }
 
 void ItemBoxController::setInteractable(bool on) const {
-    if (auto* button = gameObject().get<eng::UIButton>()) button->setInteractable(on);
+    if (auto* button = owner().get<eng::UIButton>()) button->setInteractable(on);
 }
 
 void ItemBoxController::setFrame(const eng::Sprite& frame) const {
-    if (auto* image = gameObject().get<eng::UIImage>()) image->setSprite(frame);
+    if (auto* image = owner().get<eng::UIImage>()) image->setSprite(frame);
 }
 
 void ItemBoxController::showItem(const eng::Sprite& picture) const {
     eng::UIImage* image = itemImage.get();
     if (!image) return;
     image->setSprite(picture);
-    image->gameObject().setActive(true);
+    image->owner().setShown(true);
 }
 
 void ItemBoxController::hideItem() const {
-    if (itemImage) itemImage.object().setActive(false);
+    if (itemImage) itemImage.object().setShown(false);
 }

@@ -241,8 +241,8 @@ void ItemController::validate(std::vector<std::string>& problems) const {
             problems.push_back(me + at + " is not an item box");
             continue;
         }
-        if (!b->gameObject().get<eng::UIButton>()) problems.push_back(me + at + " has no UI button");
-        if (!b->gameObject().get<eng::UIImage>()) problems.push_back(me + at + " has no frame image");
+        if (!b->owner().get<eng::UIButton>()) problems.push_back(me + at + " has no UI button");
+        if (!b->owner().get<eng::UIImage>()) problems.push_back(me + at + " has no frame image");
         if (!b->itemImage) problems.push_back(me + at + " has no itemImage");
     }
     for (size_t i = 0; i < items.size(); ++i)

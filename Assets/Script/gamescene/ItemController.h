@@ -29,7 +29,7 @@ class ItemController : public eng::Script {
     bool isItemGet = false;
     eng::Ref<ItemDialogController> itemDialog;
     eng::Ref<eng::UIImage> dialogItemImg;
-    eng::GameObject smartPhoneCanvas;
+    eng::SceneObject smartPhoneCanvas;
 
     void initialSetup();
     bool itemGet(int _itemNo);

@@ -24,7 +24,7 @@ void ItemDialogController::enableMoveBtns(bool on) const {
 }
 
 void ItemDialogController::openItemDialog(int _itemNo) {
-    gameObject().setActive(true);
+    owner().setShown(true);
     if (GamesceneController* g = GamesceneController::Find()) g->isDialogMode = true;
     ItemController* inv = ItemController::Find();
     if (inv && dialogItemImg) dialogItemImg->setSprite(inv->itemSprite(_itemNo));
@@ -32,7 +32,7 @@ void ItemDialogController::openItemDialog(int _itemNo) {
 }
 
 void ItemDialogController::closeItemDialog() {
-    gameObject().setActive(false);
+    owner().setShown(false);
     enableMoveBtns(true);
     if (ItemController* inv = ItemController::Find()) inv->dialogClose();
 }

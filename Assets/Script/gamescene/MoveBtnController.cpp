@@ -20,25 +20,25 @@ void MoveBtnController::initMoveBtns() {
     leftBtnObj = eng::find("MoveBtnLeft");
     centerBtnObj = eng::find("MoveBtnCenter");
     rightBtnObj = eng::find("MoveBtnRight");
-    if (leftBtnObj) leftBtn.object().setActive(false);
-    if (centerBtnObj) centerBtn.object().setActive(false);
-    if (rightBtnObj) rightBtn.object().setActive(false);
+    if (leftBtnObj) leftBtn.object().setShown(false);
+    if (centerBtnObj) centerBtn.object().setShown(false);
+    if (rightBtnObj) rightBtn.object().setShown(false);
 }
 
-void MoveBtnController::setTarget(eng::Ref<eng::UIButton>& btn, int& target, eng::GameObject obj) {
+void MoveBtnController::setTarget(eng::Ref<eng::UIButton>& btn, int& target, eng::SceneObject obj) {
     if (!obj) {
-        btn.object().setActive(false);
+        btn.object().setShown(false);
         return;
     }
-    btn.object().setActive(true);
+    btn.object().setShown(true);
     target = SearchPlaceNo(obj);
 }
 
-void MoveBtnController::SetLeftMovePlaceNo(eng::GameObject _obj) { setTarget(leftBtn, leftMovePlaceNo, _obj); }
-void MoveBtnController::SetCenterMovePlaceNo(eng::GameObject _obj) { setTarget(centerBtn, centerMovePlaceNo, _obj); }
-void MoveBtnController::SetRightMovePlaceNo(eng::GameObject _obj) { setTarget(rightBtn, rightMovePlaceNo, _obj); }
+void MoveBtnController::SetLeftMovePlaceNo(eng::SceneObject _obj) { setTarget(leftBtn, leftMovePlaceNo, _obj); }
+void MoveBtnController::SetCenterMovePlaceNo(eng::SceneObject _obj) { setTarget(centerBtn, centerMovePlaceNo, _obj); }
+void MoveBtnController::SetRightMovePlaceNo(eng::SceneObject _obj) { setTarget(rightBtn, rightMovePlaceNo, _obj); }
 
-int MoveBtnController::SearchPlaceNo(eng::GameObject _obj) const {
+int MoveBtnController::SearchPlaceNo(eng::SceneObject _obj) const {
     if (!_obj) return -1;
     for (int i = 0;; ++i) {
         GamesceneController* g = GamesceneController::Find();

@@ -10,19 +10,19 @@ class MoveBtnController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(MoveBtnController)
 
     eng::Ref<eng::UIButton> leftBtn, centerBtn, rightBtn;
-    eng::GameObject leftBtnObj, centerBtnObj, rightBtnObj;
+    eng::SceneObject leftBtnObj, centerBtnObj, rightBtnObj;
     int leftMovePlaceNo = -1, centerMovePlaceNo = -1, rightMovePlaceNo = -1;
 
     void initMoveBtns();
-    void SetLeftMovePlaceNo(eng::GameObject _obj);
-    void SetCenterMovePlaceNo(eng::GameObject _obj);
-    void SetRightMovePlaceNo(eng::GameObject _obj);
+    void SetLeftMovePlaceNo(eng::SceneObject _obj);
+    void SetCenterMovePlaceNo(eng::SceneObject _obj);
+    void SetRightMovePlaceNo(eng::SceneObject _obj);
 
     static MoveBtnController* Find();  // on the object named "MoveBtn"
 
     void bind(eng::Bindings& b) override;
 
 private:
-    int SearchPlaceNo(eng::GameObject _obj) const;
-    void setTarget(eng::Ref<eng::UIButton>& btn, int& target, eng::GameObject obj);
+    int SearchPlaceNo(eng::SceneObject _obj) const;
+    void setTarget(eng::Ref<eng::UIButton>& btn, int& target, eng::SceneObject obj);
 };

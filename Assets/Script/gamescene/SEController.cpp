@@ -10,7 +10,7 @@
 
 ESCAPE_SCRIPT(SEController)
 
-eng::GameObject SEController::obj;
+eng::SceneObject SEController::obj;
 
 SEController* SEController::current() {
     SEController* c = obj.get<SEController>();
@@ -24,7 +24,7 @@ void SEController::lookUpClip(const std::string& _name) {
     if (!c || !c->SEsource) return;
     SoundController* sc = SoundController::Instance();
     if (!sc) return;
-    for (const eng::Clip& clip : sc->SE)
+    for (const eng::SoundClip& clip : sc->SE)
         if (clip && clip.name() == _name) c->SEsource->setClip(clip);
 }
 
@@ -83,7 +83,7 @@ void SEController::SEend() {
     SEController* c = current();
     if (!c || !c->SEsource) return;
     c->SEsource->stop();
-    c->SEsource->setClip(eng::Clip());
+    c->SEsource->setClip(eng::SoundClip());
 }
 
 void SEController::bind(eng::Bindings& b) {
@@ -96,18 +96,18 @@ void SEController::bind(eng::Bindings& b) {
 }
 
 void SEController::validate(std::vector<std::string>& problems) const {
-    if (!gameObject().get<eng::AudioChannel>())
-        problems.push_back("SEController on '" + gameObject().name() + "' needs an AudioChannel on its object");
+    if (!owner().get<eng::AudioChannel>())
+        problems.push_back("SEController on '" + owner().name() + "' needs an AudioChannel on its object");
 }
 
 void SEController::onCreate() {
-    obj = gameObject();
-    SEsource = gameObject().get<eng::AudioChannel>();
+    obj = owner();
+    SEsource = owner().get<eng::AudioChannel>();
 }
 
 void SEController::onUpdate() {
     if (!SEsource) return;
-    const float dt = static_cast<float>(eng::deltaTime());
+    const float dt = static_cast<float>(eng::frameDuration());
 
     // A ramp length of 0 (or less, or not a number) would divide 0 by 0 and
     // give a NaN volume; such a ramp ends on its first frame instead, a

@@ -31,5 +31,5 @@ private:
     static SEController* current();
     void noteStarted() const;
     static void lookUpClip(const std::string& _name);
-    static eng::GameObject obj;
+    static eng::SceneObject obj;
 };

@@ -28,7 +28,7 @@ const char* const kGameSENames[] = {"decision5", "donotopen1", "key-in1",  "swit
 SoundController* SoundController::Instance() {
     if (SoundController* s = instance.get()) return s;
     if (SoundController* s = eng::findFirst<SoundController>()) {
-        instance = eng::Ref<SoundController>(s->gameObject());
+        instance = eng::Ref<SoundController>(s->owner());
         return s;
     }
     eng::logWarning(std::string(kTypeName) + "is nothing");
@@ -64,7 +64,7 @@ void SoundController::bind(eng::Bindings& b) {
 void SoundController::validate(std::vector<std::string>& problems) const {
     for (const char* name : kGameSENames) {
         bool found = false;
-        for (const eng::Clip& c : SE)
+        for (const eng::SoundClip& c : SE)
             if (c && c.name() == name) found = true;
         if (!found) problems.push_back("SoundController: SE has no clip named '" + std::string(name) + "'");
     }
@@ -76,21 +76,21 @@ void SoundController::onCreate() {
     // channels. A copy that finds a controller already set up (one with its
     // channels; Instance() keeps using that first one anyway) removes its own
     // object and creates nothing.
-    for (const eng::GameObject& o : eng::world().all()) {
-        if (o == gameObject()) continue;
+    for (const eng::SceneObject& o : eng::world().all()) {
+        if (o == owner()) continue;
         for (const auto& c : o.components()) {
             auto* other = dynamic_cast<SoundController*>(c.get());
             if (other && other->BGMsource) {
-                eng::world().destroy(gameObject());
+                eng::world().destroy(owner());
                 return;
             }
         }
     }
 
-    eng::keepAcrossLoads(gameObject());
-    BGMsource = gameObject().add<eng::AudioChannel>();
+    eng::keepAcrossLoads(owner());
+    BGMsource = owner().add<eng::AudioChannel>();
     BGMsource->setLoop(true);
-    for (auto& ch : SEsource) ch = gameObject().add<eng::AudioChannel>();
+    for (auto& ch : SEsource) ch = owner().add<eng::AudioChannel>();
 }
 
 void SoundController::onUpdate() {
@@ -103,7 +103,7 @@ void SoundController::onUpdate() {
 
 void SoundController::PlayBGM(const std::string& _name) {
     if (!BGMsource) return;
-    for (const eng::Clip& c : BGM) {
+    for (const eng::SoundClip& c : BGM) {
         if (!c || c.name() != _name) continue;
         // The clip already on the channel is left alone (playing or paused).
         if (BGMsource->clip() == c) continue;
@@ -117,7 +117,7 @@ void SoundController::PlayBGM(const std::string& _name) {
 void SoundController::StopBGM() {
     if (!BGMsource) return;
     BGMsource->stop();
-    BGMsource->setClip(eng::Clip());
+    BGMsource->setClip(eng::SoundClip());
 }
 
 void SoundController::PauseBGM() {
@@ -126,7 +126,7 @@ void SoundController::PauseBGM() {
 
 void SoundController::PlaySE(const std::string& _name) {
     if (!BGMsource) return;
-    for (const eng::Clip& c : SE) {
+    for (const eng::SoundClip& c : SE) {
         if (!c || c.name() != _name) continue;
         for (eng::AudioChannel* ch : SEsource) {
             if (ch->isPlaying()) continue;
@@ -144,6 +144,6 @@ void SoundController::StopSE() {
     if (!BGMsource) return;
     for (eng::AudioChannel* ch : SEsource) {
         ch->stop();
-        ch->setClip(eng::Clip());
+        ch->setClip(eng::SoundClip());
     }
 }

@@ -26,8 +26,8 @@ class SoundController : public eng::Script {
     SoundVolume volume;
     eng::AudioChannel* BGMsource = nullptr;
     std::array<eng::AudioChannel*, kSEChannels> SEsource{};
-    std::vector<eng::Clip> BGM;
-    std::vector<eng::Clip> SE;
+    std::vector<eng::SoundClip> BGM;
+    std::vector<eng::SoundClip> SE;
 
     // The single controller (warns "SoundControlleris nothing" when there is none).
     static SoundController* Instance();

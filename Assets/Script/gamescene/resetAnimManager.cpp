@@ -11,8 +11,8 @@ void resetAnimManager::bind(eng::Bindings& b) {
 }
 
 void resetAnimManager::setDef() {
-    if (auto* anim = gameObject().get<eng::Animator>())
+    if (auto* anim = owner().get<eng::Animator>())
         anim->setBool("animStart", false);
     else
-        eng::logWarning("resetAnimManager: '" + gameObject().name() + "' has no animator");
+        eng::logWarning("resetAnimManager: '" + owner().name() + "' has no animator");
 }

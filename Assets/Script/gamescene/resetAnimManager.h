@@ -9,7 +9,7 @@ class resetAnimManager : public eng::Script {
     ESCAPE_SCRIPT_CLASS(resetAnimManager)
 
     // The place16 script's object; kept for the scene data, unused.
-    eng::GameObject place16src;
+    eng::SceneObject place16src;
 
     void setDef();
 

@@ -27,7 +27,7 @@ void AdmobController::bind(eng::Bindings& b) {
 AdmobController* AdmobController::Find() { return eng::find("Admob").get<AdmobController>(); }
 
 void AdmobController::onCreate() {
-    eng::keepAcrossLoads(gameObject());
+    eng::keepAcrossLoads(owner());
     eng::ads().setEventsOnMainThread(true);
     eng::ads().initialize(initCompleted());
 }

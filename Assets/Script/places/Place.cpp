@@ -27,7 +27,7 @@ void Place::bind(eng::Bindings& b) {
     b.on("InitialSetup", [this] { InitialSetup(); });
     b.on("StartPlace", [this] { StartPlace(); });
     b.on("EndPlace", [this] { EndPlace(); });
-    b.onObject("doGimmick", [this](eng::GameObject o) { doGimmick(o); });
+    b.onObject("doGimmick", [this](eng::SceneObject o) { doGimmick(o); });
 }
 
 // ---------------------------------------------------------------- protocol
@@ -61,7 +61,7 @@ void Place::EndPlace() {
             }
             break;
         case Overlays::Pool:
-            for (const eng::GameObject& o : bgDiffs)
+            for (const eng::SceneObject& o : bgDiffs)
                 if (auto* d = o.get<eng::SpriteDisplay>()) d->clear();
             for (eng::Sprite& s : bgDiffsImg) {
                 eng::resources().unloadSprite(s);
@@ -80,7 +80,7 @@ void Place::EndPlace() {
     eng::resources().releaseUnused();
 }
 
-int Place::tapIndexOf(eng::GameObject _obj) const {
+int Place::tapIndexOf(eng::SceneObject _obj) const {
     int index = -1;
     const std::string& name = _obj.name();
     for (int i = 0; i < static_cast<int>(tapAreas.size()); ++i)
@@ -88,7 +88,7 @@ int Place::tapIndexOf(eng::GameObject _obj) const {
     return index;
 }
 
-void Place::doGimmick(eng::GameObject _obj) {
+void Place::doGimmick(eng::SceneObject _obj) {
     int index = tapIndexOf(_obj);
     if (index < 0) return;
     for (const TapEntry& t : taps_)
@@ -192,12 +192,12 @@ void Place::startDelay(const std::string& name, float seconds, std::function<voi
     startRoutine(name, seconds, std::move(action));
 }
 
-void Place::setShown(const std::vector<eng::GameObject>& list, int i, bool shown, const char* what) const {
+void Place::setListShown(const std::vector<eng::SceneObject>& list, int i, bool shown, const char* what) const {
     if (i < 0 || i >= static_cast<int>(list.size()) || !list[i]) {
         eng::logWarning(std::string(typeName()) + ": no " + what + " " + std::to_string(i));
         return;
     }
-    list[i].setActive(shown);
+    list[i].setShown(shown);
 }
 
 eng::SpriteDisplay* Place::overlay(int i) const {
@@ -206,8 +206,8 @@ eng::SpriteDisplay* Place::overlay(int i) const {
     return d;
 }
 
-eng::GameObject Place::tapArea(int i) const {
-    return i >= 0 && i < static_cast<int>(tapAreas.size()) ? tapAreas[i] : eng::GameObject();
+eng::SceneObject Place::tapArea(int i) const {
+    return i >= 0 && i < static_cast<int>(tapAreas.size()) ? tapAreas[i] : eng::SceneObject();
 }
 
 // ---------------------------------------------------------------- validation
@@ -235,7 +235,7 @@ void Place::validate(std::vector<std::string>& problems) const {
     need(static_cast<int>(tapAreas.size()) > maxTap,
          "needs tap areas 0.." + std::to_string(maxTap) + ", has " + std::to_string(tapAreas.size()));
     for (size_t i = 0; i < tapAreas.size(); ++i)
-        need(tapAreas[i].get<eng::BoxCollider2D>() != nullptr, "tap area " + std::to_string(i) + " has no collider");
-    for (const eng::GameObject& t : {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo})
+        need(tapAreas[i].get<eng::BoxCollider>() != nullptr, "tap area " + std::to_string(i) + " has no collider");
+    for (const eng::SceneObject& t : {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo})
         need(!t || t.get<Place>() != nullptr, "move target '" + t.name() + "' is not a place");
 }

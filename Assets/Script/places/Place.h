@@ -51,23 +51,23 @@ public:
 
     // Common fields, in their declared order.
     int placeNo = -1;
-    eng::GameObject placeObjects;
+    eng::SceneObject placeObjects;
     eng::Sprite roombg;
-    eng::GameObject background;
+    eng::SceneObject background;
     std::vector<eng::Sprite> bgDiffsImg;  // One: a single element
-    std::vector<eng::GameObject> tapAreas;
-    std::vector<eng::GameObject> bgDiffs;
-    eng::GameObject leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo;
+    std::vector<eng::SceneObject> tapAreas;
+    std::vector<eng::SceneObject> bgDiffs;
+    eng::SceneObject leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo;
     int placeFlagNo = 0;
 
     void InitialSetup();
     void StartPlace();
     void EndPlace();
-    void doGimmick(eng::GameObject _obj);
+    void doGimmick(eng::SceneObject _obj);
 
     const PlaceRow& row() const { return row_; }
     // The tap-area index a tapped object's name selects (the last match), or -1.
-    int tapIndexOf(eng::GameObject _obj) const;
+    int tapIndexOf(eng::SceneObject _obj) const;
 
     void bind(eng::Bindings& b) final;
     void validate(std::vector<std::string>& problems) const override;
@@ -99,14 +99,14 @@ protected:
     ItemController* inventory() const;
     void startDelay(const std::string& name, float seconds, std::function<void()> action);
 
-    void show(eng::GameObject o) const { o.setActive(true); }
-    void hide(eng::GameObject o) const { o.setActive(false); }
-    void showTap(int i) const { setShown(tapAreas, i, true, "tap area"); }
-    void hideTap(int i) const { setShown(tapAreas, i, false, "tap area"); }
-    void showOverlay(int i) const { setShown(bgDiffs, i, true, "overlay"); }
-    void hideOverlay(int i) const { setShown(bgDiffs, i, false, "overlay"); }
+    void show(eng::SceneObject o) const { o.setShown(true); }
+    void hide(eng::SceneObject o) const { o.setShown(false); }
+    void showTap(int i) const { setListShown(tapAreas, i, true, "tap area"); }
+    void hideTap(int i) const { setListShown(tapAreas, i, false, "tap area"); }
+    void showOverlay(int i) const { setListShown(bgDiffs, i, true, "overlay"); }
+    void hideOverlay(int i) const { setListShown(bgDiffs, i, false, "overlay"); }
     eng::SpriteDisplay* overlay(int i) const;  // nullptr (with a warning) when missing
-    eng::GameObject tapArea(int i) const;
+    eng::SceneObject tapArea(int i) const;
     // The path of a sprite of this place: "roomBG/place<N>/<name>".
     std::string spritePath(const std::string& name) const;
 
@@ -115,7 +115,7 @@ private:
         int first, last;
         std::function<void(int)> gimmick;
     };
-    void setShown(const std::vector<eng::GameObject>& list, int i, bool shown, const char* what) const;
+    void setListShown(const std::vector<eng::SceneObject>& list, int i, bool shown, const char* what) const;
     void loadBackground();
     void loadOverlays();
     void handMoveTargets() const;

@@ -10,7 +10,7 @@ class TitleController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(TitleController)
 
     eng::Ref<eng::AudioChannel> audioSE;
-    eng::Clip btnSE;
+    eng::SoundClip btnSE;
 
     void startGame();
     void restartGame();

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::setLogQuiet(true);
-    eng::Prefs p(argv[1]);
+    eng::PreferenceStore p(argv[1]);
     for (int i = 1;; ++i) {
         p.setInt("counter", i);
         p.setString("placeFlag", placeFlagFor(i));

@@ -105,6 +105,11 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             return fail("unknown command '" + cmd + "'");
         }
         out.flush();
+        // A script may drive the real window too: show what it did.
+        if (!e.backend().headless()) {
+            e.render();
+            e.backend().present(e.framebuffer());
+        }
         if (e.failed()) {
             err << "escape: " << e.fatalError() << std::endl;
             return 2;

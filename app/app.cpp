@@ -135,7 +135,7 @@ int run(int argc, char** argv) {
     }
     eng::EngineConfig cfg;
     cfg.assets = o.assets;
-    cfg.prefsFile = o.prefs;
+    cfg.prefsFile = o.validate ? "" : o.prefs;  // validation reads scenes only, never the save
     cfg.ads = o.ads;
     cfg.adSettings = {o.adUnit, o.adKeyword};
     eng::Engine engine(cfg, std::move(backend));

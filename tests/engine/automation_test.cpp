@@ -551,3 +551,24 @@ TEST_F(AutomationTest, BrokenSaveFileIsKeptAsideAndTheGameRuns) {
 }
 
 }  // namespace
+
+// ---- --validate
+
+TEST_F(AutomationTest, ValidateReportsEveryBrokenSceneAndTouchesNoSaveFile) {
+    Result good = runEscape({"--validate", "--assets", kDemoAssets, "--prefs", prefs_}, dir_);
+    EXPECT_EQ(good.status, 0) << good.out << good.err;
+    EXPECT_TRUE(contains(good.out, "scenes valid")) << good.out;
+
+    const std::string assets = dir_ + "/assets";
+    fs::create_directories(assets + "/Scenes");
+    std::error_code ec;
+    fs::create_directory_symlink(kDemoAssets + "/Resources", assets + "/Resources", ec);
+    writeFile(assets + "/Scenes/scenes.json", R"({ "scenes": ["a", "b"] })");
+    writeFile(assets + "/Scenes/a.json", R"({ "objects": [ )");
+    writeFile(assets + "/Scenes/b.json", R"({ "objects": [ { "name": "X", "components": [ { "type": "Nope" } ] } ] })");
+    Result bad = runEscape({"--validate", "--assets", assets, "--prefs", prefs_}, dir_);
+    EXPECT_NE(bad.status, 0);
+    EXPECT_TRUE(contains(bad.out, "a.json")) << bad.out;
+    EXPECT_TRUE(contains(bad.out, "Nope")) << bad.out;
+    EXPECT_FALSE(fs::exists(prefs_));
+}

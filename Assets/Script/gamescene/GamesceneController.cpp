@@ -78,6 +78,7 @@ eng::SceneObject GamesceneController::hitObjectAtPointer() const {
 }
 
 void GamesceneController::onUpdate() {
+    DisplayController::FollowScreen();
     if (isDialogMode) return;
     const eng::Input& in = eng::pointer();
     if (in.downThisFrame) selectedGameobj = hitObjectAtPointer();

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 
+eng::Size DisplayController::fitted;
+
 void DisplayController::AdjustCamera() {
     eng::Size s = eng::screenSize();
     float w = static_cast<float>(s.w);
@@ -12,4 +14,10 @@ void DisplayController::AdjustCamera() {
     eng::Camera& cam = eng::mainCamera();
     cam.orthographicSize = std::max(t, 960.0f) * 0.5f;
     cam.position = {0, 0, -10};
+    fitted = s;
+}
+
+void DisplayController::FollowScreen() {
+    eng::Size s = eng::screenSize();
+    if (s.w != fitted.w || s.h != fitted.h) AdjustCamera();
 }

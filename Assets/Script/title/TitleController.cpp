@@ -18,6 +18,8 @@ void TitleController::bind(eng::Bindings& b) {
 
 void TitleController::onCreate() { DisplayController::AdjustCamera(); }
 
+void TitleController::onUpdate() { DisplayController::FollowScreen(); }
+
 void TitleController::onStart() {
     if (AdmobController* ads = AdmobController::Find())
         ads->LoadBannerAd();

@@ -19,6 +19,7 @@ class TitleController : public eng::Script {
     void bind(eng::Bindings& b) override;
     void onCreate() override;
     void onStart() override;
+    void onUpdate() override;
 
 private:
     void playButtonSound();

@@ -82,17 +82,22 @@ struct Writer {
     }
 };
 
+// The things under the tap areas that belong on this background.
+void drawTapThings(Canvas& c, const Place& p, const Background& b) {
+    for (const Tap& t : p.taps) {
+        if (!t.draw || t.drawIn >= 0) continue;
+        bool here = t.onlyOn.empty();
+        for (const std::string& n : t.onlyOn) here = here || n == b.name;
+        if (here) t.draw(c);
+    }
+}
+
 void drawPlace(Writer& w, const Place& p) {
     const std::string dir = "roomBG/place" + std::to_string(p.no) + "/";
     for (const Background& b : p.backgrounds) {
         Canvas c(kViewW, kViewH);
         b.draw(c);
-        for (const Tap& t : p.taps) {
-            if (!t.draw || t.drawIn >= 0) continue;
-            bool here = t.onlyOn.empty();
-            for (const std::string& n : t.onlyOn) here = here || n == b.name;
-            if (here) t.draw(c);
-        }
+        drawTapThings(c, p, b);
         placeNumber(c, p.no);
         w.write(c, dir + b.name);
     }
@@ -112,12 +117,7 @@ void preview(const Place& p, const fs::path& out) {
     Canvas c(kViewW, kViewH);
     const Background& b = p.backgrounds.back();
     b.draw(c);
-    for (const Tap& t : p.taps) {
-        if (!t.draw || t.drawIn >= 0) continue;
-        bool here = t.onlyOn.empty();
-        for (const std::string& n : t.onlyOn) here = here || n == b.name;
-        if (here) t.draw(c);
-    }
+    drawTapThings(c, p, b);
     std::vector<size_t> order(p.overlays.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t z) { return p.overlays[a].order < p.overlays[z].order; });

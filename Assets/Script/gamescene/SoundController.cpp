@@ -71,7 +71,7 @@ void SoundController::validate(std::vector<std::string>& problems) const {
 }
 
 void SoundController::onCreate() {
-    // Guard (not in the design): the scene that holds this controller can be
+    // Guard: the scene that holds this controller can be
     // loaded again, and each load would add another kept copy with 17 more
     // channels. A copy that finds a controller already set up (one with its
     // channels; Instance() keeps using that first one anyway) removes its own

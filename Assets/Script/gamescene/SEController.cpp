@@ -34,34 +34,30 @@ void SEController::noteStarted() const {
 }
 
 void SEController::FadeOutSE(const std::string& _name, float _endTime, float _delayTime) {
-    SEController* c = current();
-    if (!c || !c->SEsource) return;
-    lookUpClip(_name);
-    c->endTime = _endTime;
-    c->SEsource->play();
-    c->noteStarted();
-    c->currentTime = 0;
-    c->delayTime = _delayTime;
-    c->FadeStart = true;
-    c->SEsource->setLoop(false);
-    c->SEsource->setVolume(1);
-    // Started from a delayed routine the frame's onUpdate has already run:
-    // ask for the next frame here too, or the windowed loop could sleep.
-    eng::engine().requestFrames();
+    startFade(_name, &SEController::endTime, _endTime, _delayTime, &SEController::FadeStart, 1);
 }
 
 void SEController::FadeInSE(const std::string& _name, float _fadeTime, float _delayTime) {
+    startFade(_name, &SEController::fadeTime, _fadeTime, _delayTime, &SEController::FadeInStart, 0);
+}
+
+// Both fades, in the one order of steps: clip, ramp length, play, timer,
+// delay, flag, no looping, starting volume.
+void SEController::startFade(const std::string& _name, float SEController::*length, float _length,
+                             float _delayTime, bool SEController::*flag, float volume) {
     SEController* c = current();
     if (!c || !c->SEsource) return;
     lookUpClip(_name);
-    c->fadeTime = _fadeTime;
+    c->*length = _length;
     c->SEsource->play();
     c->noteStarted();
     c->currentTime = 0;
     c->delayTime = _delayTime;
-    c->FadeInStart = true;
+    c->*flag = true;
     c->SEsource->setLoop(false);
-    c->SEsource->setVolume(0);
+    c->SEsource->setVolume(volume);
+    // Started from a delayed routine the frame's onUpdate has already run:
+    // ask for the next frame here too, or the windowed loop could sleep.
     eng::engine().requestFrames();
 }
 

@@ -31,5 +31,7 @@ private:
     static SEController* current();
     void noteStarted() const;
     static void lookUpClip(const std::string& _name);
+    static void startFade(const std::string& _name, float SEController::*length, float _length, float _delayTime,
+                          bool SEController::*flag, float volume);
     static eng::SceneObject obj;
 };

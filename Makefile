@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev \
-           nlohmann-json3-dev libgtest-dev libgmock-dev
+           nlohmann-json3-dev libgtest-dev libgmock-dev libcairo2-dev fonts-dejavu-core
 BENCH_PACKAGES = xvfb xauth
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -156,6 +156,7 @@ void Engine::deliverInput(const std::vector<PointerEvent>& events) {
             input_.downThisFrame = input_.held = true;
             UIButton* b = buttonAt(input_.position);
             pressedButton_ = b ? b->owner() : SceneObject();
+            input_.pressOnUI = b && b->clickable();
         } else if (e.type == PointerEvent::Up) {
             input_.upThisFrame = true;
             input_.held = false;

@@ -3,7 +3,8 @@
 //
 // One frame, in order:
 //   1. input: pointer events of this frame; UI clicks (press and release on
-//      the same clickable button) run their bindings;
+//      the same clickable button) run their bindings; a press on a clickable
+//      button is marked (Input::pressOnUI) so world taps leave it alone;
 //   2. onStart of scripts that have not started, then onUpdate of every script
 //      on a shown object, in creation order;
 //   3. delayed routines that are due, in the order they were started;
@@ -42,6 +43,10 @@ struct Input {
     bool upThisFrame = false;
     bool held = false;
     Vec2 position;  // pixels, origin top-left
+    // The latest press landed on a shown, clickable UI control: the UI owns it,
+    // so neither the press nor its release is a tap on the world behind it
+    // (even when the click has hidden the control by the time scripts run).
+    bool pressOnUI = false;
 };
 
 struct EngineConfig {

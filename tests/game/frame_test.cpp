@@ -147,6 +147,64 @@ TEST_F(Frame, TapRouting) {
     }
 }
 
+// A dialog's close control: its click ends dialog mode, as the item dialog's does.
+int closes = 0;
+class DialogCloser : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(DialogCloser)
+    void bind(eng::Bindings& b) override {
+        b.on("Close", [] {
+            ++closes;
+            GamesceneController::Find()->isDialogMode = false;
+        });
+    }
+};
+ESCAPE_SCRIPT(DialogCloser)
+
+// A press on a UI control over a tap area belongs to the control, also when its
+// click closes the dialog in the same frame, and also at a later release.
+TEST_F(Frame, PressOnAControlNeverTapsTheRoomUnderIt) {
+    using E = eng::PointerEvent;
+    struct Case {
+        const char* name;
+        bool dialog, controlShown, twoFrames;
+        std::vector<std::string> expected;
+        int closes;
+    };
+    const std::vector<Case> cases = {
+        {"dialog open, one frame", true, true, false, {}, 1},
+        {"dialog open, two frames", true, true, true, {}, 1},
+        {"no dialog, control shown", false, true, false, {}, 1},
+        {"control hidden", false, false, false, {"place0 doGimmick place0tap0"}, 0},
+    };
+    for (const Case& c : cases) {
+        PlaceDef p{0, "ProbePlace", 1};
+        p.withFields = false;
+        // The control sits on tap area 0 (world (-200, 200) is canvas offset (-200, -200)).
+        nlohmann::json extra = nlohmann::json::array(
+            {scenes::object("closer", "Closer", {{{"type", "DialogCloser"}}}),
+             scenes::object("closeBtn", "CloseBtn", scenes::button("closer", "DialogCloser", "Close", {-200, -200}),
+                            "", c.controlShown)});
+        auto g = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", scenes::gameScene({p}, extra)}});
+        g->load("gameScene");
+        gc().isDialogMode = c.dialog;
+        received.clear();
+        closes = 0;
+        eng::Vec2 s = g->engine().camera().worldToScreen(eng::find("place0tap0").worldPosition(),
+                                                         g->engine().backend().screenSize());
+        if (c.twoFrames) {
+            g->frame({{E::Down, s.x, s.y}});
+            g->frame({{E::Up, s.x, s.y}});
+        } else {
+            g->frame({{E::Down, s.x, s.y}, {E::Up, s.x, s.y}});
+        }
+        g->frame();  // nothing left over for the next frame either
+        EXPECT_EQ(received, c.expected) << c.name;
+        EXPECT_EQ(closes, c.closes) << c.name;
+        EXPECT_FALSE(gc().isDialogMode) << c.name;
+        EXPECT_FALSE(gc().selectedGameobj) << c.name;
+    }
+}
+
 TEST_F(Frame, TapAreasMatchByNameAndTheLastOneWins) {
     PlaceDef p{0, "place5", 3};
     auto g = start({p});

@@ -81,9 +81,12 @@ void GamesceneController::onUpdate() {
     DisplayController::FollowScreen();
     if (isDialogMode) return;
     const eng::Input& in = eng::pointer();
-    if (in.downThisFrame) selectedGameobj = hitObjectAtPointer();
+    // A press that a UI control took (the item dialog's close button over a
+    // tap area, say) is no tap on the room: the click may already have closed
+    // the dialog this frame, so dialog mode alone cannot tell.
+    if (in.downThisFrame) selectedGameobj = in.pressOnUI ? eng::SceneObject() : hitObjectAtPointer();
     if (in.upThisFrame) {
-        eng::SceneObject hit = hitObjectAtPointer();
+        eng::SceneObject hit = in.pressOnUI ? eng::SceneObject() : hitObjectAtPointer();
         if (hit && hit == selectedGameobj && validPlace(currentPlace))
             eng::send(places[currentPlace], "doGimmick", hit);
         selectedGameobj = eng::SceneObject();

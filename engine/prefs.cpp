@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -25,44 +27,48 @@ PreferenceStore* gPrefs = nullptr;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
+// A key from the file, fit for one log line: short and printable.
+std::string printableKey(const std::string& key) {
+    std::string out;
+    for (char c : key.substr(0, 64)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    return key.size() > 64 ? out + "..." : out;
+}
+
 // Checks the file while it streams through the parser, so a hostile file (deep
-// nesting, odd values) is rejected without building a tree of it. Only a flat
-// object of int32 integers and strings gets through.
+// nesting, huge arrays) never becomes a tree. The file must be one JSON object;
+// inside it, only int32 integers and strings are values. A key holding anything
+// else (a float, a boolean, null, an integer beyond 32 bits, an array or object)
+// is left out, so it reads as its default, and is reported in `oddKeys`; the
+// other keys are kept.
 class FlatObjectReader : public nlohmann::json_sax<json> {
 public:
     std::map<std::string, PreferenceStore::Value> values;
+    std::vector<std::pair<std::string, std::string>> oddKeys;  // key, what it held
     std::string problem;
 
-    bool null() override { return badValue("null"); }
-    bool boolean(bool) override { return badValue("a boolean"); }
+    bool null() override { return odd("null"); }
+    bool boolean(bool) override { return odd("a boolean"); }
     bool number_integer(number_integer_t v) override {
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return badValue("an integer out of range");
+            return odd("an integer out of range");
         return put(static_cast<int>(v));
     }
     bool number_unsigned(number_unsigned_t v) override {
         if (v > static_cast<number_unsigned_t>(std::numeric_limits<int>::max()))
-            return badValue("an integer out of range");
+            return odd("an integer out of range");
         return put(static_cast<int>(v));
     }
-    bool number_float(number_float_t, const string_t&) override { return badValue("a non-integer number"); }
+    bool number_float(number_float_t, const string_t&) override { return odd("a non-integer number"); }
     bool string(string_t& v) override { return put(std::move(v)); }
-    bool binary(binary_t&) override { return badValue("binary data"); }
-    bool start_object(std::size_t) override {
-        if (depth_ > 0) return badValue("an object");
-        depth_ = 1;
-        return true;
-    }
+    bool binary(binary_t&) override { return odd("binary data"); }
+    bool start_object(std::size_t) override { return open("an object"); }
+    bool start_array(std::size_t) override { return open("an array"); }
     bool key(string_t& k) override {
-        key_ = std::move(k);
+        if (depth_ == 1) key_ = std::move(k);
         return true;
     }
-    bool end_object() override {
-        depth_ = 0;
-        return true;
-    }
-    bool start_array(std::size_t) override { return badValue("an array"); }
-    bool end_array() override { return true; }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
     bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& e) override {
         // e.what() carries the library's id prefix; the byte offset is what helps.
         std::string what = e.what();
@@ -82,13 +88,31 @@ private:
         problem = std::move(why);
         return false;
     }
-    bool badValue(const char* what) {
+    bool open(const char* what) {
+        if (depth_ == 0) {
+            if (std::string(what) != "an object") return fail("not a JSON object");
+            depth_ = 1;
+            return true;
+        }
+        if (depth_ == 1) odd(what);
+        ++depth_;  // everything inside is skipped
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+    bool odd(const char* what) {
         if (depth_ == 0) return fail("not a JSON object");
-        return fail("value of \"" + key_ + "\" is " + what + ", not an int32 or a string");
+        if (depth_ > 1) return true;  // inside a skipped array or object
+        values.erase(key_);  // a repeated key keeps the last value, like any JSON reader
+        oddKeys.emplace_back(key_, what);
+        return true;
     }
     bool put(PreferenceStore::Value v) {
         if (depth_ == 0) return fail("not a JSON object");  // a bare number or string
-        values[key_] = std::move(v);  // a repeated key keeps the last value, like any JSON reader
+        if (depth_ > 1) return true;
+        values[key_] = std::move(v);
         return true;
     }
     int depth_ = 0;
@@ -165,6 +189,9 @@ void PreferenceStore::load() {
             FlatObjectReader reader;
             if (json::sax_parse(content, &reader)) {
                 values_ = std::move(reader.values);
+                for (const auto& [key, what] : reader.oddKeys)
+                    logWarning("prefs: \"" + printableKey(key) + "\" in " + path_ + " is " + what +
+                               ", not an int32 or a string; it reads as its default");
                 return;
             }
             problem = reader.problem.empty() ? "invalid JSON" : reader.problem;

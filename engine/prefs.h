@@ -5,8 +5,9 @@
 // folder is flushed, so a crash at any moment leaves the old or the new
 // contents, never a mix. A missing file is a fresh start; an unreadable,
 // malformed or oversized file gives one warning, is kept beside as
-// "<file>.corrupt" and the store starts empty. A value of the wrong kind reads
-// as the default.
+// "<file>.corrupt" and the store starts empty. A key whose value is of the
+// wrong kind (in the file, or asked for as the other kind) reads as the
+// default; in the file it gives one warning naming it, and the other keys stay.
 #pragma once
 
 #include <cstdint>

@@ -251,17 +251,6 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         {"bare string", "\"abc\""},
         {"bare number", "7"},
         {"null document", "null"},
-        {"float", "{\"a\":1.5}"},
-        {"float with no fraction", "{\"a\":1.0}"},
-        {"exponent", "{\"a\":1e2}"},
-        {"bool", "{\"a\":true}"},
-        {"null", "{\"a\":null}"},
-        {"nested object", "{\"a\":{\"b\":1}}"},
-        {"nested array", "{\"a\":[1]}"},
-        {"above int32", "{\"a\":2147483648}"},
-        {"below int32", "{\"a\":-2147483649}"},
-        {"above int64", "{\"a\":99999999999999999999999}"},
-        {"good values then a bad one", "{\"a\":1,\"b\":\"s\",\"c\":false}"},
         {"invalid UTF-8 in a string", "{\"a\":\"\xff\xfe\"}"},
         {"unpaired surrogate escape", "{\"a\":\"\\ud800\"}"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
@@ -281,6 +270,50 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
         expectSaveWorks();
         fs::remove(path_);
     }
+}
+
+// One odd value costs only its own key: the file stays, every good key is kept.
+TEST_F(PrefsTest, KeyOfTheWrongKindReadsAsItsDefaultAndTheRestIsKept) {
+    const struct {
+        const char* name;
+        std::string value;
+    } cases[] = {
+        {"float", "1.5"},
+        {"float with no fraction", "2.0"},
+        {"exponent", "1e2"},
+        {"bool", "true"},
+        {"null", "null"},
+        {"nested object", "{\"b\":1}"},
+        {"nested array", "[1, {\"c\": [2]}]"},
+        {"above int32", "2147483648"},
+        {"below int32", "-2147483649"},
+        {"above int64", "99999999999999999999999"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            "{\"boxitem0\": 3, \"boxitem1\": " + c.value + ", \"placeFlag\": \"1,0,\", \"currentPlace\": 7}";
+        writeFile(path_, text);
+        PreferenceStore p(path_);
+        expectOneWarning("\"boxitem1\"");
+        EXPECT_EQ(p.getInt("boxitem1", -1), -1);
+        EXPECT_FALSE(p.hasKey("boxitem1"));
+        EXPECT_EQ(p.getInt("boxitem0", -1), 3);
+        EXPECT_EQ(p.getInt("currentPlace", 0), 7);
+        EXPECT_EQ(p.getString("placeFlag"), "1,0,");
+        EXPECT_EQ(readFile(path_), text);  // nothing moved aside or rewritten
+        EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+    }
+    // A later odd value of a repeated key wins over the good one before it; each odd key warns once.
+    writeFile(path_, "{\"a\": 1, \"a\": false, \"b\": null, \"c\": \"s\"}");
+    PreferenceStore p(path_);
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("\"a\""), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("\"b\""), std::string::npos) << log[1];
+    EXPECT_EQ(p.getInt("a", -1), -1);
+    EXPECT_EQ(p.getString("c"), "s");
 }
 
 TEST_F(PrefsTest, FolderAtTheSavePathIsMovedAside) {

@@ -1,5 +1,6 @@
 #include "engine/silent_audio.h"
 
+#include <cmath>
 #include <vector>
 
 namespace eng {
@@ -43,7 +44,12 @@ public:
         return v && running(*v) && !v->paused;
     }
     void setLoop(int voice, bool loop) override {
-        if (Voice* v = get(voice)) v->loop = loop;
+        Voice* v = get(voice);
+        if (!v) return;
+        // Looping off lets the pass that is playing finish, as the mixer does.
+        if (v->loop && !loop && running(*v) && v->length > 0)
+            v->start = now_ - std::fmod(now_ - v->start, v->length);
+        v->loop = loop;
     }
     void setVolume(int, float) override {}
     void advance(double now) override { now_ = now; }

@@ -70,12 +70,21 @@ std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
 }
 
 // ---- audio through SDL2_mixer: one mixer channel per voice.
+//
+// The mixer fixes a chunk's loop count when it starts, so a loop switched while
+// the clip plays is applied here: looping off lets the current pass finish and
+// then halts the channel (an expiry at the end of the pass); looping on for a
+// single pass plays the clip again, looping, once that pass has ended (in
+// advance(), woken by nextDeadline()).
 class MixerAudio final : public AudioBackend {
 public:
     MixerAudio() {
         channels_ = Mix_AllocateChannels(kFirstChannels);
-        used_.assign(static_cast<size_t>(std::max(channels_, 0)), false);
-        loop_.assign(used_.size(), false);
+        voices_.assign(static_cast<size_t>(std::max(channels_, 0)), Voice{});
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&freq, &format, &channels) != 0)
+            bytesPerMs_ = freq * channels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
     }
     ~MixerAudio() override {
         Mix_HaltChannel(-1);
@@ -88,10 +97,10 @@ public:
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     int createVoice() override {
-        for (size_t i = 0; i < used_.size(); ++i)
-            if (!used_[i]) {
-                used_[i] = true;
-                loop_[i] = false;
+        for (size_t i = 0; i < voices_.size(); ++i)
+            if (!voices_[i].used) {
+                voices_[i] = Voice{};
+                voices_[i].used = true;
                 resetChannel(static_cast<int>(i));
                 return static_cast<int>(i);
             }
@@ -104,54 +113,111 @@ public:
         }
         const int first = channels_;
         channels_ = got;
-        used_.resize(static_cast<size_t>(got), false);
-        loop_.resize(static_cast<size_t>(got), false);
-        used_[static_cast<size_t>(first)] = true;
+        voices_.resize(static_cast<size_t>(got), Voice{});
+        voices_[static_cast<size_t>(first)].used = true;
         resetChannel(first);
         return first;
     }
     void destroyVoice(int voice) override {
         if (!valid(voice)) return;
         resetChannel(voice);
-        used_[static_cast<size_t>(voice)] = false;
+        voices_[static_cast<size_t>(voice)] = Voice{};
     }
     void play(int voice, const SoundClip& clip, bool loop) override {
         if (!valid(voice)) return;
-        loop_[static_cast<size_t>(voice)] = loop;
+        Voice& v = voices_[static_cast<size_t>(voice)];
+        v.loop = loop;
+        v.requeue = false;
         Mix_HaltChannel(voice);
         Mix_Chunk* chunk = chunkFor(clip);
-        if (!chunk) return;
-        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) {
-            logWarning("audio: cannot play " + clip.name() + ": " + Mix_GetError());
-            return;
-        }
-        Mix_Resume(voice);  // a channel paused before must not stay paused over the new sound
+        if (chunk && !start(voice, chunk, loop)) logWarning("audio: cannot play " + clip.name() + ": " + Mix_GetError());
     }
     void stop(int voice) override {
-        if (valid(voice)) Mix_HaltChannel(voice);
+        if (!valid(voice)) return;
+        voices_[static_cast<size_t>(voice)].requeue = false;
+        Mix_HaltChannel(voice);
     }
     void pause(int voice) override {
-        if (valid(voice)) Mix_Pause(voice);
+        if (!valid(voice)) return;
+        voices_[static_cast<size_t>(voice)].requeue = false;
+        Mix_Pause(voice);
     }
-    bool isPlaying(int voice) const override { return valid(voice) && Mix_Playing(voice) && !Mix_Paused(voice); }
+    bool isPlaying(int voice) const override {
+        return valid(voice) && (sounding(voice) || voices_[static_cast<size_t>(voice)].requeue);
+    }
     void setLoop(int voice, bool loop) override {
-        if (valid(voice)) loop_[static_cast<size_t>(voice)] = loop;
+        if (!valid(voice)) return;
+        Voice& v = voices_[static_cast<size_t>(voice)];
+        v.loop = loop;
+        if (!sounding(voice)) return;  // the next play takes the flag as it is
+        if (v.loopingPass) {
+            // Off: halt when the current pass ends; on again: cancel that.
+            Mix_ExpireChannel(voice, loop ? -1 : std::max<Uint32>(1, msLeftInPass(v)));
+        } else {
+            v.requeue = loop;
+        }
     }
     void setVolume(int voice, float volume) override {
         if (!valid(voice)) return;
         const float v = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
         Mix_Volume(voice, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
     }
+    void advance(double) override {
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            Voice& v = voices_[i];
+            if (!v.requeue || sounding(static_cast<int>(i))) continue;
+            v.requeue = false;
+            if (v.chunk && !start(static_cast<int>(i), v.chunk, true))
+                logWarning(std::string("audio: cannot loop a clip: ") + Mix_GetError());
+        }
+    }
+    double nextDeadline(double) const override {
+        double best = -1;
+        for (const Voice& v : voices_)
+            if (v.requeue) {
+                double left = msLeftInPass(v) / 1000.0;
+                if (best < 0 || left < best) best = left;
+            }
+        return best;
+    }
 
 private:
     static constexpr int kFirstChannels = 32;
+
+    struct Voice {
+        bool used = false;
+        bool loop = false;         // the flag as last set
+        bool loopingPass = false;  // started with endless loops
+        bool requeue = false;      // play again, looping, when this pass ends
+        Mix_Chunk* chunk = nullptr;
+        Uint32 startTicks = 0, passMs = 0;
+    };
 
     struct Cached {
         std::weak_ptr<SoundClipData> owner;  // a freed clip's address may come back for another
         Mix_Chunk* chunk = nullptr;     // nullptr: could not be read (warned once)
     };
 
-    bool valid(int voice) const { return voice >= 0 && voice < channels_ && used_[static_cast<size_t>(voice)]; }
+    bool valid(int voice) const {
+        return voice >= 0 && voice < channels_ && voices_[static_cast<size_t>(voice)].used;
+    }
+    static bool sounding(int voice) { return Mix_Playing(voice) && !Mix_Paused(voice); }
+
+    bool start(int voice, Mix_Chunk* chunk, bool loop) {
+        Voice& v = voices_[static_cast<size_t>(voice)];
+        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) return false;
+        Mix_Resume(voice);  // a channel paused before must not stay paused over the new sound
+        v.chunk = chunk;
+        v.loopingPass = loop;
+        v.startTicks = SDL_GetTicks();
+        v.passMs = bytesPerMs_ > 0 ? static_cast<Uint32>(chunk->alen / bytesPerMs_) : 0;
+        return true;
+    }
+    static Uint32 msLeftInPass(const Voice& v) {
+        if (v.passMs == 0) return 0;
+        Uint32 played = (SDL_GetTicks() - v.startTicks) % v.passMs;
+        return v.passMs - played;
+    }
 
     void resetChannel(int ch) {
         Mix_HaltChannel(ch);
@@ -164,7 +230,11 @@ private:
         auto it = chunks_.find(d.get());
         if (it != chunks_.end()) {
             if (!it->second.owner.expired()) return it->second.chunk;
-            if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+            if (it->second.chunk) {
+                for (Voice& v : voices_)
+                    if (v.chunk == it->second.chunk) v = Voice{true};
+                Mix_FreeChunk(it->second.chunk);
+            }
             chunks_.erase(it);
         }
         Mix_Chunk* chunk = nullptr;
@@ -180,7 +250,8 @@ private:
     }
 
     int channels_ = 0;
-    std::vector<bool> used_, loop_;
+    double bytesPerMs_ = 0;
+    std::vector<Voice> voices_;
     std::unordered_map<const SoundClipData*, Cached> chunks_;
 };
 

@@ -247,12 +247,18 @@ double Engine::nextDeadline() const {
     return best;
 }
 
+Engine::DrawnInputs Engine::drawnInputs() const {
+    return {world_.changeCount(), camera_.orthographicSize, camera_.position, ads_->showsBanner(),
+            backend_->screenSize()};
+}
+
+bool Engine::needsRedraw() const { return drawn_ == 0 || !(drawnInputs() == lastDrawn_); }
+
 void Engine::render() {
     Size s = backend_->screenSize();
     if (fb_.w != s.w || fb_.h != s.h) fb_.resize(s.w, s.h);
-    renderScene(fb_, ads_->showsBanner());
-    lastDrawnChange_ = world_.changeCount();
-    lastSize_ = s;
+    lastDrawn_ = drawnInputs();
+    renderScene(fb_, lastDrawn_.banner);
     ++drawn_;
 }
 
@@ -280,9 +286,7 @@ int Engine::runLoop() {
         double dt = first ? kFrameSeconds : std::min(now - last, 1.0);
         last = now;
         runFrame(dt, ev.pointer);
-        Size s = backend_->screenSize();
-        bool sizeChanged = s.w != lastSize_.w || s.h != lastSize_.h;
-        if (first || ev.exposed || ev.resized || sizeChanged || world_.changeCount() != lastDrawnChange_) {
+        if (first || ev.exposed || ev.resized || needsRedraw()) {
             render();
             backend_->present(fb_);
         }

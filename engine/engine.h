@@ -83,6 +83,10 @@ public:
     bool wantsFrameNow() const;
 
     void render();               // into the framebuffer
+    // Something drawn differs from the last render: the world, the camera, the
+    // banner strip or the screen size. Anything the renderer reads belongs here,
+    // or a change of it stays unseen until some other change forces a redraw.
+    [[nodiscard]] bool needsRedraw() const;
     const Framebuffer& framebuffer() const { return fb_; }
     bool screenshot(const std::string& file);
 
@@ -126,9 +130,25 @@ private:
     std::string scene_, pendingScene_, fatal_;
     std::vector<SceneObject> queuedClicks_;
     SceneObject pressedButton_;
-    uint64_t frames_ = 0, drawn_ = 0, lastDrawnChange_ = ~0ull;
+    // What the renderer draws from, besides the objects themselves.
+    struct DrawnInputs {
+        uint64_t worldChanges = ~0ull;
+        float orthographicSize = 0;
+        Vec3 cameraPosition;
+        bool banner = false;
+        Size screen;
+        bool operator==(const DrawnInputs& o) const {
+            return worldChanges == o.worldChanges && orthographicSize == o.orthographicSize &&
+                   cameraPosition.x == o.cameraPosition.x && cameraPosition.y == o.cameraPosition.y &&
+                   cameraPosition.z == o.cameraPosition.z && banner == o.banner && screen.w == o.screen.w &&
+                   screen.h == o.screen.h;
+        }
+    };
+    DrawnInputs drawnInputs() const;
+
+    uint64_t frames_ = 0, drawn_ = 0;
     bool keepAwake_ = false;
-    Size lastSize_;
+    DrawnInputs lastDrawn_;
 };
 
 // Access for scripts: the running engine.

@@ -15,6 +15,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/silent_audio.h"
 #include "engine/log.h"
 #include "engine/script.h"
 
@@ -754,3 +755,101 @@ TEST_F(CoreTest, OverlapPointSeesOnlyShownObjects) {
 }
 
 }  // namespace
+
+// A redraw follows every change of what is drawn, not only changes of the
+// objects: a banner that loads or a camera that moves after the first frame
+// must show without waiting for some other change.
+TEST(RedrawTest, EveryDrawnInputMarksTheFrame) {
+    eng::setLogQuiet(true);
+    std::string dir = (fs::temp_directory_path() / "redraw_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    fs::create_directories(dir + "/Scenes");
+    writeText(dir + "/Scenes/s.json", R"({"objects": [{"id": "a", "name": "a"}]})");
+    eng::EngineConfig cfg;
+    cfg.assets = dir;
+    eng::Engine e(cfg, eng::makeHeadlessBackend({540, 960}));  // with the house banner
+    std::string error;
+    ASSERT_TRUE(e.loadSceneNow("s", error)) << error;
+    EXPECT_TRUE(e.needsRedraw()) << "nothing drawn yet";
+    e.render();
+    EXPECT_FALSE(e.needsRedraw());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"banner created and loaded",
+         [&] { e.ads().loadAd(e.ads().createBanner("unit", eng::BannerSize::Standard, eng::BannerPosition::Bottom), {}); }},
+        {"camera size", [&] { e.camera().orthographicSize = 600; }},
+        {"camera position", [&] { e.camera().position.x = 5; }},
+        {"an object hidden", [&] { eng::find("a").setShown(false); }},
+        {"banner destroyed", [&] { e.ads().destroyBanner(1); }},
+    };
+    for (const auto& c : changes) {
+        e.runFrame(kFrame, {});
+        EXPECT_FALSE(e.needsRedraw()) << "a frame that changes nothing: " << c.what;
+        c.change();
+        EXPECT_TRUE(e.needsRedraw()) << c.what;
+        e.render();
+        EXPECT_FALSE(e.needsRedraw()) << c.what;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// The windowed loop presents a change that is not one of the objects: a banner
+// that loads after the first frame (the title requests its ad a frame late).
+class LateBanner : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(LateBanner)
+    void onStart() override {
+        startRoutine("load", 0.05, [] {
+            eng::ads().loadAd(eng::ads().createBanner("unit", eng::BannerSize::Standard, eng::BannerPosition::Bottom),
+                              {});
+        });
+    }
+};
+ESCAPE_SCRIPT(LateBanner)
+
+class CountingBackend : public eng::Backend {
+public:
+    const char* name() const override { return "counting"; }
+    eng::Size screenSize() const override { return {540, 960}; }
+    double now() const override { return clock_; }
+    eng::BackendEvents poll(double timeout) override {
+        if (timeout > 0) clock_ += timeout;
+        eng::BackendEvents ev;
+        ev.quit = ++polls_ > 5;
+        return ev;
+    }
+    void present(const eng::Framebuffer&) override { bannerAtPresent.push_back(eng::ads().showsBanner()); }
+    eng::AudioBackend& audio() override { return *audio_; }
+    bool headless() const override { return false; }
+    std::vector<bool> bannerAtPresent;
+
+private:
+    std::unique_ptr<eng::AudioBackend> audio_ = eng::makeSilentAudio();
+    double clock_ = 0;
+    int polls_ = 0;
+};
+
+TEST(RedrawTest, WindowedLoopPresentsABannerThatLoadsLater) {
+    eng::setLogQuiet(true);
+    std::string dir = (fs::temp_directory_path() / "redraw_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    fs::create_directories(dir + "/Scenes");
+    writeText(dir + "/Scenes/s.json",
+              R"({"objects": [{"id": "a", "name": "a", "components": [{"type": "LateBanner"}]}]})");
+    eng::EngineConfig cfg;
+    cfg.assets = dir;
+    auto backend = std::make_unique<CountingBackend>();
+    CountingBackend* b = backend.get();
+    eng::Engine e(cfg, std::move(backend));
+    std::string error;
+    ASSERT_TRUE(e.loadSceneNow("s", error)) << error;
+    EXPECT_EQ(e.runLoop(), 0);
+    ASSERT_FALSE(b->bannerAtPresent.empty());
+    EXPECT_FALSE(b->bannerAtPresent.front());
+    EXPECT_TRUE(b->bannerAtPresent.back()) << "the loaded banner never reached the window";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}

@@ -1,0 +1,69 @@
+// The dead-end proof: explores every state of the game a player can reach from
+// a fresh start, with the real place scripts on the headless engine, and shows
+// that the clear screen can be reached from each of them.
+//
+// What makes a state, and why that is enough (the abstraction):
+// - The saved state is the flags, the items held and the current place. It is
+//   written at every step, so a player can always quit and resume, and resuming
+//   starts the current place afresh from the saved state (so does leaving the
+//   place and coming back). A state of the search is therefore a saved state,
+//   entered afresh.
+// - Within a visit, the view can change without changing the saved state
+//   (close-ups that open and close, lock input). The search explores every
+//   such view of the visit, as long as it stays in the same saved state.
+// - Lock input is never saved and starts afresh at every entry; a wrong entry
+//   changes no saved state. So of all inputs only the right one can lead
+//   anywhere new, and the search enters just the answer of each lock (read
+//   from the scene data, as a player reads it from the clue), besides every
+//   tap that is not lock input.
+// - Which box an item lies in does not matter to the game (an item is found by
+//   its number, a new one goes into the first free box), so a state holds the
+//   items as a sorted list.
+// - The selection is not saved: a tap with an item is "select it, then tap".
+//
+// Every shown tap area is tapped at its centre through the real pointer path;
+// a centre that another collider covers is reported as a content problem.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace solver {
+
+struct State {
+    int place = 0;
+    std::vector<int> flags;  // all of them
+    std::vector<int> items;  // held items, sorted
+    std::string key() const;
+    std::string describe(const State* base = nullptr) const;  // flags shown as differences from base
+};
+
+struct Step {
+    std::string action;  // "tap p13_drawerA", "with item 8 tap p13_lockA", "move left", "enter the code"
+    int to = -1;         // state index; -1 the clear screen
+};
+
+struct Report {
+    std::vector<State> states;             // [0] is the fresh start
+    std::vector<std::vector<Step>> steps;  // per state, the steps that change the saved state
+    std::vector<int> deadEnds;             // states from which the clear screen cannot be reached
+    bool clearReachable = false;           // from the fresh start
+    std::vector<std::string> problems;     // content problems met on the way
+    std::vector<int> itemsNeverHeld;
+    std::string error;                     // the scene could not be loaded
+    size_t localViews = 0;                 // views explored within visits
+
+    // The shortest way from the fresh start to state s, as actions.
+    std::vector<std::string> pathTo(int s) const;
+    // A readable account: counts, and for the first dead end its way there and what it offers.
+    std::string text() const;
+};
+
+struct Options {
+    std::string assets;  // folder with Scenes/ and Resources/
+    size_t maxStates = 200000;
+};
+
+Report explore(const Options& o);
+
+}  // namespace solver

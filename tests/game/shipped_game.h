@@ -89,6 +89,30 @@ public:
         return p.substr(p.rfind('/') + 1);
     }
     std::vector<std::string> se() { return SoundController::takePlayed(); }
+    // The current place's int and int-list fields by their bound names, as `state` shows them.
+    std::vector<int> ints(const std::string& field) {
+        for (const eng::FieldBinding& f : place().fields())
+            if (f.name == field && f.kind == eng::FieldKind::IntList) return *static_cast<std::vector<int>*>(f.ptr);
+        ADD_FAILURE() << "no int list " << field;
+        return {};
+    }
+    int integer(const std::string& field) {
+        for (const eng::FieldBinding& f : place().fields())
+            if (f.name == field && f.kind == eng::FieldKind::Int) return *static_cast<int*>(f.ptr);
+        ADD_FAILURE() << "no int " << field;
+        return -999;
+    }
+    void setInts(const std::string& field, const std::vector<int>& v) {
+        for (const eng::FieldBinding& f : place().fields())
+            if (f.name == field && f.kind == eng::FieldKind::IntList) *static_cast<std::vector<int>*>(f.ptr) = v;
+    }
+    // Log lines since the last call that start with `prefix`.
+    std::vector<std::string> logged(const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const std::string& l : fixture::log())
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
 
 private:
     static std::vector<int> shownOf(const std::vector<eng::SceneObject>& list) {

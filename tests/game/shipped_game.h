@@ -34,7 +34,22 @@ struct Save {
     int place = 0;
     std::vector<std::pair<int, int>> flags;  // index, value
     std::vector<int> boxes;                  // item per box, from box 0
+    // Scene data changed for the case: {"place31": {"inputNums": [0, 0]}}
+    // sets fields of the script on the object named place31.
+    nlohmann::json fields = nlohmann::json::object();
 };
+
+// The shipped scene text with some script fields replaced.
+inline std::string sceneWith(const nlohmann::json& fields) {
+    if (fields.empty()) return sceneText();
+    nlohmann::json scene = nlohmann::json::parse(sceneText());
+    for (nlohmann::json& o : scene["objects"])
+        if (o.contains("name") && fields.contains(o["name"].get<std::string>()))
+            for (nlohmann::json& c : o["components"])
+                if (c.contains("fields"))
+                    for (auto& [k, v] : fields[o["name"].get<std::string>()].items()) c["fields"][k] = v;
+    return scene.dump();
+}
 
 class Game {
 public:
@@ -49,12 +64,16 @@ public:
         save["placeFlag"] = text;
         for (size_t i = 0; i < s.boxes.size(); ++i) save["boxitem" + std::to_string(i)] = s.boxes[i];
         std::ofstream(file) << save.dump();
-        game_ = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", sceneText()}}, eng::Size{540, 960}, file);
+        fixture::log();
+        game_ = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", sceneWith(s.fields)}},
+                                                eng::Size{540, 960}, file);
         game_->load("gameScene");
         game_->frame();
         SoundController::takePlayed();
-        fixture::log();
+        startLog = fixture::log();
     }
+
+    std::vector<std::string> startLog;  // what the scene's start-up logged
 
     fixture::Game& raw() { return *game_; }
     void tap(const std::string& tapArea) { game_->tapObject(tapArea); }

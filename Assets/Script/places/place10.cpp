@@ -2,6 +2,7 @@
 // 1); six presses of its four keys are judged (2, then to place 38); item 7
 // powers the board of twelve panels (3); the first three panels of an
 // attempt are judged (4, then to place 11).
+#include "engine/log.h"
 #include "places/Place.h"
 
 class place10 : public Place {
@@ -50,6 +51,8 @@ private:
         std::fill(inputNums.begin(), inputNums.end(), 0);
         inputPanelCnt = 0;
         std::fill(inputPanelNums.begin(), inputPanelNums.end(), 0);
+        warnIfShort(inputNums, btnAns, kEntries, "inputNums", warned_);
+        warnIfShort(inputPanelNums, panelAns, kPanels, "inputPanelNums", panelWarned_);
     }
 
     // ---- the keypad
@@ -88,7 +91,7 @@ private:
     }
 
     void checkAns() {
-        if (matches(inputNums, btnAns) == kEntries) {
+        if (matches(inputNums, btnAns, kEntries) == kEntries) {
             setOwnFlag(2);
             playSE("correct2");
             for (int i = 1; i <= 4; ++i) showOverlay(i);
@@ -126,7 +129,7 @@ private:
     }
 
     void checkPanelAns() {
-        if (matches(inputPanelNums, panelAns) == kJudged) {
+        if (matches(inputPanelNums, panelAns, kPanels) == kJudged) {
             setOwnFlag(4);
             playSE("correct2");
             startDelay("StartDelay3", 1.0f, [this] { moveTo(11); });
@@ -163,11 +166,52 @@ private:
     }
 
     // ---- lock input (to be replaced by the shared lock mechanism)
-    static int matches(const std::vector<int>& input, const std::vector<int>& ans) {
-        if (input.size() < ans.size()) return -1;
+    bool warned_ = false, panelWarned_ = false;
+    // Entries past the end of a short input are dropped and that half of the
+    // lock can never be solved; said once.
+    void warnIfShort(const std::vector<int>& input, const std::vector<int>& ans, int entries, const char* name,
+                     bool& warned) const {
+        size_t need = std::max(ans.size(), static_cast<size_t>(entries));
+        if (warned || input.size() >= need) return;
+        warned = true;
+        eng::logWarning(std::string(typeName()) + ": " + name + " has " + std::to_string(input.size()) +
+                        " entries, fewer than " + std::to_string(need) + "; the lock cannot be solved");
+    }
+    static int matches(const std::vector<int>& input, const std::vector<int>& ans, int entries) {
+        if (input.size() < std::max(ans.size(), static_cast<size_t>(entries))) return -1;
         int n = 0;
         for (size_t k = 0; k < ans.size(); ++k) n += input[k] == ans[k];
         return n;
+    }
+
+public:
+    void validate(std::vector<std::string>& problems) const override {
+        Place::validate(problems);
+        std::string me = typeName();
+        auto n = [](size_t v) { return std::to_string(v); };
+        if (btnAns.size() != kEntries)
+            problems.push_back(me + ": btnAns has " + n(btnAns.size()) + " entries; the keypad judges 6 presses");
+        for (size_t k = 0; k < btnAns.size(); ++k)
+            if (btnAns[k] < 1 || btnAns[k] > 4)
+                problems.push_back(me + ": btnAns[" + n(k) + "] is " + std::to_string(btnAns[k]) + ", not a key (1..4)");
+        if (panelAns.size() != kJudged)
+            problems.push_back(me + ": panelAns has " + n(panelAns.size()) + " entries; the board judges 3 panels");
+        std::vector<bool> seen(kPanels + 1, false);
+        for (size_t k = 0; k < panelAns.size(); ++k) {
+            int v = panelAns[k];
+            if (v < 1 || v > kPanels) {
+                problems.push_back(me + ": panelAns[" + n(k) + "] is " + std::to_string(v) + ", not a panel (1..12)");
+                continue;
+            }
+            if (seen[v]) problems.push_back(me + ": panelAns asks for panel " + std::to_string(v) + " twice; a lit panel cannot be pressed again");
+            seen[v] = true;
+        }
+        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
+        if (inputNums.size() < need)
+            problems.push_back(me + ": inputNums has " + n(inputNums.size()) + " entries, needs " + n(need));
+        need = std::max(panelAns.size(), static_cast<size_t>(kPanels));
+        if (inputPanelNums.size() < need)
+            problems.push_back(me + ": inputPanelNums has " + n(inputPanelNums.size()) + " entries, needs " + n(need));
     }
 };
 ESCAPE_PLACE(place10)

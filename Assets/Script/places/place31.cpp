@@ -1,6 +1,7 @@
 // The red box's keypad: three keys, of which key 2 is missing until item 4 is
 // fitted (own flag 1). Seven presses are judged; the right seven open the
 // box (own flag 2) and lead to place 32.
+#include "engine/log.h"
 #include "places/Place.h"
 
 class place31 : public Place {
@@ -39,6 +40,7 @@ private:
         }
         inputCnt = 0;
         clearInput();
+        warnIfShort();
     }
 
     void gimmick1() {  // the item-4 spot: the missing key
@@ -91,15 +93,40 @@ private:
     }
 
     // ---- lock input (to be replaced by the shared lock mechanism)
+    bool warned_ = false;
+    // Entries past the end of a short inputNums are dropped and the lock can
+    // never be solved; said once.
+    void warnIfShort() {
+        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
+        if (warned_ || inputNums.size() >= need) return;
+        warned_ = true;
+        eng::logWarning(std::string(typeName()) + ": inputNums has " + std::to_string(inputNums.size()) +
+                        " entries, fewer than " + std::to_string(need) + "; the lock cannot be solved");
+    }
     void enter(int v) {
         if (inputCnt >= 0 && inputCnt < static_cast<int>(inputNums.size())) inputNums[inputCnt] = v;
     }
     void clearInput() { std::fill(inputNums.begin(), inputNums.end(), 0); }
     int matches() const {
-        if (inputNums.size() < btnAns.size()) return -1;
+        if (inputNums.size() < std::max(btnAns.size(), static_cast<size_t>(kEntries))) return -1;
         int n = 0;
         for (size_t k = 0; k < btnAns.size(); ++k) n += inputNums[k] == btnAns[k];
         return n;
+    }
+
+public:
+    void validate(std::vector<std::string>& problems) const override {
+        Place::validate(problems);
+        std::string me = typeName();
+        auto n = [](size_t v) { return std::to_string(v); };
+        if (btnAns.size() != kEntries)
+            problems.push_back(me + ": btnAns has " + n(btnAns.size()) + " entries; the keypad judges 7 presses");
+        for (size_t k = 0; k < btnAns.size(); ++k)
+            if (btnAns[k] < 1 || btnAns[k] > kKeys)
+                problems.push_back(me + ": btnAns[" + n(k) + "] is " + std::to_string(btnAns[k]) + ", not a key (1..3)");
+        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
+        if (inputNums.size() < need)
+            problems.push_back(me + ": inputNums has " + n(inputNums.size()) + " entries, needs " + n(need));
     }
 };
 ESCAPE_PLACE(place31)

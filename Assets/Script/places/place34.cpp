@@ -35,6 +35,7 @@ private:
         }
         inputCnt = 0;
         clearInput();
+        warnIfShort();
     }
 
     void gimmick1(int _val) {  // key _val
@@ -94,15 +95,47 @@ private:
     }
 
     // ---- lock input (to be replaced by the shared lock mechanism)
+    bool warned_ = false;
+    // Entries past the end of a short inputNums are dropped and the lock can
+    // never be solved; said once.
+    void warnIfShort() {
+        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
+        if (warned_ || inputNums.size() >= need) return;
+        warned_ = true;
+        eng::logWarning(std::string(typeName()) + ": inputNums has " + std::to_string(inputNums.size()) +
+                        " entries, fewer than " + std::to_string(need) + "; the lock cannot be solved");
+    }
     void enter(int v) {
         if (inputCnt >= 0 && inputCnt < static_cast<int>(inputNums.size())) inputNums[inputCnt] = v;
     }
     void clearInput() { std::fill(inputNums.begin(), inputNums.end(), 0); }
     int matches() const {
-        if (inputNums.size() < btnAns.size()) return -1;
+        if (inputNums.size() < std::max(btnAns.size(), static_cast<size_t>(kEntries))) return -1;
         int n = 0;
         for (size_t k = 0; k < btnAns.size(); ++k) n += inputNums[k] == btnAns[k];
         return n;
+    }
+
+public:
+    void validate(std::vector<std::string>& problems) const override {
+        Place::validate(problems);
+        std::string me = typeName();
+        auto n = [](size_t v) { return std::to_string(v); };
+        if (btnAns.size() != kEntries)
+            problems.push_back(me + ": btnAns has " + n(btnAns.size()) + " entries; an attempt is an order of the 4 keys");
+        std::vector<bool> seen(kEntries + 1, false);
+        for (size_t k = 0; k < btnAns.size(); ++k) {
+            int v = btnAns[k];
+            if (v < 1 || v > kEntries) {
+                problems.push_back(me + ": btnAns[" + n(k) + "] is " + std::to_string(v) + ", not a key (1..4)");
+                continue;
+            }
+            if (seen[v]) problems.push_back(me + ": btnAns asks for key " + std::to_string(v) + " twice; a key enters once per attempt");
+            seen[v] = true;
+        }
+        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
+        if (inputNums.size() < need)
+            problems.push_back(me + ": inputNums has " + n(inputNums.size()) + " entries, needs " + n(need));
     }
 };
 ESCAPE_PLACE(place34)

@@ -59,14 +59,15 @@ TEST(LockFaults, ShortInputsNeverSolveAndWarnOnce) {
         shipped::Save s{c.place, {{c.place, c.flagBefore}}, {}};
         s.fields = {{"place" + std::to_string(c.place), c.fields}};
         Game g(s);
-        EXPECT_EQ(warningsNaming(g.startLog, c.warned), 1);
-        pressAll(g, c.prefix, c.presses, c.pause);
-        g.wait(1.2);
-        EXPECT_EQ(g.flag(c.place), c.flagBefore);
-        EXPECT_EQ(g.gc().currentPlace, c.place);
-        g.gc().MovePlace(c.place == 10 ? 1 : 4);
-        g.gc().MovePlace(c.place);
-        EXPECT_EQ(warningsNaming(fixture::log(), c.warned), 0);  // said once
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            pressAll(g, c.prefix, c.presses, c.pause);
+            g.wait(1.2);
+            EXPECT_EQ(g.flag(c.place), c.flagBefore);
+            EXPECT_EQ(g.gc().currentPlace, c.place);
+            EXPECT_EQ(warningsNaming(fixture::log(), c.warned), attempt == 0 ? 1 : 0);  // said once
+            g.gc().MovePlace(c.place == 10 ? 1 : 4);
+            g.gc().MovePlace(c.place);
+        }
     }
 }
 
@@ -115,12 +116,12 @@ TEST(LockFaults, ValidateReportsBrokenLockData) {
     EXPECT_NE(status, 0);
     for (const char* line : {
              "place31: btnAns has 5 entries",
-             "place31: inputNums has 6 entries, needs 7",
+             "place31: inputNums has 6 entries, needs at least 7",
              "place34: btnAns asks for key 4 twice",
-             "place10: btnAns[5] is 5, not a key (1..4)",
-             "place10: panelAns[2] is 13, not a panel (1..12)",
-             "place10: inputPanelNums has 3 entries, needs 12",
-             "place16: btnAns[3] is 0, not a piece (1..4)",
+             "place10: btnAns[5] is 5, outside 1..4",
+             "place10: panelAns[2] is 13, outside 1..12",
+             "place10: inputPanelNums has 3 entries, needs at least 12",
+             "place16: btnAns[3] is 0, outside 1..4",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 

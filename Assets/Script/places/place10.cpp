@@ -3,30 +3,29 @@
 // powers the board of twelve panels (3); the first three panels of an
 // attempt are judged (4, then to place 11).
 #include "engine/log.h"
-#include "places/Place.h"
+#include "places/CodeLock.h"
 
-class place10 : public Place {
+class place10 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place10)
-    place10() : Place({.no = 10, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 18}) {
+    place10()
+        : CodeLock({.no = 10, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 18},
+                   {.ansLen = 6, .inputLen = 6, .required = 6, .lo = 1, .hi = 4}) {
         tap(0, [this] { gimmick1(1); });
         tapRange(1, 3, [this](int i) { gimmick2(i + 1); });
         tap(4, [this] { gimmick3(); });
         tapRange(5, 16, [this](int i) { gimmick4(i - 4); });
     }
 
-    std::vector<int> btnAns = std::vector<int>(6, 0);
     std::vector<int> panelAns = std::vector<int>(3, 0);
 
 private:
     static constexpr int kEntries = 6, kPanels = 12, kJudged = 3;
-    std::vector<int> inputNums = std::vector<int>(6, 0);
     int inputCnt = 0;
     std::vector<int> inputPanelNums = std::vector<int>(12, 0);
     int inputPanelCnt = 0;
+    bool panelsWarned_ = false;
 
-    void bindOwn(eng::Bindings& b) override {
-        b.field("btnAns", btnAns);
-        b.field("inputNums", inputNums);
+    void bindLock(eng::Bindings& b) override {
         b.watch("inputCnt", inputCnt);
         b.field("panelAns", panelAns);
         b.field("inputPanelNums", inputPanelNums);
@@ -48,11 +47,9 @@ private:
             for (int i = 1; i <= 3; ++i) showTap(i);
         }
         inputCnt = 0;
-        std::fill(inputNums.begin(), inputNums.end(), 0);
+        clearInput();
         inputPanelCnt = 0;
-        std::fill(inputPanelNums.begin(), inputPanelNums.end(), 0);
-        warnIfShort(inputNums, btnAns, kEntries, "inputNums", warned_);
-        warnIfShort(inputPanelNums, panelAns, kPanels, "inputPanelNums", panelWarned_);
+        clear(inputPanelNums);
     }
 
     // ---- the keypad
@@ -64,7 +61,7 @@ private:
             playSE("go-piece1");
             useItem(5);
             setOwnFlag(1);
-            if (bgDiffs.size() > 0 && !bgDiffs[0].shownInTree()) showOverlay(0);
+            if (!bgDiffs.empty() && !bgDiffs[0].shownInTree()) showOverlay(0);
             for (int i = 1; i <= 3; ++i) showTap(i);
         }
     }
@@ -75,7 +72,7 @@ private:
         playSE("switch1");
         disableBtns();
         showOverlay(_val);
-        if (inputCnt >= 0 && inputCnt < static_cast<int>(inputNums.size())) inputNums[inputCnt] = _val;
+        setInput(inputCnt, _val);
         if (inputCnt == kEntries - 1) {
             inputCnt = 0;
             checkAns();
@@ -91,14 +88,12 @@ private:
     }
 
     void checkAns() {
-        if (matches(inputNums, btnAns, kEntries) == kEntries) {
-            setOwnFlag(2);
-            playSE("correct2");
-            for (int i = 1; i <= 4; ++i) showOverlay(i);
-            startDelay("StartDelay", 1.0f, [this] { moveTo(38); });
+        if (answerRight()) {
+            // All four keys light; the keypad stays hidden.
+            solve(2, [this] { for (int i = 1; i <= 4; ++i) showOverlay(i); }, "StartDelay", [this] { moveTo(38); });
             return;
         }
-        std::fill(inputNums.begin(), inputNums.end(), 0);
+        clearInput();
         startDelay("StartDelay2", 0.1f, [this] { StartDelay2(); });
     }
 
@@ -121,22 +116,33 @@ private:
         playSE("switch1");
         disablePanelBtns();
         showOverlay(_val + 5);
-        if (inputPanelCnt >= 0 && inputPanelCnt < static_cast<int>(inputPanelNums.size()))
-            inputPanelNums[inputPanelCnt] = _val;
+        put(inputPanelNums, inputPanelCnt, _val);
         if (inputPanelCnt == kJudged - 1) checkPanelAns();
         ++inputPanelCnt;
         startDelay("StartDelay4", 0.2f, [this] { StartDelay4(); });
     }
 
     void checkPanelAns() {
-        if (matches(inputPanelNums, panelAns, kPanels) == kJudged) {
-            setOwnFlag(4);
-            playSE("correct2");
-            startDelay("StartDelay3", 1.0f, [this] { moveTo(11); });
+        if (panelsRight()) {
+            solve(4, {}, "StartDelay3", [this] { moveTo(11); });
             return;
         }
         // A wrong order stays lit: the attempt ends only when all twelve are lit.
         startDelay("StartDelay4", 0.1f, [this] { StartDelay4(); });
+    }
+
+    // An attempt stores every panel it lights, so the input must hold twelve,
+    // however few of them are judged.
+    bool panelsRight() {
+        if (static_cast<int>(inputPanelNums.size()) < kPanels) {
+            if (!panelsWarned_)
+                eng::logWarning(std::string(typeName()) + ": inputPanelNums has " +
+                                std::to_string(inputPanelNums.size()) +
+                                " entries, fewer than the 12 panels of an attempt: it cannot be solved");
+            panelsWarned_ = true;
+            return false;
+        }
+        return codeRight(inputPanelNums, panelAns, kJudged, "inputPanelNums", "panelAns");
     }
 
     // Several may be pending at once; each decides by the count when it runs,
@@ -165,53 +171,23 @@ private:
         for (int i = 5; i <= 16; ++i) showTap(i);
     }
 
-    // ---- lock input (to be replaced by the shared lock mechanism)
-    bool warned_ = false, panelWarned_ = false;
-    // Entries past the end of a short input are dropped and that half of the
-    // lock can never be solved; said once.
-    void warnIfShort(const std::vector<int>& input, const std::vector<int>& ans, int entries, const char* name,
-                     bool& warned) const {
-        size_t need = std::max(ans.size(), static_cast<size_t>(entries));
-        if (warned || input.size() >= need) return;
-        warned = true;
-        eng::logWarning(std::string(typeName()) + ": " + name + " has " + std::to_string(input.size()) +
-                        " entries, fewer than " + std::to_string(need) + "; the lock cannot be solved");
-    }
-    static int matches(const std::vector<int>& input, const std::vector<int>& ans, int entries) {
-        if (input.size() < std::max(ans.size(), static_cast<size_t>(entries))) return -1;
-        int n = 0;
-        for (size_t k = 0; k < ans.size(); ++k) n += input[k] == ans[k];
-        return n;
-    }
-
-public:
-    void validate(std::vector<std::string>& problems) const override {
-        Place::validate(problems);
-        std::string me = typeName();
-        auto n = [](size_t v) { return std::to_string(v); };
-        if (btnAns.size() != kEntries)
-            problems.push_back(me + ": btnAns has " + n(btnAns.size()) + " entries; the keypad judges 6 presses");
-        for (size_t k = 0; k < btnAns.size(); ++k)
-            if (btnAns[k] < 1 || btnAns[k] > 4)
-                problems.push_back(me + ": btnAns[" + n(k) + "] is " + std::to_string(btnAns[k]) + ", not a key (1..4)");
-        if (panelAns.size() != kJudged)
-            problems.push_back(me + ": panelAns has " + n(panelAns.size()) + " entries; the board judges 3 panels");
-        std::vector<bool> seen(kPanels + 1, false);
-        for (size_t k = 0; k < panelAns.size(); ++k) {
-            int v = panelAns[k];
-            if (v < 1 || v > kPanels) {
-                problems.push_back(me + ": panelAns[" + n(k) + "] is " + std::to_string(v) + ", not a panel (1..12)");
-                continue;
-            }
-            if (seen[v]) problems.push_back(me + ": panelAns asks for panel " + std::to_string(v) + " twice; a lit panel cannot be pressed again");
-            seen[v] = true;
-        }
-        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
-        if (inputNums.size() < need)
-            problems.push_back(me + ": inputNums has " + n(inputNums.size()) + " entries, needs " + n(need));
-        need = std::max(panelAns.size(), static_cast<size_t>(kPanels));
+    void validateLock(std::vector<std::string>& problems) const override {
+        std::string me = std::string(typeName()) + ": ";
+        validateCode(problems, panelAns, "panelAns", nullptr, "", kJudged, 1, kPanels);
+        // The input holds every panel an attempt lights, not only the judged ones.
+        size_t need = std::max(panelAns.size(), static_cast<size_t>(kPanels));
         if (inputPanelNums.size() < need)
-            problems.push_back(me + ": inputPanelNums has " + n(inputPanelNums.size()) + " entries, needs " + n(need));
+            problems.push_back(me + "inputPanelNums has " + std::to_string(inputPanelNums.size()) +
+                               " entries, needs at least " + std::to_string(need));
+        // A lit panel cannot be pressed again in the same attempt.
+        std::vector<bool> seen(kPanels + 1, false);
+        for (int v : panelAns) {
+            if (v < 1 || v > kPanels) continue;  // reported as out of range
+            if (seen[static_cast<size_t>(v)])
+                problems.push_back(me + "panelAns asks for panel " + std::to_string(v) +
+                                   " twice; a lit panel cannot be pressed again");
+            seen[static_cast<size_t>(v)] = true;
+        }
     }
 };
 ESCAPE_PLACE(place10)

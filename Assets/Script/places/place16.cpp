@@ -1,26 +1,25 @@
 // The slot board: four slots for the pieces 0..3. What each slot holds lives
 // in the slot flags 42..45 (piece + 1, 0 empty), which place2 and place12
 // draw too. Every slot holding its piece solves the board; then to place 18.
-#include "engine/log.h"
+#include <algorithm>
+
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
-#include "places/Place.h"
+#include "places/CodeLock.h"
 
-class place16 : public Place {
+class place16 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place16)
-    place16() : Place({.no = 16, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 17}) {
+    place16()
+        : CodeLock({.no = 16, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 17},
+                   {.ansLen = 4, .inputLen = 0, .required = 4, .lo = 1, .hi = 4}) {
         tapRange(0, 3, [this](int i) { gimmick1(i); });
         tap(4, [this] { gimmick2(); });
         tap(5, [this] { gimmick3(); });
     }
 
-    std::vector<int> btnAns = std::vector<int>(4, 0);
-
 private:
     static constexpr int flagStartNo = 42;
     static constexpr int kSlots = 4, kPieces = 4, kCard = 16;
-
-    void bindOwn(eng::Bindings& b) override { b.field("btnAns", btnAns); }
 
     // The piece in slot k, or -1. A slot flag outside 0..4 (an edited save)
     // counts as empty and is never used as a sprite or item number.
@@ -92,16 +91,11 @@ private:
     }
 
     void checkAns() {
-        int filled = 0, right = 0;
-        for (int k = 0; k < kSlots; ++k) {
-            if (pieceIn(k) < 0) continue;
-            ++filled;
-            if (k < static_cast<int>(btnAns.size()) && flag(flagStartNo + k) == btnAns[k]) ++right;
-        }
-        if (filled == kSlots && right == kSlots) {
-            setOwnFlag(1);
-            playSE("correct2");
-            startDelay("StartDelay", 1.0f, [this] { moveTo(18); });
+        std::vector<int> slots;
+        for (int k = 0; k < kSlots; ++k) slots.push_back(pieceIn(k) + 1);
+        bool full = std::count(slots.begin(), slots.end(), 0) == 0;
+        if (full && codeRight(slots, btnAns, kSlots, "the slot flags", "btnAns")) {
+            solveAndMove(18);  // the slots stay hidden
             return;
         }
         enableTapAreas();
@@ -127,23 +121,14 @@ private:
         for (int k = 0; k < kSlots; ++k) hideTap(k);
     }
 
-    void validate(std::vector<std::string>& problems) const override {
-        Place::validate(problems);
+    void validateLock(std::vector<std::string>& problems) const override {
         std::string me = typeName();
-        if (btnAns.size() != kSlots)
-            problems.push_back(me + ": btnAns has " + std::to_string(btnAns.size()) + " entries, the board has 4 slots");
         std::vector<bool> seen(kPieces + 1, false);
-        for (size_t k = 0; k < btnAns.size(); ++k) {
-            int v = btnAns[k];
-            if (v < 1 || v > kPieces) {
-                problems.push_back(me + ": btnAns[" + std::to_string(k) + "] is " + std::to_string(v) +
-                                   ", not a piece (1..4)");
-                continue;
-            }
-            if (seen[v])
-                problems.push_back(me + ": btnAns asks for piece " + std::to_string(v) +
-                                   " twice; there is one of each");
-            seen[v] = true;
+        for (int v : btnAns) {
+            if (v < 1 || v > kPieces) continue;  // reported as out of range
+            if (seen[static_cast<size_t>(v)])
+                problems.push_back(me + ": btnAns asks for piece " + std::to_string(v) + " twice; there is one of each");
+            seen[static_cast<size_t>(v)] = true;
         }
         if (static_cast<int>(bgDiffs.size()) < 5)
             problems.push_back(me + ": needs 5 overlays (four slots and the card), has " +

@@ -2,27 +2,22 @@
 // attempt is an order of the four. The right order (own flag 1) brings out
 // the muzzle a second later; item 9 fired from it (own flag 2) leads to place 7.
 #include "engine/log.h"
-#include "places/Place.h"
+#include "places/CodeLock.h"
 
-class place34 : public Place {
+class place34 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place34)
-    place34() : Place({.no = 34, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6}) {
+    place34()
+        : CodeLock({.no = 34, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6},
+                   {.ansLen = 4, .inputLen = 4, .required = 4, .lo = 1, .hi = 4}) {
         tapRange(0, 3, [this](int i) { gimmick1(i + 1); });
         tap(4, [this] { gimmick2(); });
     }
 
-    std::vector<int> btnAns = std::vector<int>(4, 0);
-
 private:
     static constexpr int kEntries = 4;
-    std::vector<int> inputNums = std::vector<int>(4, 0);
     int inputCnt = 0;
 
-    void bindOwn(eng::Bindings& b) override {
-        b.field("btnAns", btnAns);
-        b.field("inputNums", inputNums);
-        b.watch("inputCnt", inputCnt);
-    }
+    void bindLock(eng::Bindings& b) override { b.watch("inputCnt", inputCnt); }
 
     void visibility() override {
         for (int i = 0; i <= 5; ++i) hideOverlay(i);
@@ -35,7 +30,6 @@ private:
         }
         inputCnt = 0;
         clearInput();
-        warnIfShort();
     }
 
     void gimmick1(int _val) {  // key _val
@@ -43,7 +37,7 @@ private:
         playSE("switch1");
         disableBtns();
         showOverlay(_val - 1);
-        enter(_val);
+        setInput(inputCnt, _val);
         if (inputCnt == kEntries - 1) checkAns();
         ++inputCnt;
         if (inputCnt <= kEntries - 1) startDelay("StartDelay2", 0.1f, [this] { StartDelay2(); });
@@ -64,10 +58,9 @@ private:
     }
 
     void checkAns() {
-        if (matches() == kEntries) {
-            setOwnFlag(1);
-            playSE("correct2");
-            startDelay("StartDelay", 1.0f, [this] {
+        if (answerRight()) {
+            // The four keys stay lit; a second later the muzzle comes out.
+            solve(1, {}, "StartDelay", [this] {
                 showOverlay(4);
                 showTap(4);
             });
@@ -94,48 +87,16 @@ private:
         for (int i = 0; i <= 3; ++i) hideTap(i);
     }
 
-    // ---- lock input (to be replaced by the shared lock mechanism)
-    bool warned_ = false;
-    // Entries past the end of a short inputNums are dropped and the lock can
-    // never be solved; said once.
-    void warnIfShort() {
-        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
-        if (warned_ || inputNums.size() >= need) return;
-        warned_ = true;
-        eng::logWarning(std::string(typeName()) + ": inputNums has " + std::to_string(inputNums.size()) +
-                        " entries, fewer than " + std::to_string(need) + "; the lock cannot be solved");
-    }
-    void enter(int v) {
-        if (inputCnt >= 0 && inputCnt < static_cast<int>(inputNums.size())) inputNums[inputCnt] = v;
-    }
-    void clearInput() { std::fill(inputNums.begin(), inputNums.end(), 0); }
-    int matches() const {
-        if (inputNums.size() < std::max(btnAns.size(), static_cast<size_t>(kEntries))) return -1;
-        int n = 0;
-        for (size_t k = 0; k < btnAns.size(); ++k) n += inputNums[k] == btnAns[k];
-        return n;
-    }
-
-public:
-    void validate(std::vector<std::string>& problems) const override {
-        Place::validate(problems);
-        std::string me = typeName();
-        auto n = [](size_t v) { return std::to_string(v); };
-        if (btnAns.size() != kEntries)
-            problems.push_back(me + ": btnAns has " + n(btnAns.size()) + " entries; an attempt is an order of the 4 keys");
+    // A key asked for twice could never be entered: each enters once per attempt.
+    void validateLock(std::vector<std::string>& problems) const override {
         std::vector<bool> seen(kEntries + 1, false);
-        for (size_t k = 0; k < btnAns.size(); ++k) {
-            int v = btnAns[k];
-            if (v < 1 || v > kEntries) {
-                problems.push_back(me + ": btnAns[" + n(k) + "] is " + std::to_string(v) + ", not a key (1..4)");
-                continue;
-            }
-            if (seen[v]) problems.push_back(me + ": btnAns asks for key " + std::to_string(v) + " twice; a key enters once per attempt");
-            seen[v] = true;
+        for (int v : btnAns) {
+            if (v < 1 || v > kEntries) continue;  // reported as out of range
+            if (seen[static_cast<size_t>(v)])
+                problems.push_back(std::string(typeName()) + ": btnAns asks for key " + std::to_string(v) +
+                                   " twice; a key enters once per attempt");
+            seen[static_cast<size_t>(v)] = true;
         }
-        size_t need = std::max(btnAns.size(), static_cast<size_t>(kEntries));
-        if (inputNums.size() < need)
-            problems.push_back(me + ": inputNums has " + n(inputNums.size()) + " entries, needs " + n(need));
     }
 };
 ESCAPE_PLACE(place34)

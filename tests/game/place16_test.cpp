@@ -174,7 +174,7 @@ TEST(Place16, ValidateReportsAnswersTheBoardCannotHold) {
     };
     for (const V& v : {V{{4, 1, 3, 2}, ""}, V{{4, 1, 3}, "3 entries"}, V{{4, 1, 3, 2, 1}, "5 entries"},
                        V{{4, 1, 3, 0}, "btnAns[3] is 0"}, V{{5, 1, 3, 2}, "btnAns[0] is 5"},
-                       V{{4, 4, 3, 2}, "piece 4 twice"}}) {
+                       V{{4, 4, 3, 2}, "piece 4 twice"}, V{{1, 2, 3, 4}, "differs from the solved board"}}) {
         Game g({16, {}, {}});
         auto* p = eng::find("place16").get<Place>();
         ASSERT_NE(p, nullptr);

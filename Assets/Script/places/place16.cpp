@@ -20,6 +20,8 @@ class place16 : public CodeLock {
 private:
     static constexpr int flagStartNo = 42;
     static constexpr int kSlots = 4, kPieces = 4, kCard = 16;
+    // The solved board's slot flags: star, circle, square, triangle.
+    static constexpr int kSolved[kSlots] = {4, 1, 3, 2};
 
     // The piece in slot k, or -1. A slot flag outside 0..4 (an edited save)
     // counts as empty and is never used as a sprite or item number.
@@ -53,10 +55,7 @@ private:
         if (placeFlagNo == 1) {
             disableTapAreas();
             // The solved board, whatever the slot flags say.
-            putSprite(0, slotSprite(0, 3));
-            putSprite(1, slotSprite(1, 0));
-            putSprite(2, slotSprite(2, 2));
-            putSprite(3, slotSprite(3, 1));
+            for (int k = 0; k < kSlots; ++k) putSprite(k, slotSprite(k, kSolved[k] - 1));
         }
     }
 
@@ -130,6 +129,8 @@ private:
                 problems.push_back(me + ": btnAns asks for piece " + std::to_string(v) + " twice; there is one of each");
             seen[static_cast<size_t>(v)] = true;
         }
+        if (btnAns != std::vector<int>(std::begin(kSolved), std::end(kSolved)))
+            problems.push_back(me + ": btnAns differs from the solved board, which shows 4 1 3 2");
         if (static_cast<int>(bgDiffs.size()) < 5)
             problems.push_back(me + ": needs 5 overlays (four slots and the card), has " +
                                std::to_string(bgDiffs.size()));

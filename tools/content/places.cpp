@@ -367,8 +367,10 @@ void cabinetLock(Builder& b) {
     // board lit; 6..17 panels 1..12 lit
     sprite(p, overlay(p, key(0), 2), [key](Canvas& c) { keyButton(c, key(0), kKeyColor10[0], false); });
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, key(k), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
-    sprite(p, overlay(p, board), [battery, board](Canvas& c) {
+        sprite(p, overlay(p, key(k).inset(-9), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
+    // the powered board keeps the red cap in its socket: overlay 0 is hidden from then on
+    sprite(p, overlay(p, {60, 90, 520, 570}), [battery, board, key](Canvas& c) {
+        keyButton(c, key(0), kKeyColor10[0], false);
         c.rrectLine({board.x + 4, 360, board.w - 8, 292}, 10, pal::glow, 6);
         c.rrect(battery.inset(8), 6, 0x33302E);
         item(c, 7, {battery.x + 10, battery.y - 20, battery.w - 20, battery.h + 40});
@@ -876,7 +878,8 @@ void redBoxKeypad(Builder& b) {
         };
     };
     for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k)), cap(k, false));
-    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k), 2), cap(k, true));
+    // a pressed key glows round its edge: its overlay is a little bigger than the key
+    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k).inset(-9), 2), cap(k, true));
     p.fields["btnAns"] = ints(kAns31);
     p.fields["inputNums"] = zeros(7);
 }
@@ -921,7 +924,7 @@ void cannonLock(Builder& b) {
     for (int k = 0; k < 4; ++k) tap(p, "p34_key" + str(k + 1), key(k));
     Tap& mz = tap(p, "p34_muzzle", muzzle);
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, key(k), 2), [key, k](Canvas& c) {
+        sprite(p, overlay(p, key(k).inset(-9), 2), [key, k](Canvas& c) {
             keyButton(c, key(k), pal::yellow, true);
             symbol(c, kKeySymbol34[k], key(k).cx(), key(k).cy() + 1, 20, pal::ink);
         });
@@ -933,7 +936,7 @@ void cannonLock(Builder& b) {
     });
     sprite(p, overlay(p, smoke, 2), [smoke](Canvas& c) {
         for (int i = 0; i < 5; ++i)
-            c.circle(smoke.x + 40 + i * 28, smoke.y + 40 + (i % 2) * 30, 34, withAlpha(pal::white, 0.8));
+            c.circle(smoke.x + 36 + i * 27, smoke.y + 40 + (i % 2) * 30, 34, withAlpha(pal::white, 0.8));
     });
     mz.active = false;
     p.fields["btnAns"] = ints(kAns34);
@@ -1057,7 +1060,7 @@ void outsideView(Builder& b) {
         c.ellipse({80, 70, 200, 70}, pal::white);
         c.ellipse({380, 120, 160, 56}, pal::white);
         for (size_t i = 0; i < kAns31.size(); ++i) {
-            double x = 70 + i * 84;
+            double x = 52 + i * 84;  // all seven flags clear of the view's right edge
             c.line(x, 520, x, 300, pal::woodDark, 6);
             R flag{x + 3, 300, 62, 44};
             c.rect(flag, pal::red);

@@ -391,9 +391,9 @@ TEST_F(ItemViews, Place15StaysShutUntilTheLetterLockIsSolved) {
     EXPECT_FALSE(overlayShown(0));
     EXPECT_FALSE(tapShown(0));
     EXPECT_TRUE(tapShown(1));
-    tapArea(0);  // where the key would lie is the lock: the way to place8
-    EXPECT_EQ(current(), 8);
+    tapArea(0);  // the key is hidden: nothing to take
     EXPECT_EQ(box(0), -1);
+    EXPECT_EQ(flag(15), 0);
     gc().MovePlace(15);
     tapArea(1);
     EXPECT_EQ(current(), 8);

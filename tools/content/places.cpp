@@ -258,11 +258,19 @@ void behindPainting(Builder& b) {
 }
 
 void holeCloseup(Builder& b) {
-    const R left{110, 140, 180, 220}, right{350, 140, 180, 220}, keyR{250, 510, 140, 100};
-    Place& p = b.place(7, "inside the hole: two cupboards and a key", -1, 1, -1, [](Canvas& c) {
+    // Nothing here lies under the item dialog's close and combine controls,
+    // which a player taps right after taking the key.
+    const R left{110, 190, 180, 220}, right{350, 190, 180, 220}, keyR{250, 426, 140, 100};
+    Place& p = b.place(7, "inside the hole: two cupboards and a key", -1, 1, -1, [keyR](Canvas& c) {
         c.fill(0x3A2A22);
         c.rect({40, 40, 560, 600}, 0x4A362C);
         c.rect({40, 560, 560, 80}, 0x5A4236);
+        // the little shelf the key lies on
+        R shelf{keyR.x - 20, keyR.bottom() - 8, keyR.w + 40, 12};
+        c.rect(shelf, pal::wood);
+        c.rect({shelf.x, shelf.bottom(), shelf.w, 4}, pal::woodDark);
+        for (double x : {shelf.x + 14, shelf.right() - 24})
+            c.poly({{x, shelf.bottom()}, {x + 10, shelf.bottom()}, {x + 10, shelf.bottom() + 26}}, pal::woodDark);
     });
     auto cupboard = [](Canvas& c, R r, int sym) {
         c.rect(r, pal::woodDark);

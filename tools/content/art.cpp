@@ -173,12 +173,7 @@ std::vector<Art> screenArt() {
                  }});
     a.push_back({"ui/clearClose", 300, 84, 2, [](Canvas& c) { pill(c, {4, 2, 292, 74}, pal::teal, "TITLE", 34); }});
     for (int k = 0; k < 13; ++k)
-        a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) {
-                         item(c, k, {8, 8, 112, 112});
-                         // the number, small, so a placeholder is easy to tell apart
-                         c.circle(112, 112, 13, withAlpha(pal::black, 0.55));
-                         c.text(std::to_string(k), 112, 112, 13, pal::white);
-                     }});
+        a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) { item(c, k, {6, 6, 116, 116}); }});
     a.push_back({"title/title", 800, 1400, 1, titlePicture});
     a.push_back({"title/start", 340, 96, 2, [](Canvas& c) { pill(c, {4, 2, 332, 86}, pal::green, "START", 40); }});
     a.push_back({"title/restart", 340, 84, 2, [](Canvas& c) { pill(c, {4, 2, 332, 74}, pal::teal, "NEW GAME", 34); }});

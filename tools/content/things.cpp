@@ -488,41 +488,232 @@ void label(Canvas& c, const R& r, const std::string& s, Rgb bg, Rgb fg) {
 }
 
 // ---------------------------------------------------------------- items
+//
+// Each item is drawn with a dark outline and a light edge, so that it reads
+// at item-box size (58 px) as well as in the dialog (300 px). All fit a
+// square of side min(w, h) centred in r.
 
 namespace {
+
+// Draws `shapes` twice: grown by `edge` in the outline colour, then as they are.
+template <class Shapes>
+void outlined(Canvas& c, double edge, Rgb line, Rgb face, const Shapes& shapes) {
+    shapes(edge, line);
+    shapes(0.0, face);
+}
+
+// Punches `hole` out of everything drawn by `body`, whatever lies beneath.
+template <class Body, class Hole>
+void withHole(Canvas& c, const Body& body, const Hole& hole) {
+    cairo_push_group(c.cr());
+    body();
+    cairo_save(c.cr());
+    cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
+    hole();
+    cairo_restore(c.cr());
+    cairo_pop_group_to_source(c.cr());
+    cairo_paint(c.cr());
+}
 
 void pieceToken(Canvas& c, const R& r, Rgb col, int shape) {
     double s = std::min(r.w, r.h);
     R t{r.cx() - s * 0.45, r.cy() - s * 0.45, s * 0.9, s * 0.9};
-    c.rrect(t.moved(0, s * 0.04), s * 0.18, shade(pal::woodPale, 0.6));
+    // the wooden token, with its lower edge for thickness
+    c.rrect(t.moved(0, s * 0.05).inset(-s * 0.02), s * 0.2, pal::woodDark);
+    c.rrect(t.inset(-s * 0.02), s * 0.2, pal::woodDark);
+    c.rrect(t.moved(0, s * 0.04), s * 0.18, shade(pal::woodPale, 0.65));
     c.rrect(t, s * 0.18, pal::woodPale);
+    c.rrect({t.x + s * 0.08, t.y + s * 0.05, t.w - s * 0.16, s * 0.05}, s * 0.03, withAlpha(pal::white, 0.45));
     double x = t.cx(), y = t.cy(), k = s * 0.3;
-    switch (shape) {
-        case 0: c.circle(x, y, k, col); break;
-        case 1: c.poly({{x, y - k}, {x + k * 1.05, y + k * 0.8}, {x - k * 1.05, y + k * 0.8}}, col); break;
-        case 2: c.rect({x - k * 0.85, y - k * 0.85, k * 1.7, k * 1.7}, col); break;
-        default: symbol(c, 2, x, y + k * 0.08, k * 1.1, col); break;
-    }
+    auto draw = [&](double g, Rgb fill) {
+        switch (shape) {
+            case 0: c.circle(x, y, k + g, fill); break;
+            case 1: {
+                double gx = g * 1.7, gy = g * 1.2;
+                c.poly({{x, y - k - gx}, {x + k * 1.05 + gx, y + k * 0.8 + gy}, {x - k * 1.05 - gx, y + k * 0.8 + gy}}, fill);
+                break;
+            }
+            case 2: c.rect({x - k * 0.85 - g, y - k * 0.85 - g, k * 1.7 + 2 * g, k * 1.7 + 2 * g}, fill); break;
+            default: symbol(c, 2, x, y + k * 0.08, k * 1.12 + g * 1.6, fill); break;
+        }
+    };
+    outlined(c, s * 0.035, shade(col, 0.55), col, draw);
+    // a glint on the painted shape
+    c.circle(x - k * 0.35, y - k * 0.3, k * 0.14, withAlpha(pal::white, 0.55));
 }
 
-void keyShape(Canvas& c, const R& r, Rgb col, double bow, bool ornate) {
+// A loose key cap: the cap, and the peg under it that fits a keypad's socket.
+void keyCap(Canvas& c, const R& r, Rgb face, int stripeCount) {
     double s = std::min(r.w, r.h);
-    double cx = r.x + r.w * 0.28, cy = r.cy();
+    double x = r.cx(), y = r.cy();
+    R peg{x - s * 0.1, y + s * 0.12, s * 0.2, s * 0.3};
+    c.rrect(peg.inset(-s * 0.025), s * 0.05, pal::metalDark);
+    c.rrect(peg, s * 0.04, pal::metal);
+    c.rect({peg.x, peg.y + peg.h * 0.35, peg.w, peg.h * 0.12}, pal::steel);
+    R cap{x - s * 0.42, y - s * 0.38, s * 0.84, s * 0.58};
+    c.rrect(cap.inset(-s * 0.03), s * 0.17, shade(face, 0.4));
+    keyButton(c, cap, face, false);
+    if (stripeCount > 0) stripes(c, {cap.x, cap.y, cap.w, cap.h - s * 0.08}, stripeCount, pal::white);
+    c.rrect({cap.x + s * 0.1, cap.y + s * 0.07, cap.w * 0.35, s * 0.05}, s * 0.03, withAlpha(pal::white, 0.5));
+}
+
+enum class Bow { Round, Square, Clover };
+
+struct KeyLook {
+    Rgb face, line;
+    double length;  // along the key, in units of s
+    double bow;     // bow radius, in units of s
+    double shaft;   // shaft thickness, in units of s
+    Bow shape;
+    int teeth;
+};
+
+// A key lying along the rising diagonal: the bow bottom-left, the bit top-right.
+void keyItem(Canvas& c, const R& r, const KeyLook& k) {
+    double s = std::min(r.w, r.h);
+    double L = k.length * s, br = k.bow * s, t = k.shaft * s;
+    double x0 = -L / 2, bx = x0 + br;  // the bow's centre
+    double bitW = L * 0.22, bitH = t * 2.2;
+    // Centre the key's outline in r and shrink it to fit: the bit sticks out
+    // to one side of the diagonal.
+    const double e = s * 0.035, q = std::sqrt(0.5);
+    auto scrX = [&](double px, double py) { return (px + py) * q; };
+    auto scrY = [&](double px, double py) { return (py - px) * q; };
+    double lo[2] = {scrX(bx, 0) - br - e, scrY(bx, 0) - br - e}, hi[2] = {scrX(bx, 0) + br + e, scrY(bx, 0) + br + e};
+    for (auto [px, py] : P{{L / 2, -t / 2}, {L / 2, t / 2 + bitH}, {L / 2 - bitW, t / 2 + bitH}}) {
+        lo[0] = std::min(lo[0], scrX(px, py) - e), hi[0] = std::max(hi[0], scrX(px, py) + e);
+        lo[1] = std::min(lo[1], scrY(px, py) - e), hi[1] = std::max(hi[1], scrY(px, py) + e);
+    }
+    double fit = std::min(1.0, s * 0.96 / std::max(hi[0] - lo[0], hi[1] - lo[1]));
+    cairo_t* cr = c.cr();
     c.save();
-    cairo_translate(c.cr(), r.cx(), r.cy());
-    cairo_rotate(c.cr(), -M_PI / 5);
-    cairo_translate(c.cr(), -r.cx(), -r.cy());
-    double br = s * bow;
-    c.circle(cx, cy, br, shade(col, 0.7));
-    c.circle(cx, cy, br * 0.82, col);
-    c.circle(cx, cy, br * 0.38, shade(col, 0.7));
-    if (ornate)
-        for (int i = 0; i < 4; ++i)
-            c.circle(cx + std::cos(i * M_PI / 2) * br, cy + std::sin(i * M_PI / 2) * br, br * 0.3, col);
-    double sx = cx + br * 0.8, ex = r.right() - s * 0.06;
-    c.rect({sx, cy - s * 0.045, ex - sx, s * 0.09}, col);
-    c.rect({ex - s * 0.14, cy, s * 0.05, s * 0.14}, col);
-    c.rect({ex - s * 0.26, cy, s * 0.05, s * 0.1}, col);
+    cairo_translate(cr, r.cx(), r.cy());
+    cairo_scale(cr, fit, fit);
+    cairo_translate(cr, -(lo[0] + hi[0]) / 2, -(lo[1] + hi[1]) / 2);
+    cairo_rotate(cr, -M_PI / 4);
+    auto shapes = [&](double g, Rgb col) {
+        switch (k.shape) {
+            case Bow::Round: c.circle(bx, 0, br + g, col); break;
+            case Bow::Square: c.rrect({bx - br - g, -br - g, 2 * (br + g), 2 * (br + g)}, br * 0.35 + g, col); break;
+            case Bow::Clover:
+                for (int i = 0; i < 3; ++i) {
+                    double a = M_PI + (i - 1) * 2 * M_PI / 3;
+                    c.circle(bx + std::cos(a) * br * 0.55, std::sin(a) * br * 0.55, br * 0.58 + g, col);
+                }
+                c.circle(bx, 0, br * 0.6 + g, col);
+                break;
+        }
+        double sx = bx + br * 0.7, ex = L / 2;
+        c.rrect({sx - g, -t / 2 - g, ex - sx + 2 * g, t + 2 * g}, t * 0.3 + g, col);
+        // the bit: a plate under the shaft's end with `teeth` prongs
+        R bit{ex - bitW, t / 2 - g, bitW + g, bitH * 0.45 + 2 * g};
+        c.rect(bit, col);
+        for (int i = 0; i < k.teeth; ++i) {
+            double w = bitW / (2 * k.teeth - 1);
+            c.rect({ex - bitW + 2 * i * w - g, t / 2, w + 2 * g, bitH + g}, col);
+        }
+        // a collar where the shaft leaves the bow
+        c.rrect({sx - g, -t * 0.9 - g, t * 0.9 + 2 * g, t * 1.8 + 2 * g}, t * 0.3, col);
+    };
+    withHole(
+        c, [&] { outlined(c, s * 0.035, k.line, k.face, shapes); },
+        [&] {
+            double hr = k.shape == Bow::Clover ? br * 0.28 : br * 0.42;
+            if (k.shape == Bow::Square) {
+                cairo_rectangle(cr, bx - hr, -hr, 2 * hr, 2 * hr);
+            } else {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, bx, 0, hr, 0, 2 * M_PI);
+            }
+            cairo_fill(cr);
+        });
+    // light along the top of the shaft
+    c.rect({bx + br * 0.8, -t * 0.32, L / 2 - bx - br * 1.2 - L * 0.05, t * 0.2}, withAlpha(pal::white, 0.45));
+    c.restore();
+}
+
+void gearItem(Canvas& c, double x, double y, double s) {
+    auto teeth = [&](double g, Rgb col) {
+        P pts;
+        const int n = 10;
+        for (int i = 0; i < n * 4; ++i) {
+            double a = 2 * M_PI * (i + 0.5) / (n * 4);
+            double rr = ((i % 4) < 2 ? s * 0.45 : s * 0.35) + g;
+            pts.push_back({x + std::cos(a) * rr, y + std::sin(a) * rr});
+        }
+        c.poly(pts, col);
+    };
+    withHole(
+        c,
+        [&] {
+            outlined(c, s * 0.03, shade(pal::brassDark, 0.6), pal::brass, teeth);
+            c.ring(x, y, s * 0.27, pal::brassDark, s * 0.04);
+            for (int i = 0; i < 4; ++i) {
+                double a = M_PI / 4 + i * M_PI / 2;
+                c.circle(x + std::cos(a) * s * 0.19, y + std::sin(a) * s * 0.19, s * 0.045, pal::brassDark);
+            }
+            c.circle(x, y, s * 0.13, shade(pal::brassDark, 0.6));
+        },
+        [&] {
+            cairo_new_sub_path(c.cr());
+            cairo_arc(c.cr(), x, y, s * 0.08, 0, 2 * M_PI);
+            cairo_fill(c.cr());
+        });
+    c.arc(x, y, s * 0.31, M_PI * 1.1, M_PI * 1.45, withAlpha(pal::white, 0.5), s * 0.03);
+}
+
+void batteryItem(Canvas& c, double x, double y, double s) {
+    R b{x - s * 0.2, y - s * 0.34, s * 0.4, s * 0.76};
+    R tip{x - s * 0.08, b.y - s * 0.08, s * 0.16, s * 0.1};
+    c.rrect(tip.inset(-s * 0.03), s * 0.04, pal::black);
+    c.rrect(tip, s * 0.03, pal::metal);
+    c.rrect(b.inset(-s * 0.03), s * 0.09, pal::black);
+    c.rrect(b, s * 0.07, 0x2E2B29);
+    c.rrect({b.x, b.y, b.w, b.h * 0.42}, s * 0.07, pal::green);
+    c.rect({b.x, b.y + b.h * 0.3, b.w, b.h * 0.12}, pal::green);
+    c.rect({b.x, b.y + b.h * 0.42, b.w, s * 0.02}, shade(pal::green, 0.6));
+    c.text("+", x, b.y + b.h * 0.2, s * 0.26, pal::white);
+    // a lightning bolt on the dark half
+    double by = b.y + b.h * 0.7, k = s * 0.11;
+    c.poly({{x + k * 0.3, by - k * 1.2}, {x - k * 0.6, by + k * 0.15}, {x - k * 0.05, by + k * 0.15}, {x - k * 0.3, by + k * 1.2},
+            {x + k * 0.6, by - k * 0.15}, {x + k * 0.05, by - k * 0.15}},
+           pal::yellow);
+    c.rect({b.x + s * 0.05, b.y + s * 0.05, s * 0.05, b.h - s * 0.1}, withAlpha(pal::white, 0.3));
+}
+
+void cannonballItem(Canvas& c, double x, double y, double s) {
+    double rad = s * 0.38;
+    c.ellipse({x - rad * 0.9, y + rad * 0.75, rad * 1.8, rad * 0.4}, withAlpha(pal::black, 0.25));
+    c.circle(x, y, rad + s * 0.03, pal::black);
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - rad * 0.35, y - rad * 0.4, rad * 0.05, x, y, rad);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.56, 0.58);
+    cairo_pattern_add_color_stop_rgb(g, 0.45, 0.2, 0.21, 0.23);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.07, 0.07, 0.08);
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, rad, 0, 2 * M_PI);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // the seam of the mould
+    c.arc(x, y, rad * 0.92, M_PI * 0.15, M_PI * 0.85, withAlpha(pal::white, 0.12), s * 0.02);
+}
+
+void leverItem(Canvas& c, double x, double y, double s) {
+    c.save();
+    cairo_translate(c.cr(), x, y);
+    cairo_rotate(c.cr(), M_PI / 4);
+    auto rod = [&](double g, Rgb col) {
+        c.rrect({-s * 0.07 - g, -s * 0.3 - g, s * 0.14 + 2 * g, s * 0.64 + 2 * g}, s * 0.05, col);
+        c.rect({-s * 0.12 - g, s * 0.26 - g, s * 0.24 + 2 * g, s * 0.16 + 2 * g}, col);  // the square end
+    };
+    outlined(c, s * 0.03, pal::metalDark, pal::metal, rod);
+    c.rect({-s * 0.12, s * 0.31, s * 0.24, s * 0.035}, pal::metalDark);
+    c.rect({-s * 0.03, -s * 0.26, s * 0.035, s * 0.5}, withAlpha(pal::white, 0.5));
+    // the red ball grip
+    c.circle(0, -s * 0.3, s * 0.2, shade(pal::red, 0.5));
+    c.circle(0, -s * 0.3, s * 0.17, pal::red);
+    c.circle(-s * 0.06, -s * 0.36, s * 0.05, withAlpha(pal::white, 0.6));
     c.restore();
 }
 
@@ -536,59 +727,15 @@ void item(Canvas& c, int no, const R& r) {
         case 1: pieceToken(c, r, pal::blue, 1); break;
         case 2: pieceToken(c, r, pal::green, 2); break;
         case 3: pieceToken(c, r, pal::yellow, 3); break;
-        case 4: {  // the missing key cap of the red box's keypad: two stripes
-            R cap{x - s * 0.36, y - s * 0.3, s * 0.72, s * 0.6};
-            keyButton(c, cap, pal::tealLight, false);
-            stripes(c, cap.inset(0, s * 0.06), 2, pal::white);
-            break;
-        }
-        case 5: {  // the red key cap of the cabinet keypad
-            R cap{x - s * 0.36, y - s * 0.3, s * 0.72, s * 0.6};
-            keyButton(c, cap, pal::red, false);
-            break;
-        }
-        case 6: {  // brass gear
-            P teeth;
-            const int n = 10;
-            for (int i = 0; i < n * 4; ++i) {
-                double a = 2 * M_PI * i / (n * 4);
-                double rr = (i % 4 < 2) ? s * 0.44 : s * 0.34;
-                teeth.push_back({x + std::cos(a) * rr, y + std::sin(a) * rr});
-            }
-            c.poly(teeth, pal::brassDark);
-            c.circle(x, y, s * 0.33, pal::brass);
-            c.circle(x, y, s * 0.12, pal::brassDark);
-            c.circle(x, y, s * 0.07, pal::paper);
-            break;
-        }
-        case 7: {  // battery
-            R b{x - s * 0.2, y - s * 0.38, s * 0.4, s * 0.76};
-            c.rect({x - s * 0.07, b.y - s * 0.06, s * 0.14, s * 0.08}, pal::metal);
-            c.rrect(b, 6, pal::black);
-            c.rrect({b.x, b.y, b.w, b.h * 0.4}, 6, pal::green);
-            c.rect({b.x, b.y + b.h * 0.3, b.w, b.h * 0.1}, pal::green);
-            c.text("+", x, b.y + b.h * 0.2, s * 0.2, pal::white);
-            break;
-        }
-        case 8: keyShape(c, r, pal::metal, 0.14, false); break;
-        case 9: {  // cannonball
-            c.circle(x + s * 0.03, y + s * 0.05, s * 0.36, withAlpha(pal::black, 0.3));
-            c.circle(x, y, s * 0.36, pal::black);
-            c.circle(x - s * 0.12, y - s * 0.12, s * 0.1, 0x55504C);
-            break;
-        }
-        case 10: keyShape(c, r, pal::brass, 0.17, false); break;
-        case 11: {  // lever handle: a rod with a red grip
-            c.save();
-            cairo_translate(c.cr(), x, y);
-            cairo_rotate(c.cr(), -M_PI / 4);
-            c.rrect({-s * 0.05, -s * 0.3, s * 0.1, s * 0.66}, 4, pal::metal);
-            c.rrect({-s * 0.11, -s * 0.46, s * 0.22, s * 0.26}, 10, pal::red);
-            c.rect({-s * 0.09, s * 0.3, s * 0.18, s * 0.1}, pal::metalDark);
-            c.restore();
-            break;
-        }
-        default: keyShape(c, r, pal::yellow, 0.2, true); break;  // 12: door key
+        case 4: keyCap(c, r, pal::tealLight, 2); break;  // fits key 2 of the red box's keypad
+        case 5: keyCap(c, r, pal::red, 0); break;        // fits key 1 of the cabinet's keypad
+        case 6: gearItem(c, x, y, s); break;
+        case 7: batteryItem(c, x, y, s); break;
+        case 8: keyItem(c, r, {0xC4CBD1, pal::metalDark, 0.86, 0.15, 0.085, Bow::Round, 2}); break;
+        case 9: cannonballItem(c, x, y, s); break;
+        case 10: keyItem(c, r, {pal::brass, shade(pal::brassDark, 0.7), 1.05, 0.17, 0.095, Bow::Square, 2}); break;
+        case 11: leverItem(c, x, y, s); break;
+        default: keyItem(c, r, {0xF0C64A, shade(pal::brassDark, 0.6), 1.22, 0.22, 0.1, Bow::Clover, 3}); break;  // 12
     }
 }
 

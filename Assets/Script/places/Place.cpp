@@ -116,8 +116,14 @@ std::string Place::backgroundName() const { return "place" + std::to_string(row_
 
 std::string Place::overlayName(int k) const { return "place" + std::to_string(row_.no) + "diff" + std::to_string(k); }
 
+// An empty name loads nothing and leaves the display empty (place9 with a
+// flag value the game never writes).
+eng::Sprite Place::loadNamed(const std::string& name) const {
+    return name.empty() ? eng::Sprite() : eng::resources().loadSprite(spritePath(name));
+}
+
 void Place::loadBackground() {
-    roombg = eng::resources().loadSprite(spritePath(backgroundName()));
+    roombg = loadNamed(backgroundName());
     if (auto* d = background.get<eng::SpriteDisplay>()) d->setSprite(roombg);
 }
 
@@ -126,13 +132,13 @@ void Place::loadOverlays() {
         case Overlays::None: return;
         case Overlays::One:
             if (!overlaysWanted()) return;
-            bgDiffsImg[0] = eng::resources().loadSprite(spritePath(overlayName(0)));
+            bgDiffsImg[0] = loadNamed(overlayName(0));
             if (auto* d = overlay(0)) d->setSprite(bgDiffsImg[0]);
             return;
         case Overlays::Each:
         case Overlays::Pool:
             for (int k = 0; k < static_cast<int>(bgDiffsImg.size()); ++k) {
-                bgDiffsImg[k] = eng::resources().loadSprite(spritePath(overlayName(k)));
+                bgDiffsImg[k] = loadNamed(overlayName(k));
                 if (row_.overlays == Overlays::Each)
                     if (auto* d = overlay(k)) d->setSprite(bgDiffsImg[k]);
             }
@@ -224,7 +230,7 @@ void Place::validate(std::vector<std::string>& problems) const {
     for (int k = 0; k < static_cast<int>(bgDiffsImg.size()); ++k) sprites.push_back(overlayName(k));
     extraSprites(sprites);
     for (const std::string& s : sprites)
-        need(eng::resources().spriteExists(spritePath(s)), "missing sprite " + spritePath(s));
+        if (!s.empty()) need(eng::resources().spriteExists(spritePath(s)), "missing sprite " + spritePath(s));
     if (row_.overlays == Overlays::Each || row_.overlays == Overlays::One)
         need(static_cast<int>(bgDiffs.size()) >= row_.overlayCount,
              "needs " + std::to_string(row_.overlayCount) + " overlays, has " + std::to_string(bgDiffs.size()));

@@ -75,8 +75,8 @@ public:
 protected:
     // ---- what a place states about itself (defaults follow the table)
     virtual void bindOwn(eng::Bindings&) {}             // place-specific fields
-    virtual std::string backgroundName() const;          // "place<N>"
-    virtual std::string overlayName(int k) const;        // "place<N>diff<k>"
+    virtual std::string backgroundName() const;          // "place<N>"; "" loads nothing
+    virtual std::string overlayName(int k) const;        // "place<N>diff<k>"; "" loads nothing
     virtual bool overlaysWanted() const { return true; }  // place15: only when flag 8 > 0
     virtual void beforeShow() {}                          // between steps 2 and 3 (place16)
     virtual void visibility() {}                          // step 6: the place's own rules
@@ -116,6 +116,7 @@ private:
         std::function<void(int)> gimmick;
     };
     void setListShown(const std::vector<eng::SceneObject>& list, int i, bool shown, const char* what) const;
+    eng::Sprite loadNamed(const std::string& name) const;
     void loadBackground();
     void loadOverlays();
     void handMoveTargets() const;

@@ -1,0 +1,24 @@
+// The exit door, locked until the door key (item 12) is used on it; the view
+// then changes to the room one second later, wherever the player is by then.
+#include "places/Place.h"
+
+class place0 : public Place {
+    ESCAPE_SCRIPT_CLASS(place0)
+    place0() : Place({.no = 0, .ownFlag = OwnFlag::Cached, .oldMoveNames = true}) { tap(0, [this] { gimmick1(); }); }
+
+private:
+    void gimmick1() {
+        if (placeFlagNo != 0) return;
+        // The only lock that answers a wrong item.
+        if (!selectedIs(12)) {
+            playSE("donotopen1");
+            return;
+        }
+        playSE("key-in1");
+        useItem(12);
+        setOwnFlag(1);
+        StartDelay(1);
+    }
+    void StartDelay(float _val) { startDelay("StartDelay", _val, [this] { moveTo(1); }); }
+};
+ESCAPE_PLACE(place0)

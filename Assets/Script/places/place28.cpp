@@ -1,0 +1,32 @@
+// The socket in the bookcase: the gear (item 6) fits it, and half a second
+// later the view goes back to the bookcase. The tap area hides at once, so the
+// wait allows no second tap.
+#include "places/Place.h"
+
+class place28 : public Place {
+    ESCAPE_SCRIPT_CLASS(place28)
+    place28() : Place({.no = 28, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
+        tap(0, [this] { gimmick1(); });
+    }
+
+private:
+    void visibility() override {
+        showTap(0);
+        hideOverlay(0);
+        if (placeFlagNo == 1) {
+            hideTap(0);
+            showOverlay(0);
+        }
+    }
+    void gimmick1() {
+        if (placeFlagNo != 0 || !selectedIs(6)) return;
+        playSE("go-piece1");
+        useItem(6);
+        setOwnFlag(1);
+        hideTap(0);
+        showOverlay(0);
+        StartDelay(0.5f);
+    }
+    void StartDelay(float _val) { startDelay("StartDelay", _val, [this] { moveTo(27); }); }
+};
+ESCAPE_PLACE(place28)

@@ -1,0 +1,48 @@
+// Inside the hole: the chest key (item 10) to take, and two cupboards that
+// both open the close-up place9; which one was tapped is told to it through
+// flag 9 (0 left, 1 right).
+#include "GimmickDialog/DialogShowText.h"
+#include "places/Place.h"
+
+class place7 : public Place {
+    ESCAPE_SCRIPT_CLASS(place7)
+    place7() : Place({.no = 7, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
+        tap(0, [this] { gimmick1(); });
+        tap(1, [this] { gimmick2(); });
+        tap(2, [this] { gimmick3(); });
+    }
+
+    // Bound by the scene; the place never uses it.
+    eng::Ref<DialogShowText> dlgShowText;
+
+    void validate(std::vector<std::string>& problems) const override {
+        Place::validate(problems);
+        if (!dlgShowText) problems.push_back("place7: dlgShowText is not set");
+    }
+
+private:
+    void bindOwn(eng::Bindings& b) override { b.field("dlgShowText", dlgShowText); }
+    void visibility() override {
+        hideOverlay(0);
+        hideTap(0);
+        if (placeFlagNo == 0) {
+            showOverlay(0);
+            showTap(0);
+        }
+    }
+    void gimmick1() {
+        if (placeFlagNo != 0 || !takeItem(10)) return;
+        setOwnFlag(1);
+        hideOverlay(0);
+        hideTap(0);
+    }
+    void gimmick2() {
+        setFlag(9, 0);
+        moveTo(9);
+    }
+    void gimmick3() {
+        setFlag(9, 1);
+        moveTo(9);
+    }
+};
+ESCAPE_PLACE(place7)

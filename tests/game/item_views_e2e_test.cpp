@@ -1,6 +1,6 @@
 // The item views through the real executable on the shipped scenes: the chest
 // key taken in the hole and both ways into its cupboards, kept across a
-// restart; and the exit door opened with the door key.
+// restart; the exit door opened with the door key; and --validate on them.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -155,6 +155,29 @@ TEST(ItemViewsEndToEnd, DoorKeyOpensTheExitDoorAndTheRoomFollowsOneSecondLater) 
     EXPECT_EQ(later.states[0]["currentPlace"], 0);
     EXPECT_EQ(later.states[1]["currentPlace"], 1);
     EXPECT_EQ(readSave(save2)["currentPlace"], 1);
+}
+
+TEST(ItemViewsEndToEnd, ValidationFindsNothingMissingInTheseThirteenViews) {
+    std::string cmd = std::string("'") + ESCAPE_BIN + "' --validate --assets '" + ASSETS_DIR + "' 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+    std::istringstream lines(out);
+    std::string line;
+    for (int place : {0, 7, 9, 15, 18, 22, 24, 26, 28, 33, 36, 37, 39}) {
+        std::string me = ": place" + std::to_string(place) + ": ";
+        lines.clear();
+        lines.seekg(0);
+        while (std::getline(lines, line)) {
+            // A move target whose place has no script yet is the other places' business.
+            if (line.find(me) == std::string::npos || line.find("' is not a place") != std::string::npos) continue;
+            ADD_FAILURE() << line;
+        }
+    }
 }
 
 }  // namespace

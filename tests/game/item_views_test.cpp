@@ -46,6 +46,7 @@ std::string bg(int place, const std::string& name) { return "roomBG/place" + std
 struct ItemViews : ::testing::Test {
     std::unique_ptr<fixture::Game> game;
     std::string save;
+    Strings startLog;  // what the start-up logged
 
     // A saved game standing at `at`, with the given flags and box contents.
     void open(int at, const std::vector<std::pair<int, int>>& flags = {}, const std::vector<int>& boxes = {}) {
@@ -59,7 +60,7 @@ struct ItemViews : ::testing::Test {
         game->load("gameScene");
         game->frame();
         SoundController::takePlayed();
-        fixture::log();
+        startLog = fixture::log();
     }
 
     GamesceneController& gc() { return *GamesceneController::Find(); }
@@ -98,6 +99,13 @@ struct ItemViews : ::testing::Test {
     int savedBox(int i) { return eng::PreferenceStore(save).getInt("boxitem" + std::to_string(i), -1); }
     int savedPlace() { return eng::PreferenceStore(save).getInt("currentPlace", -1); }
     int box(int i) { return inv().itemboxes[static_cast<size_t>(i)]->i_box.itemNo; }
+    // Log lines that name `what`: since the last call, or those of the start-up.
+    Strings logAbout(const std::string& what, bool ofStart = false) {
+        Strings out;
+        for (const std::string& l : ofStart ? startLog : fixture::log())
+            if (l.find(what) != std::string::npos) out.push_back(l);
+        return out;
+    }
 };
 
 // ---------------------------------------------------------------- pick-up views
@@ -376,7 +384,7 @@ TEST_F(ItemViews, Place9WithAFlagTheGameNeverWritesShowsNoPicture) {
     open(9, {{9, 5}});
     EXPECT_EQ(background(), "");
     EXPECT_EQ(overlaySprite(0), "");
-    EXPECT_TRUE(fixture::log().empty());
+    EXPECT_EQ(logAbout("place9", true), Strings{});
     tapArea(0);
     EXPECT_TRUE(overlayShown(0));
 }
@@ -391,13 +399,14 @@ TEST_F(ItemViews, Place15StaysShutUntilTheLetterLockIsSolved) {
     EXPECT_FALSE(overlayShown(0));
     EXPECT_FALSE(tapShown(0));
     EXPECT_TRUE(tapShown(1));
-    tapArea(0);  // where the key would lie is the lock: the way to place8
-    EXPECT_EQ(current(), 8);
+    tapArea(0);  // the key is hidden: nothing to take
     EXPECT_EQ(box(0), -1);
+    EXPECT_EQ(flag(15), 0);
     gc().MovePlace(15);
     tapArea(1);
     EXPECT_EQ(current(), 8);
-    EXPECT_TRUE(fixture::log().empty());
+    EXPECT_EQ(logAbout("place15", true), Strings{});
+    EXPECT_EQ(logAbout("place15"), Strings{});
 
     // Open: the key lies inside; the way to the lock is gone.
     open(15, {{8, 1}});

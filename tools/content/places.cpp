@@ -258,11 +258,19 @@ void behindPainting(Builder& b) {
 }
 
 void holeCloseup(Builder& b) {
-    const R left{110, 140, 180, 220}, right{350, 140, 180, 220}, keyR{260, 430, 120, 100};
-    Place& p = b.place(7, "inside the hole: two cupboards and a key", -1, 1, -1, [](Canvas& c) {
+    // Nothing here lies under the item dialog's close and combine controls,
+    // which a player taps right after taking the key.
+    const R left{110, 190, 180, 220}, right{350, 190, 180, 220}, keyR{250, 426, 140, 100};
+    Place& p = b.place(7, "inside the hole: two cupboards and a key", -1, 1, -1, [keyR](Canvas& c) {
         c.fill(0x3A2A22);
         c.rect({40, 40, 560, 600}, 0x4A362C);
         c.rect({40, 560, 560, 80}, 0x5A4236);
+        // the little shelf the key lies on
+        R shelf{keyR.x - 20, keyR.bottom() - 8, keyR.w + 40, 12};
+        c.rect(shelf, pal::wood);
+        c.rect({shelf.x, shelf.bottom(), shelf.w, 4}, pal::woodDark);
+        for (double x : {shelf.x + 14, shelf.right() - 24})
+            c.poly({{x, shelf.bottom()}, {x + 10, shelf.bottom()}, {x + 10, shelf.bottom() + 26}}, pal::woodDark);
     });
     auto cupboard = [](Canvas& c, R r, int sym) {
         c.rect(r, pal::woodDark);
@@ -327,14 +335,17 @@ void cupboardCloseup(Builder& b) {
             for (int k = 0; k < 3; ++k) wheelWindow(c, {card.x + 24 + k * 82, card.y + 80, 70, 110}, letter(kAns8[k]));
             c.text("WHO WATCHES?", card.cx(), card.bottom() - 50, 20, pal::inkSoft);
         } else {
-            double x = card.cx(), y = card.cy() - 10;  // an owl
-            c.ellipse({x - 70, y - 60, 140, 170}, pal::woodDark);
-            c.circle(x - 32, y - 10, 26, pal::paper);
-            c.circle(x + 32, y - 10, 26, pal::paper);
-            c.circle(x - 32, y - 10, 10, pal::ink);
-            c.circle(x + 32, y - 10, 10, pal::ink);
-            c.poly({{x - 10, y + 22}, {x + 10, y + 22}, {x, y + 40}}, pal::orange);
-            c.text("3 LETTERS", x, card.bottom() - 36, 20, pal::inkSoft);
+            double x = card.cx(), y = card.cy() - 22;  // an owl, ear tufts up
+            c.poly({{x - 52, y - 44}, {x - 40, y - 84}, {x - 18, y - 56}}, pal::woodDark);
+            c.poly({{x + 52, y - 44}, {x + 40, y - 84}, {x + 18, y - 56}}, pal::woodDark);
+            c.ellipse({x - 56, y - 66, 112, 148}, pal::woodDark);
+            c.ellipse({x - 34, y + 8, 68, 66}, pal::woodLight);
+            c.circle(x - 26, y - 20, 22, pal::paper);
+            c.circle(x + 26, y - 20, 22, pal::paper);
+            c.circle(x - 26, y - 20, 9, pal::ink);
+            c.circle(x + 26, y - 20, 9, pal::ink);
+            c.poly({{x - 9, y + 6}, {x + 9, y + 6}, {x, y + 22}}, pal::orange);
+            c.text("3 LETTERS", x, card.bottom() - 28, 20, pal::inkSoft);
         }
     };
     sprite(p, ov, [inside](Canvas& c) { inside(c, false); });
@@ -367,8 +378,10 @@ void cabinetLock(Builder& b) {
     // board lit; 6..17 panels 1..12 lit
     sprite(p, overlay(p, key(0), 2), [key](Canvas& c) { keyButton(c, key(0), kKeyColor10[0], false); });
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, key(k), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
-    sprite(p, overlay(p, board), [battery, board](Canvas& c) {
+        sprite(p, overlay(p, key(k).inset(-9), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
+    // the powered board keeps the red cap in its socket: overlay 0 is hidden from then on
+    sprite(p, overlay(p, {60, 90, 520, 570}), [battery, board, key](Canvas& c) {
+        keyButton(c, key(0), kKeyColor10[0], false);
         c.rrectLine({board.x + 4, 360, board.w - 8, 292}, 10, pal::glow, 6);
         c.rrect(battery.inset(8), 6, 0x33302E);
         item(c, 7, {battery.x + 10, battery.y - 20, battery.w - 20, battery.h + 40});
@@ -523,7 +536,7 @@ void paintingCloseup(Builder& b) {
 }
 
 void panelChest(Builder& b) {
-    const R ch{120, 250, 400, 320}, lock{210, 330, 220, 130}, keyR{250, 300, 140, 110};
+    const R ch{120, 250, 400, 320}, lock{210, 330, 220, 130}, keyR{250, 272, 140, 110};
     auto chestFront = [ch](Canvas& c, bool open) {
         c.fill(0x3A2A22);
         c.rect({0, 600, 640, 160}, pal::woodDark);
@@ -534,7 +547,17 @@ void panelChest(Builder& b) {
         }
         c.rect(ch, pal::woodDark);
         c.rect(ch.inset(10), pal::wood);
-        if (open) c.rect({ch.x + 10, ch.y + 10, ch.w - 20, 130}, 0x2A1E18);
+        if (open) {
+            c.rect({ch.x + 10, ch.y + 10, ch.w - 20, 130}, 0x2A1E18);
+        } else {
+            // the shut lid: its seam and brass corners
+            c.rect({ch.x + 10, ch.y + 62, ch.w - 20, 6}, pal::woodDark);
+            for (double x : {ch.x, ch.right() - 34}) {
+                c.rect({x, ch.y, 34, 34}, pal::brassDark);
+                c.rect({x, ch.bottom() - 34, 34, 34}, pal::brassDark);
+            }
+        }
+        for (double x : {ch.x + 40, ch.right() - 70}) c.rect({x, ch.bottom() - 2, 30, 14}, pal::woodDark);
     };
     Place& p = b.place(15, "the chest in the panel", -1, 35, -1, [=](Canvas& c) { chestFront(c, false); });
     p.backgrounds.push_back({"place15a", [=](Canvas& c) { chestFront(c, true); }});
@@ -800,10 +823,15 @@ void switchCloseup(Builder& b) {
     });
     auto handle = [lever](bool up) {
         return [lever, up](Canvas& c) {
-            double y = up ? lever.y + 20 : lever.bottom() - 20;
-            c.line(lever.cx(), lever.cy(), lever.cx(), y, pal::metal, 14);
-            c.circle(lever.cx(), y, 26, pal::red);
-            c.circle(lever.cx(), lever.cy(), 20, pal::steel);
+            // the lever handle (item 11) fitted, its red grip at 1 or at 2
+            double y = up ? lever.y + 34 : lever.bottom() - 34;
+            c.line(lever.cx(), lever.cy(), lever.cx(), y, pal::metalDark, 22);
+            c.line(lever.cx(), lever.cy(), lever.cx(), y, pal::metal, 15);
+            c.circle(lever.cx(), lever.cy(), 22, pal::metalDark);
+            c.circle(lever.cx(), lever.cy(), 18, pal::steel);
+            c.circle(lever.cx(), y, 29, shade(pal::red, 0.5));
+            c.circle(lever.cx(), y, 25, pal::red);
+            c.circle(lever.cx() - 8, y - 8, 7, withAlpha(pal::white, 0.6));
         };
     };
     sprite(p, overlay(p, lever), handle(true));
@@ -834,7 +862,18 @@ void bookcaseCloseup(Builder& b) {
 
 void socketCloseup(Builder& b) {
     const R sock{200, 220, 240, 240};
-    Place& p = b.place(28, "the socket in the bookcase", -1, 27, -1, [](Canvas& c) { c.fill(0x4A2F22); });
+    Place& p = b.place(28, "the socket in the bookcase", -1, 27, -1, [](Canvas& c) {
+        // the back of a shelf, between the shelf boards, books at either side
+        c.fill(0x4A2F22);
+        for (int x = 0; x < 640; x += 70) c.rect({double(x), 0, 3, 760}, 0x42291E);
+        c.rect({0, 90, 640, 34}, pal::wood);
+        c.rect({0, 620, 640, 34}, pal::wood);
+        const Rgb spines[] = {pal::red, pal::teal, pal::yellow, pal::blue, pal::green, pal::purple};
+        for (int i = 0; i < 3; ++i) {
+            c.rect({30.0 + i * 38, 330, 32, 290}, spines[i]);
+            c.rect({500.0 + i * 38, 360, 32, 260}, spines[(i + 3) % 6]);
+        }
+    });
     tap(p, "p28_socket", sock, [sock](Canvas& c) { gearSocket(c, sock); });
     sprite(p, overlay(p, sock), [sock](Canvas& c) {
         gearSocket(c, sock);
@@ -876,7 +915,8 @@ void redBoxKeypad(Builder& b) {
         };
     };
     for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k)), cap(k, false));
-    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k), 2), cap(k, true));
+    // a pressed key glows round its edge: its overlay is a little bigger than the key
+    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k).inset(-9), 2), cap(k, true));
     p.fields["btnAns"] = ints(kAns31);
     p.fields["inputNums"] = zeros(7);
 }
@@ -921,7 +961,7 @@ void cannonLock(Builder& b) {
     for (int k = 0; k < 4; ++k) tap(p, "p34_key" + str(k + 1), key(k));
     Tap& mz = tap(p, "p34_muzzle", muzzle);
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, key(k), 2), [key, k](Canvas& c) {
+        sprite(p, overlay(p, key(k).inset(-9), 2), [key, k](Canvas& c) {
             keyButton(c, key(k), pal::yellow, true);
             symbol(c, kKeySymbol34[k], key(k).cx(), key(k).cy() + 1, 20, pal::ink);
         });
@@ -933,7 +973,7 @@ void cannonLock(Builder& b) {
     });
     sprite(p, overlay(p, smoke, 2), [smoke](Canvas& c) {
         for (int i = 0; i < 5; ++i)
-            c.circle(smoke.x + 40 + i * 28, smoke.y + 40 + (i % 2) * 30, 34, withAlpha(pal::white, 0.8));
+            c.circle(smoke.x + 36 + i * 27, smoke.y + 40 + (i % 2) * 30, 34, withAlpha(pal::white, 0.8));
     });
     mz.active = false;
     p.fields["btnAns"] = ints(kAns34);
@@ -1002,7 +1042,17 @@ void basketCloseup(Builder& b) {
         c.rect({0, 600, 640, 160}, pal::floor);
         basket(c, bask);
     });
-    pickUp(p, "p37_piece", 3, {260, 330, 120, 120});
+    // The star piece sits in the basket: the front of the basket hides its lower part.
+    const R piece{260, 256, 120, 120};
+    int ov = overlay(p, piece);
+    sprite(p, ov, [bask, piece](Canvas& c) {
+        item(c, 3, piece.inset(6));
+        c.save();
+        c.clip({0, bask.y + bask.h * 0.26, 640, 760});
+        basket(c, bask);
+        c.restore();
+    });
+    tap(p, "p37_piece", piece).drawIn = ov;
 }
 
 void cabinetInside(Builder& b) {
@@ -1057,7 +1107,7 @@ void outsideView(Builder& b) {
         c.ellipse({80, 70, 200, 70}, pal::white);
         c.ellipse({380, 120, 160, 56}, pal::white);
         for (size_t i = 0; i < kAns31.size(); ++i) {
-            double x = 70 + i * 84;
+            double x = 52 + i * 84;  // all seven flags clear of the view's right edge
             c.line(x, 520, x, 300, pal::woodDark, 6);
             R flag{x + 3, 300, 62, 44};
             c.rect(flag, pal::red);

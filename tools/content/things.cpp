@@ -659,7 +659,7 @@ void gearItem(Canvas& c, double x, double y, double s) {
             cairo_arc(c.cr(), x, y, s * 0.08, 0, 2 * M_PI);
             cairo_fill(c.cr());
         });
-    c.arc(x, y, s * 0.4, M_PI * 1.1, M_PI * 1.45, withAlpha(pal::white, 0.5), s * 0.035);
+    c.arc(x, y, s * 0.31, M_PI * 1.1, M_PI * 1.45, withAlpha(pal::white, 0.5), s * 0.03);
 }
 
 void batteryItem(Canvas& c, double x, double y, double s) {

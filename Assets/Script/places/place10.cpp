@@ -1,0 +1,193 @@
+// The cabinet: five steps in one view. Item 5 completes the keypad (own flag
+// 1); six presses of its four keys are judged (2, then to place 38); item 7
+// powers the board of twelve panels (3); the first three panels of an
+// attempt are judged (4, then to place 11).
+#include "engine/log.h"
+#include "places/CodeLock.h"
+
+class place10 : public CodeLock {
+    ESCAPE_SCRIPT_CLASS(place10)
+    place10()
+        : CodeLock({.no = 10, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 18},
+                   {.ansLen = 6, .inputLen = 6, .required = 6, .lo = 1, .hi = 4}) {
+        tap(0, [this] { gimmick1(1); });
+        tapRange(1, 3, [this](int i) { gimmick2(i + 1); });
+        tap(4, [this] { gimmick3(); });
+        tapRange(5, 16, [this](int i) { gimmick4(i - 4); });
+    }
+
+    std::vector<int> panelAns = std::vector<int>(3, 0);
+
+private:
+    static constexpr int kEntries = 6, kPanels = 12, kJudged = 3;
+    int inputCnt = 0;
+    std::vector<int> inputPanelNums = std::vector<int>(12, 0);
+    int inputPanelCnt = 0;
+    bool panelsWarned_ = false;
+
+    void bindLock(eng::Bindings& b) override {
+        b.watch("inputCnt", inputCnt);
+        b.field("panelAns", panelAns);
+        b.field("inputPanelNums", inputPanelNums);
+        b.watch("inputPanelCnt", inputPanelCnt);
+    }
+
+    void visibility() override {
+        showTap(0);
+        for (int i = 1; i <= 16; ++i) hideTap(i);
+        for (int i = 0; i <= 17; ++i) hideOverlay(i);
+        if (placeFlagNo == 3) {
+            showOverlay(5);
+            enablePanelBtns();
+        } else if (placeFlagNo == 2) {
+            for (int i = 1; i <= 4; ++i) showOverlay(i);
+            showTap(4);
+        } else if (placeFlagNo == 1) {
+            showOverlay(0);
+            for (int i = 1; i <= 3; ++i) showTap(i);
+        }
+        inputCnt = 0;
+        clearInput();
+        inputPanelCnt = 0;
+        clear(inputPanelNums);
+    }
+
+    // ---- the keypad
+
+    void gimmick1(int _val) {  // tap area 0: the socket for item 5, then key 1
+        if (placeFlagNo == 1) {
+            press(_val);
+        } else if (placeFlagNo == 0 && selectedIs(5)) {
+            playSE("go-piece1");
+            useItem(5);
+            setOwnFlag(1);
+            if (!bgDiffs.empty() && !bgDiffs[0].shownInTree()) showOverlay(0);
+            for (int i = 1; i <= 3; ++i) showTap(i);
+        }
+    }
+
+    void gimmick2(int _val) { press(_val); }  // keys 2..4
+
+    void press(int _val) {
+        playSE("switch1");
+        disableBtns();
+        showOverlay(_val);
+        setInput(inputCnt, _val);
+        if (inputCnt == kEntries - 1) {
+            inputCnt = 0;
+            checkAns();
+            return;
+        }
+        ++inputCnt;
+        startDelay("StartDelay2", 0.1f, [this] { StartDelay2(); });
+    }
+
+    void StartDelay2() {
+        for (int i = 1; i <= 4; ++i) hideOverlay(i);
+        enableBtns();
+    }
+
+    void checkAns() {
+        if (answerRight()) {
+            // All four keys light; the keypad stays hidden.
+            solve(2, [this] { for (int i = 1; i <= 4; ++i) showOverlay(i); }, "StartDelay", [this] { moveTo(38); });
+            return;
+        }
+        clearInput();
+        startDelay("StartDelay2", 0.1f, [this] { StartDelay2(); });
+    }
+
+    // ---- the item-7 spot
+
+    void gimmick3() {
+        if (placeFlagNo != 2 || !selectedIs(7)) return;
+        playSE("go-piece1");
+        useItem(7);
+        setOwnFlag(3);
+        for (int i = 1; i <= 4; ++i) hideOverlay(i);
+        showOverlay(5);
+        hideTap(4);
+        enablePanelBtns();
+    }
+
+    // ---- the panel board
+
+    void gimmick4(int _val) {  // panel _val
+        playSE("switch1");
+        disablePanelBtns();
+        showOverlay(_val + 5);
+        put(inputPanelNums, inputPanelCnt, _val);
+        if (inputPanelCnt == kJudged - 1) checkPanelAns();
+        ++inputPanelCnt;
+        startDelay("StartDelay4", 0.2f, [this] { StartDelay4(); });
+    }
+
+    void checkPanelAns() {
+        if (panelsRight()) {
+            solve(4, {}, "StartDelay3", [this] { moveTo(11); });
+            return;
+        }
+        // A wrong order stays lit: the attempt ends only when all twelve are lit.
+        startDelay("StartDelay4", 0.1f, [this] { StartDelay4(); });
+    }
+
+    // An attempt stores every panel it lights, so the input must hold twelve,
+    // however few of them are judged.
+    bool panelsRight() {
+        if (static_cast<int>(inputPanelNums.size()) < kPanels) {
+            if (!panelsWarned_)
+                eng::logWarning(std::string(typeName()) + ": inputPanelNums has " +
+                                std::to_string(inputPanelNums.size()) +
+                                " entries, fewer than the 12 panels of an attempt: it cannot be solved");
+            panelsWarned_ = true;
+            return false;
+        }
+        return codeRight(inputPanelNums, panelAns, kJudged, "inputPanelNums", "panelAns");
+    }
+
+    // Several may be pending at once; each decides by the count when it runs,
+    // so the board goes dark exactly once, after the twelfth panel.
+    void StartDelay4() {
+        if (inputPanelCnt == kPanels) {
+            inputPanelCnt = 0;
+            for (int i = 6; i <= 17; ++i) hideOverlay(i);
+            enablePanelBtns();
+            return;
+        }
+        for (int p = 1; p <= kPanels; ++p)
+            if (5 + p < static_cast<int>(bgDiffs.size()) && !bgDiffs[5 + p].shownInTree()) showTap(4 + p);
+    }
+
+    void disableBtns() const {
+        for (int i = 0; i <= 3; ++i) hideTap(i);
+    }
+    void enableBtns() const {
+        for (int i = 0; i <= 3; ++i) showTap(i);
+    }
+    void disablePanelBtns() const {
+        for (int i = 5; i <= 16; ++i) hideTap(i);
+    }
+    void enablePanelBtns() const {
+        for (int i = 5; i <= 16; ++i) showTap(i);
+    }
+
+    void validateLock(std::vector<std::string>& problems) const override {
+        std::string me = std::string(typeName()) + ": ";
+        validateCode(problems, panelAns, "panelAns", nullptr, "", kJudged, 1, kPanels);
+        // The input holds every panel an attempt lights, not only the judged ones.
+        size_t need = std::max(panelAns.size(), static_cast<size_t>(kPanels));
+        if (inputPanelNums.size() < need)
+            problems.push_back(me + "inputPanelNums has " + std::to_string(inputPanelNums.size()) +
+                               " entries, needs at least " + std::to_string(need));
+        // A lit panel cannot be pressed again in the same attempt.
+        std::vector<bool> seen(kPanels + 1, false);
+        for (int v : panelAns) {
+            if (v < 1 || v > kPanels) continue;  // reported as out of range
+            if (seen[static_cast<size_t>(v)])
+                problems.push_back(me + "panelAns asks for panel " + std::to_string(v) +
+                                   " twice; a lit panel cannot be pressed again");
+            seen[static_cast<size_t>(v)] = true;
+        }
+    }
+};
+ESCAPE_PLACE(place10)

@@ -1,0 +1,139 @@
+// The slot board: four slots for the pieces 0..3. What each slot holds lives
+// in the slot flags 42..45 (piece + 1, 0 empty), which place2 and place12
+// draw too. Every slot holding its piece solves the board; then to place 18.
+#include <algorithm>
+
+#include "gamescene/ItemBoxController.h"
+#include "gamescene/ItemController.h"
+#include "places/CodeLock.h"
+
+class place16 : public CodeLock {
+    ESCAPE_SCRIPT_CLASS(place16)
+    place16()
+        : CodeLock({.no = 16, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 17},
+                   {.ansLen = 4, .inputLen = 0, .required = 4, .lo = 1, .hi = 4}) {
+        tapRange(0, 3, [this](int i) { gimmick1(i); });
+        tap(4, [this] { gimmick2(); });
+        tap(5, [this] { gimmick3(); });
+    }
+
+private:
+    static constexpr int flagStartNo = 42;
+    static constexpr int kSlots = 4, kPieces = 4, kCard = 16;
+    // The solved board's slot flags: star, circle, square, triangle.
+    static constexpr int kSolved[kSlots] = {4, 1, 3, 2};
+
+    // The piece in slot k, or -1. A slot flag outside 0..4 (an edited save)
+    // counts as empty and is never used as a sprite or item number.
+    int pieceIn(int k) const {
+        int s = flag(flagStartNo + k);
+        return s >= 1 && s <= kPieces ? s - 1 : -1;
+    }
+    int slotSprite(int k, int piece) const { return kPieces * k + piece; }
+    void putSprite(int ov, int sprite) const {
+        if (auto* d = overlay(ov))
+            d->setSprite(sprite >= 0 && sprite < static_cast<int>(bgDiffsImg.size()) ? bgDiffsImg[sprite] : eng::Sprite());
+    }
+    void clearSprite(int ov) const {
+        if (auto* d = overlay(ov)) d->clear();
+    }
+
+    void beforeShow() override { putSprite(4, kCard); }
+
+    void visibility() override {
+        hideOverlay(4);
+        showTap(4);
+        hideTap(5);
+        enableTapAreas();
+        for (int k = 0; k < kSlots; ++k) {
+            int piece = pieceIn(k);
+            if (piece >= 0)
+                putSprite(k, slotSprite(k, piece));
+            else
+                clearSprite(k);
+        }
+        if (placeFlagNo == 1) {
+            disableTapAreas();
+            // The solved board, whatever the slot flags say.
+            for (int k = 0; k < kSlots; ++k) putSprite(k, slotSprite(k, kSolved[k] - 1));
+        }
+    }
+
+    // True when a selected box really holds the item: after an item get that
+    // found no free box the selection can name piece 0 with no box behind it,
+    // and placing it then would make a second piece 0 out of nothing.
+    bool heldSelected(int item) const {
+        ItemController* inv = inventory();
+        if (!inv || inv->selectedItemNo != item) return false;
+        for (const auto& ref : inv->itemboxes)
+            if (const ItemBoxController* b = ref.get(); b && b->i_box.itemNo == item && b->i_box.isSelected) return true;
+        return false;
+    }
+
+    void gimmick1(int _val) {
+        disableTapAreas();
+        int selected = inventory() ? inventory()->selectedItemNo : -1;
+        int piece = pieceIn(_val);
+        if (piece >= 0) {
+            // A filled slot always gives its piece back; with every box full it stays.
+            if (takeItem(piece)) {
+                clearSprite(_val);
+                setFlag(flagStartNo + _val, 0);
+            }
+        } else if (selected >= 0 && selected < kPieces && heldSelected(selected)) {
+            setFlag(flagStartNo + _val, selected + 1);
+            playSE("go-piece1");
+            useItem(selected);
+            putSprite(_val, slotSprite(_val, selected));
+        }
+        checkAns();
+    }
+
+    void checkAns() {
+        std::vector<int> slots;
+        for (int k = 0; k < kSlots; ++k) slots.push_back(pieceIn(k) + 1);
+        bool full = std::count(slots.begin(), slots.end(), 0) == 0;
+        if (full && codeRight(slots, btnAns, kSlots, "the slot flags", "btnAns")) {
+            solveAndMove(18);  // the slots stay hidden
+            return;
+        }
+        enableTapAreas();
+    }
+
+    void gimmick2() {  // open the card
+        disableTapAreas();
+        showOverlay(4);
+        hideTap(4);
+        showTap(5);
+    }
+    void gimmick3() {  // close it
+        hideOverlay(4);
+        showTap(4);
+        hideTap(5);
+        enableTapAreas();
+    }
+
+    void enableTapAreas() const {
+        for (int k = 0; k < kSlots; ++k) showTap(k);
+    }
+    void disableTapAreas() const {
+        for (int k = 0; k < kSlots; ++k) hideTap(k);
+    }
+
+    void validateLock(std::vector<std::string>& problems) const override {
+        std::string me = typeName();
+        std::vector<bool> seen(kPieces + 1, false);
+        for (int v : btnAns) {
+            if (v < 1 || v > kPieces) continue;  // reported as out of range
+            if (seen[static_cast<size_t>(v)])
+                problems.push_back(me + ": btnAns asks for piece " + std::to_string(v) + " twice; there is one of each");
+            seen[static_cast<size_t>(v)] = true;
+        }
+        if (btnAns != std::vector<int>(std::begin(kSolved), std::end(kSolved)))
+            problems.push_back(me + ": btnAns differs from the solved board, which shows 4 1 3 2");
+        if (static_cast<int>(bgDiffs.size()) < 5)
+            problems.push_back(me + ": needs 5 overlays (four slots and the card), has " +
+                               std::to_string(bgDiffs.size()));
+    }
+};
+ESCAPE_PLACE(place16)

@@ -253,8 +253,7 @@ Report explore(const Options& o) {
     Report r;
     Game game(o.assets);
     std::map<std::string, int> index;
-    State fresh;  // no save at all: place 0, all flags 0, no items
-    if (!game.restore(fresh, r.error)) return r;
+    if (!game.restore(o.start, r.error)) return r;
     r.states.push_back(game.capture());
     r.steps.emplace_back();
     index[r.states[0].key()] = 0;
@@ -273,16 +272,21 @@ Report explore(const Options& o) {
             std::vector<Action> path = std::move(paths.front());
             paths.pop_front();
             std::string problem;
-            game.restore(here, r.error);
-            for (const Action& a : path) game.perform(a, problem);
+            auto replay = [&] {
+                game.restore(here, r.error);
+                for (const Action& a : path) game.perform(a, problem);
+            };
+            replay();
+            const std::string pathView = game.view();
             if (first) {
-                seenViews.insert(game.view());
+                seenViews.insert(pathView);
                 first = false;
             }
             const std::vector<Action> offered = game.actions(here.items);
+            bool atPath = true;  // the game stands where the path led (an action that changed nothing keeps it there)
             for (const Action& a : offered) {
-                game.restore(here, r.error);
-                for (const Action& p : path) game.perform(p, problem);
+                if (!atPath) replay();
+                atPath = false;
                 problem.clear();
                 if (!game.perform(a, problem)) {
                     problems.insert("at " + here.describe(&r.states[0]) + ": " + a.label + ": " + problem);
@@ -303,7 +307,12 @@ Report explore(const Options& o) {
                     if (seenSteps.insert({a.label, it->second}).second) r.steps[s].push_back({a.label, it->second});
                     continue;
                 }
-                if (seenViews.insert(game.view()).second) {
+                const std::string v = game.view();
+                if (v == pathView) {
+                    atPath = true;
+                    continue;
+                }
+                if (seenViews.insert(v).second) {
                     std::vector<Action> longer = path;
                     longer.push_back(a);
                     paths.push_back(std::move(longer));

@@ -62,6 +62,7 @@ struct Report {
 struct Options {
     std::string assets;  // folder with Scenes/ and Resources/
     size_t maxStates = 200000;
+    State start;         // where the search begins; the default is a fresh game
 };
 
 Report explore(const Options& o);

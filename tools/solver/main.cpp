@@ -1,8 +1,12 @@
 // solver: explores every state of the game reachable from a fresh start and
 // proves the clear screen reachable from each (see explorer.h for how).
-//   solver [--assets DIR]     exit 0: no dead end; 1: dead ends or no way to the end; 2: cannot run
+//   solver [--assets DIR] [--place N] [--items A,B,..] [--flag I=V]...
+//   exit 0: no dead end; 1: dead ends or no way to the end; 2: cannot run.
+//   --place, --items and --flag start the search elsewhere than at a fresh game.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 #include "app/app.h"
 #include "explorer.h"
@@ -11,10 +15,26 @@ int main(int argc, char** argv) {
     solver::Options o;
     o.assets = app::defaultAssetsDir();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
+        std::string a = argv[i];
+        if (a == "--assets" && i + 1 < argc) {
             o.assets = argv[++i];
+        } else if (a == "--place" && i + 1 < argc) {
+            o.start.place = std::atoi(argv[++i]);
+        } else if (a == "--items" && i + 1 < argc) {
+            std::stringstream in(argv[++i]);
+            for (std::string n; std::getline(in, n, ',');) o.start.items.push_back(std::atoi(n.c_str()));
+        } else if (a == "--flag" && i + 1 < argc) {
+            std::string f = argv[++i];
+            auto eq = f.find('=');
+            int at = std::atoi(f.substr(0, eq).c_str());
+            if (eq == std::string::npos || at < 0 || at >= 200) {
+                std::cerr << "solver: --flag wants I=V with I in 0..199\n";
+                return 2;
+            }
+            o.start.flags.resize(200, 0);
+            o.start.flags[static_cast<size_t>(at)] = std::atoi(f.substr(eq + 1).c_str());
         } else {
-            std::cerr << "usage: solver [--assets DIR]\n";
+            std::cerr << "usage: solver [--assets DIR] [--place N] [--items A,B,..] [--flag I=V]...\n";
             return 2;
         }
     }

@@ -166,7 +166,7 @@ json& fieldsOf(json& scene, const std::string& place) {
 TEST(CodeLocksEndToEnd, ValidateReportsLockDataThatCannotWork) {
     Result good = run(std::string("--validate --assets '") + ASSETS_DIR + "'");
     for (const char* p : {"place8:", "place21:", "place25:", "place11:", "place27:", "place35:", "place38:"})
-        for (const std::string& what : {"btnAns", "inputNums", "missing sprite", "overlays", "tap areas"})
+        for (const char* what : {"btnAns", "inputNums", "missing sprite", "overlays", "tap areas"})
             EXPECT_EQ(good.out.find(std::string(p) + " " + what), std::string::npos) << good.out;
 
     std::string dir = brokenCopy([](json& s) {

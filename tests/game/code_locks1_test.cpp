@@ -55,7 +55,9 @@ TEST_F(Place8, WheelsTurnWrapAndSolveOnTheTapThatMatches) {
         int wheelTaps = 0;
         for (int i : c.seq) wheelTaps += i < 3;
         EXPECT_EQ(played.size(), static_cast<size_t>(wheelTaps + (c.solved ? 1 : 0)));
-        if (c.solved) EXPECT_EQ(played.back(), "correct2");
+        if (c.solved) {
+            EXPECT_EQ(played.back(), "correct2");
+        }
     }
 }
 
@@ -231,7 +233,9 @@ TEST_F(Place25, ValidateReportsAnswersTheButtonsCannotReach) {
         for (const std::string& s : problems)
             if (s.find("btnAns") != std::string::npos) mine.push_back(s);
         EXPECT_EQ(mine.size(), c.problems) << ::testing::PrintToString(mine);
-        if (c.ans == Ints{1, 0, 0}) EXPECT_NE(mine.at(0).find("cannot be reached"), std::string::npos);
+        if (c.ans == Ints{1, 0, 0}) {
+            EXPECT_NE(mine.at(0).find("cannot be reached"), std::string::npos);
+        }
     }
 }
 

@@ -57,7 +57,9 @@ TEST_F(RoomViews, Place35StaysClosedUntilTheSafeIsSolved) {
         EXPECT_EQ(taps(35, 3), c.taps);
         EXPECT_EQ(overlays(35, 2), c.overlays);
         for (int i = 0; i < 3; ++i) tapArea(35, i);  // a closed panel takes no tap
-        if (c.flag25 <= 0) EXPECT_EQ(gc().currentPlace, 35);
+        if (c.flag25 <= 0) {
+            EXPECT_EQ(gc().currentPlace, 35);
+        }
     }
 }
 

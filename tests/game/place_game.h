@@ -18,6 +18,7 @@
 #include "fixture.h"
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
+#include "gamescene/ItemController.h"
 #include "gamescene/SoundController.h"
 #include "scene_builder.h"
 
@@ -32,12 +33,29 @@ struct Fields {
     json fields;
 };
 
-inline std::string scene(const std::vector<PlaceDef>& scripted, const std::vector<Fields>& extra = {}) {
+// `boxes` item boxes "ItemBox<i>" hold the items (pictures of the shipped game).
+inline std::string scene(const std::vector<PlaceDef>& scripted, const std::vector<Fields>& extra = {},
+                         int boxes = 0) {
     json s = json::parse(scenes::gameScene(scenes::places(42, scripted)));
+    json boxIds = json::array(), items = json::array();
+    for (int i = 0; i < boxes; ++i) boxIds.push_back("ItemBox" + std::to_string(i));
+    for (int i = 0; i < 13; ++i) items.push_back("items/item" + std::to_string(i));
     for (json& o : s["objects"]) {
         for (const Fields& f : extra)
             if (o["id"] == scenes::placeId(f.place) && !o["components"].empty())
                 for (auto& [k, v] : f.fields.items()) o["components"][0]["fields"][k] = v;
+        if (o["id"] == "items" && boxes > 0)
+            o["components"][0]["fields"] = {{"itemboxes", boxIds}, {"items", items},
+                                            {"combineData", std::vector<int>(13, -1)},
+                                            {"combineResultData", std::vector<int>(13, -1)}};
+    }
+    for (int i = 0; i < boxes; ++i) {
+        std::string id = boxIds[static_cast<size_t>(i)];
+        s["objects"].push_back(scenes::object(id, id,
+                                              {{{"type", "UIButton"}},
+                                               {{"type", "UIImage"}},
+                                               {{"type", "ItemBoxController"}, {"fields", {{"boxNo", i}, {"itemImage", id + "Img"}}}}}));
+        s["objects"].push_back(scenes::object(id + "Img", id + "Img", {{{"type", "UIImage"}}}, id));
     }
     json se = json::array();
     for (const char* n : {"button1", "cannon2", "correct2", "decision5", "donotopen1", "doorknob1", "go-piece1",
@@ -49,6 +67,8 @@ inline std::string scene(const std::vector<PlaceDef>& scripted, const std::vecto
 
 struct PlaceGame : ::testing::Test {
     std::unique_ptr<fixture::Game> game;
+    int boxes = 0;  // item boxes of the next open()
+    std::vector<int> boxItems;  // saved contents of the first boxes
 
     void SetUp() override {
         fixture::log();
@@ -63,10 +83,11 @@ struct PlaceGame : ::testing::Test {
         std::string text;
         for (int v : f) text += std::to_string(v) + ",";
         save["placeFlag"] = text;
+        for (size_t i = 0; i < boxItems.size(); ++i) save["boxitem" + std::to_string(i)] = boxItems[i];
         game.reset();
         std::string file = fixture::tempDir() + "/save.json";
         std::ofstream(file) << save.dump();
-        game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", scene(scripted, extra)}},
+        game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", scene(scripted, extra, boxes)}},
                                                eng::Size{540, 960}, file);
         game->load("gameScene");
         fixture::log();
@@ -95,6 +116,12 @@ struct PlaceGame : ::testing::Test {
     static GamesceneController& gc() { return *GamesceneController::Find(); }
     static int flag(int i) { return FlagController::Instance()->flagNo[static_cast<size_t>(i)]; }
     static std::vector<std::string> se() { return SoundController::takePlayed(); }
+    // Item number per box.
+    static std::vector<int> boxContents() {
+        std::vector<int> v;
+        for (const auto& b : ItemController::Find()->itemboxes) v.push_back(b ? b->i_box.itemNo : -1);
+        return v;
+    }
 };
 
 }  // namespace placegame

@@ -419,10 +419,18 @@ void knobLock(Builder& b) {
     sprite(p, overlay(p, l), side(l, true, true));
     sprite(p, overlay(p, r), side(r, false, true));
     sprite(p, overlay(p, knob, 2), [knob](Canvas& c) {
-        c.circle(knob.cx(), knob.cy(), 96, pal::brassDark);
-        c.circle(knob.cx(), knob.cy(), 86, pal::brass);
-        c.rrect({knob.cx() - 12, knob.y + 16, 24, 70}, 10, pal::brassDark);
-        c.circle(knob.cx(), knob.y + 30, 6, pal::red);
+        // drawn about the overlay's centre, the point it turns about
+        const double x = knob.cx(), y = knob.cy();
+        for (int i = 0; i < 24; ++i) {  // the grip
+            double a = i * M_PI / 12;
+            c.circle(x + std::cos(a) * 90, y + std::sin(a) * 90, 9, pal::brassDark);
+        }
+        c.circle(x, y, 90, pal::brassDark);
+        c.circle(x, y, 80, pal::brass);
+        c.circle(x, y, 54, shade(pal::brass, 1.08));
+        c.rrect({x - 13, knob.y + 18, 26, 84}, 12, pal::brassDark);
+        c.poly({{x, knob.y + 6}, {x - 14, knob.y + 26}, {x + 14, knob.y + 26}}, pal::red);
+        c.circle(x, y, 10, pal::brassDark);
     });
     p.fields["btnAns"] = ints(kAns11);
     p.fields["inputNums"] = zeros(13);
@@ -727,7 +735,9 @@ void digitLock(Builder& b) {
     auto wheel = [](int k) { return R{130.0 + k * 105, 300, 90, 140}; };
     for (int k = 0; k < 4; ++k) {
         R w = wheel(k);
-        Tap& t = tap(p, "p21_wheel" + str(k), w, [w](Canvas& c) { wheelWindow(c, w, ""); });
+        // Under the wheel overlays, which only a solved lock hides: O P E N.
+        Tap& t = tap(p, "p21_wheel" + str(k), w,
+                     [w, k](Canvas& c) { wheelWindow(c, w, std::string(1, "OPEN"[k]), 0xCDEBC8); });
         t.onlyOn = {"place21a"};
         overlay(p, w);
     }
@@ -789,8 +799,16 @@ void safeLock(Builder& b) {
         c.shadow(body, 14);
         c.rrect(body, 14, pal::metalDark);
         c.rrect(body.inset(12), 10, pal::steel);
-        c.rect({body.x + 40, 190, 280, 140}, pal::black);
+        c.rrect({body.x + 18, 186, body.w - 36, 148}, 8, pal::black);
         c.line(body.right(), 560, 525, 560, pal::black, 6);
+        // the handle, which the right code frees
+        c.circle(body.cx(), 570, 44, pal::metalDark);
+        for (int i = 0; i < 3; ++i) {
+            double a = M_PI / 2 + i * 2 * M_PI / 3;
+            c.line(body.cx(), 570, body.cx() + std::cos(a) * 62, 570 + std::sin(a) * 62, pal::metal, 10);
+            c.circle(body.cx() + std::cos(a) * 62, 570 + std::sin(a) * 62, 10, pal::metal);
+        }
+        c.circle(body.cx(), 570, 16, pal::metal);
     });
     tap(p, "p25_switchbox", cable, [cable](Canvas& c) {
         c.rrect(cable, 8, pal::metalDark);
@@ -799,11 +817,11 @@ void safeLock(Builder& b) {
     });
     const char* roman[3] = {"I", "II", "III"};
     for (int k = 0; k < 3; ++k) {
-        R btn{170.0 + k * 105, 400, 90, 90};
+        R btn{140.0 + k * 105, 400, 90, 90};
         tap(p, "p25_button" + str(k + 1), btn,
             [btn, k, roman](Canvas& c) { keyButton(c, btn, pal::metalDark, false, roman[k]); });
     }
-    auto wheel = [](int k) { return R{170.0 + k * 105, 200, 90, 120}; };
+    auto wheel = [](int k) { return R{140.0 + k * 105, 200, 90, 120}; };
     for (int k = 0; k < 3; ++k) overlay(p, wheel(k));
     for (int k = 0; k < 3; ++k)
         for (int v = 0; v < 8; ++v) sprite(p, k, [wheel, k, v](Canvas& c) { wheelWindow(c, wheel(k), str(v)); });

@@ -494,15 +494,22 @@ void drawerCloseup(Builder& b) {
     });
     t8.parent = t8.drawIn = 0;
     t8.z = 1;
-    Tap& t9 = tap(p, "p13_tinclose", tin);
+    // The whole close-up shuts it. It hangs under drawer A, not under the
+    // close-up: the script leaves it shown when the player walks away from an
+    // open tin, and then the tin's own tap area is hidden; a tap on the tin
+    // must still reach one of the two. Under the ball and the way back.
+    Tap& t9 = tap(p, "p13_tinclose", tinOpen);
     t9.parent = 0;
     t9.drawIn = 4;
-    t9.z = 2;
+    t9.z = 1;
     t9.active = false;
+    // Shown by the script when drawer A opens with the ball in it; once the
+    // ball is taken it stays and leads back to the drawers.
     Tap& t10 = tap(p, "p13_ball", ball, [ball](Canvas& c) { item(c, 9, ball.inset(6)); });
     t10.parent = 0;
     t10.drawIn = 5;
     t10.z = 1;
+    t10.active = false;
     for (int k = 0; k < 3; ++k) sprite(p, k, [opened, o = open[k]](Canvas& c) { opened(c, o); });
     sprite(p, 3, {});
     sprite(p, 4, [tinOpen](Canvas& c) {

@@ -244,7 +244,7 @@ void wallEast(Builder& b) {
         slotBoard(c, board);
     });
     const R lock{chest.cx() - chest.w * 0.07, chest.y + chest.h * 0.28, chest.w * 0.14, chest.h * 0.2};
-    tap(p, "p2_chest", {chest.x - 4, 380, side.ch.right() + side.depth - chest.x + 4, 165}, [side, lock](Canvas& c) {
+    tap(p, "p2_chest", {chest.x - 4, 380, side.ch.right() + side.depth - chest.x + 4, 165}, [side](Canvas& c) {
         c.poly(side.quad(0, 1, 0, 1), shade(pal::woodDark, 0.85));
         c.poly(side.quad(0.08, 0.92, 0.05, 0.95), shade(pal::wood, 0.8));
         c.poly(side.quad(0.12, 0.48, 0.18, 0.5), pal::brassDark);  // the dial's cover
@@ -257,7 +257,6 @@ void wallEast(Builder& b) {
         c.polyLine({{chest.x + 12, chest.y + 9}, {chest.x + 34, chest.y + 23}, {chest.x + 56, chest.y + 9}}, pal::inkSoft, 2);
         c.rrect({chest.x + 80, chest.y - 12, 64, 12}, 5, pal::brassDark);
         c.rrect({chest.x + 83, chest.y - 14, 58, 8}, 4, pal::brass);
-        (void)lock;
     });
     // overlay 0: the chest key turned (in its lock, and the side's dial
     // uncovered); 1..4 the pieces in the board's slots; 5: the side's
@@ -310,7 +309,14 @@ void wallWest(Builder& b) {
     // star piece in the basket, the panel open, the panel's chest open, the
     // panel's lamp lit
     sprite(p, overlay(p, {170, 488, 20, 20}, 2), [](Canvas& c) { c.circle(180, 498, 8, pal::tealLight); });
-    sprite(p, overlay(p, {110, 404, 140, 130}), [](Canvas& c) { smallBoxOpen(c, box); });
+    sprite(p, overlay(p, {110, 404, 140, 130}), [](Canvas& c) {
+        smallBoxOpen(c, box);
+        // its keypad stays on the front, the striped cap (overlay 0) in it
+        const R plate{box.cx() - box.w * 0.28, box.y + box.h * 0.45, box.w * 0.56, box.h * 0.38};
+        c.rrect(plate, 4, pal::metal);
+        for (int i = 0; i < 3; ++i)
+            c.circle(plate.x + plate.w * (0.2 + 0.3 * i), plate.cy(), plate.h * 0.18, i == 1 ? pal::metalDark : pal::steel);
+    });
     sprite(p, overlay(p, {150, 440, 60, 50}, 2), [](Canvas& c) { item(c, 5, {150, 440, 60, 50}); });
     sprite(p, overlay(p, {482, 438, 56, 52}), [](Canvas& c) { item(c, 3, {482, 438, 56, 52}); });
     sprite(p, overlay(p, {312, 82, 244, 226}), [](Canvas& c) { wallPanelOpen(c, panel); });
@@ -565,7 +571,8 @@ void deskCloseup(Builder& b) {
 
 void drawerCloseup(Builder& b) {
     const R front[3] = {{150, 120, 340, 140}, {150, 280, 340, 140}, {150, 440, 340, 140}};
-    const R open[3] = {{110, 90, 420, 270}, {110, 250, 420, 270}, {110, 410, 420, 260}};
+    // A drawer pulled out covers the fronts below it (their tap areas are hidden then)
+    const R open[3] = {{110, 90, 420, 510}, {110, 250, 420, 350}, {110, 410, 420, 260}};
     Place& p = b.place(13, "the drawers", -1, 12, -1, [](Canvas& c) {
         closeupWall(c);
         c.rect({130, 100, 380, 500}, pal::woodDark);

@@ -1,6 +1,7 @@
 #include "explorer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -262,6 +263,8 @@ Report explore(const Options& o) {
 
     for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
         const State here = r.states[s];
+        if (o.progress && s % 500 == 0 && s > 0)
+            std::fprintf(stderr, "solver: %zu states explored, %zu found\n", s, r.states.size());
         for (int i : here.items) held.insert(i);
         // Every view of this visit, each reached by a path of actions from the entry.
         std::deque<std::vector<Action>> paths{{}};

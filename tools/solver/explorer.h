@@ -63,6 +63,7 @@ struct Options {
     std::string assets;  // folder with Scenes/ and Resources/
     size_t maxStates = 200000;
     State start;         // where the search begins; the default is a fresh game
+    bool progress = false;  // a line on stderr every 500 states
 };
 
 Report explore(const Options& o);

@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
     solver::Options o;
+    o.progress = true;
     o.assets = app::defaultAssetsDir();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

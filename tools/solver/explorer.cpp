@@ -18,6 +18,7 @@
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
+#include "gamescene/MoveBtnController.h"
 #include "locks.h"
 #include "places/Place.h"
 
@@ -82,6 +83,15 @@ public:
         nlohmann::json st = nlohmann::json::object();
         app::addGameState(st);
         return st["place"].dump() + (st["isDialogMode"].get<bool>() ? "D" : "");
+    }
+
+    // Where move button b leads, or -1. A move changes nothing saved but the
+    // current place (entering a place only reads the flags; every state's own
+    // restore checks that), so its step needs no run.
+    int moveTarget(int b) const {
+        MoveBtnController* m = MoveBtnController::Find();
+        if (!m) return -1;
+        return b == 0 ? m->leftMovePlaceNo : b == 1 ? m->centerMovePlaceNo : m->rightMovePlaceNo;
     }
 
     bool cleared() const {
@@ -280,6 +290,9 @@ Report explore(const Options& o) {
                 for (const Action& a : path) game.perform(a, problem);
             };
             replay();
+            if (path.empty() && game.capture().key() != here.key())
+                problems.insert("entering " + here.describe(&r.states[0]) + " changes it to " +
+                                game.capture().describe(&r.states[0]));
             const std::string pathView = game.view();
             if (first) {
                 seenViews.insert(pathView);
@@ -288,6 +301,18 @@ Report explore(const Options& o) {
             const std::vector<Action> offered = game.actions(here.items);
             bool atPath = true;  // the game stands where the path led (an action that changed nothing keeps it there)
             for (const Action& a : offered) {
+                if (a.kind == Action::Move) {
+                    State next = here;
+                    next.place = game.moveTarget(a.index);
+                    if (next.place < 0) continue;
+                    auto [it, added] = index.emplace(next.key(), static_cast<int>(r.states.size()));
+                    if (added) {
+                        r.states.push_back(next);
+                        r.steps.emplace_back();
+                    }
+                    if (seenSteps.insert({a.label, it->second}).second) r.steps[s].push_back({a.label, it->second});
+                    continue;
+                }
                 if (!atPath) replay();
                 atPath = false;
                 problem.clear();

@@ -633,7 +633,6 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         SDL_Quit();
         return nullptr;
     }
-    setMinimumSize(win, first);
     SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
     if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!ren) {
@@ -643,6 +642,8 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         return nullptr;
     }
     SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+    // After the renderer: an OpenGL renderer remakes the X window, which loses its size hints.
+    setMinimumSize(win, first);
 
     bool audioSubsystem = false;
     std::string audioError;

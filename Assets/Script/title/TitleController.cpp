@@ -82,6 +82,7 @@ void TitleController::confirmRestart() {
 
 void TitleController::wipeAndStart() {
     taken = true;
+    restartConfirm.setShown(false);
     playButtonSound();
     // At once, so a player who quits during the wait still finds a fresh game.
     eng::prefs().deleteAll();

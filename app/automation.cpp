@@ -91,11 +91,11 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             double s;
             if (!args(1) || !number(w[1], s) || s < 0 || s > 3600) return fail("wait wants seconds (0..3600)");
             long n = std::lround(s / kFrame);
-            for (long k = 0; k < n && !e.failed(); ++k) frame({});
+            for (long k = 0; k < n && !e.failed() && !e.quitRequested(); ++k) frame({});
         } else if (cmd == "frames") {
             long n;
             if (!args(1) || !integer(w[1], n) || n < 0 || n > 216000) return fail("frames wants a count (0..216000)");
-            for (long k = 0; k < n && !e.failed(); ++k) frame({});
+            for (long k = 0; k < n && !e.failed() && !e.quitRequested(); ++k) frame({});
         } else if (cmd == "state") {
             if (!args(0)) return fail("state takes no arguments");
             nlohmann::json st = engineState(e);

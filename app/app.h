@@ -17,6 +17,7 @@ struct Options {
     bool headless = false;
     std::string script;  // "" none, "-" standard input
     eng::Size size{540, 960};
+    bool sizeGiven = false;  // --size: also the window's size
     std::string scene;
     bool ads = true;
     bool validate = false;

@@ -76,6 +76,8 @@ void addGameState(json& st) {
     const Place* p = currentPlaceScript();
     st["place"] = p ? placeState(*p) : json(nullptr);
     st["se"] = SoundController::takePlayed();
+    SoundController* sound = eng::findFirst<SoundController>() ? SoundController::Instance() : nullptr;
+    st["soundMute"] = sound && sound->volume.Mute;
 }
 
 eng::SceneObject currentTapArea(int index, std::string& why) {

@@ -29,8 +29,11 @@ std::vector<R> buttonZones() {
         // canvas offset from the screen centre (+y down) -> view pixels
         return R{cx - w / 2 + kViewW / 2.0, cy - h / 2 + (kViewH / 2.0 + kViewCenterY), w, h};
     };
+    // The sound control hangs from the screen's top: over the view's top edge
+    // when the screen is no taller than the design area.
+    const R sound{soundX - soundSize / 2 + kViewW / 2.0, soundTop - soundSize / 2, soundSize, soundSize};
     return {view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m), view(sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m),
-            view(0, backBtnY, backBtnW, backBtnH).inset(-m)};
+            view(0, backBtnY, backBtnW, backBtnH).inset(-m), sound.inset(-m)};
 }
 
 int checkPlaces(const std::vector<Place>& places) {
@@ -50,7 +53,7 @@ int checkPlaces(const std::vector<Place>& places) {
             if (!names.insert(t.name).second) bad(p, "tap area name '" + t.name + "' used twice");
             if (!view.contains(t.r)) bad(p, "tap area '" + t.name + "' leaves the view");
             for (const R& z : buttonZones())
-                if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a move button");
+                if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a screen control");
             if (t.parent >= static_cast<int>(p.overlays.size()) || t.drawIn >= static_cast<int>(p.overlays.size()))
                 bad(p, "tap area '" + t.name + "' names a missing overlay");
         }

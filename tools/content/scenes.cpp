@@ -59,10 +59,33 @@ J uiButton(J bindings = J::array()) {
     if (!bindings.empty()) b["onClick"] = bindings;
     return b;
 }
+// A button that the back key (Escape, Backspace, the phone's back) clicks too.
+J backButton(J bindings) {
+    J b = uiButton(std::move(bindings));
+    b["keys"] = {"back"};
+    return b;
+}
 J script(const std::string& type, J fields = J::object()) {
     J s = {{"type", type}};
     if (!fields.empty()) s["fields"] = fields;
     return s;
+}
+
+// The sound controller, with every clip; in the title and the game scene, so
+// either can start first (a second copy removes itself).
+void addSoundController(Scene& s) {
+    J clips = J::array();
+    for (const char* c : kClips) clips.push_back(std::string("se/") + c);
+    s.add("SoundController", "SoundController")["components"].push_back(script("SoundController", {{"SE", clips}}));
+}
+
+// The sound on/off control, top right, from the top of the screen.
+void addSoundButton(Scene& s, int order) {
+    J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {soundX, soundTop}},
+              {"size", {soundSize, soundSize}}, {"order", order}};
+    s.add("SoundButton", "SoundButton")["components"] = {
+        rect, uiImage("ui/soundOn"), uiButton({click("SoundButton", "SoundToggle", "ToggleSound")}),
+        script("SoundToggle", {{"soundOn", "ui/soundOn"}, {"soundOff", "ui/soundOff"}})};
 }
 
 double round2(double v) { return std::round(v * 100) / 100; }
@@ -139,9 +162,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     s.add("GamesceneController", "GamesceneController")["components"].push_back(
         script("GamesceneController", {{"places", placeIds}}));
     s.add("FlagController", "FlagController")["components"].push_back(script("FlagController"));
-    J clips = J::array();
-    for (const char* c : kClips) clips.push_back(std::string("se/") + c);
-    s.add("SoundController", "SoundController")["components"].push_back(script("SoundController", {{"SE", clips}}));
+    addSoundController(s);
     J& se = s.add("SEController", "SEController");
     se["components"].push_back({{"type", "AudioChannel"}});
     se["components"].push_back(script("SEController"));
@@ -169,9 +190,13 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     };
     for (const MoveBtn& m : moves) {
         J& b = s.add(m.name, m.name, "MoveBtn");
+        J bindings = {click("GamesceneController", "GamesceneController", m.call)};
+        // back: the centre button leads back from every close-up
+        const bool isBack = std::string(m.name) == "MoveBtnCenter";
         b["components"] = {uiRect(m.x, m.y, m.w, m.h, 12), uiImage(m.sprite),
-                           uiButton({click("GamesceneController", "GamesceneController", m.call)})};
+                           isBack ? backButton(bindings) : uiButton(bindings)};
     }
+    addSoundButton(s, 14);
 
     // ---- the item boxes
     J boxes = J::array(), items = J::array(), none = J::array();
@@ -210,7 +235,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
         uiRect(0, dialogImgY, dialogImgSize, dialogImgSize, 21), uiImage("")};
     s.add("ItemDialogClose", "ItemDialogClose", "ItemDialog")["components"] = {
         uiRect(dialogCloseX, dialogCloseY, dialogCloseSize, dialogCloseSize, 22), uiImage("ui/closeButton"),
-        uiButton({click("ItemDialog", "ItemDialogController", "closeItemDialog")})};
+        backButton({click("ItemDialog", "ItemDialogController", "closeItemDialog")})};
     s.add("ItemCombine", "ItemCombine", "ItemDialog")["components"] = {
         uiRect(0, combineY, combineW, combineH, 22), uiImage("ui/combineButton"),
         uiButton({click("ItemBoxes", "ItemController", "itemCombine")})};
@@ -228,7 +253,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                                            uiImage("ui/openText0")};
     s.add("DoorOpenClose", "DoorOpenClose", "DoorOpenImg")["components"] = {
         uiRect(0, 330, 280, 80, 32), uiImage("ui/doorOpenClose"),
-        uiButton({click("MainUIManager", "MainUIManager", "CloseDoorOpenImg")})};
+        backButton({click("MainUIManager", "MainUIManager", "CloseDoorOpenImg")})};
 
     // ---- the clear screen (place1 shows it; closing it wipes progress)
     J& clear = s.add("ClearCanvas", "ClearCanvas", "", false);
@@ -237,21 +262,39 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     s.add("ClearText", "ClearText", "ClearCanvas")["components"] = {uiRect(0, -250, 560, 200, 41), uiImage("ui/clearText")};
     s.add("ClearClose", "ClearClose", "ClearCanvas")["components"] = {
         uiRect(0, 320, 300, 84, 42), uiImage("ui/clearClose"),
-        uiButton({click("ClearCanvas", "DialogShowText", "Close")})};
+        backButton({click("ClearCanvas", "DialogShowText", "Close")})};
     return s.write(file);
 }
 
 bool writeTitle(const std::string& file) {
     Scene s;
     s.add("Title", "Title")["components"] = {uiRect(0, 0, 800, 1400, 0), uiImage("title/title")};
+    addSoundController(s);
     J& tc = s.add("TitleController", "TitleController");
+    auto call = [](const char* c) { return click("TitleController", "TitleController", c); };
     tc["components"] = {{{"type", "AudioChannel"}},
-                        script("TitleController", {{"audioSE", "TitleController"}, {"btnSE", "se/button1"}})};
-    s.add("StartButton", "StartButton")["components"] = {
-        uiRect(0, 210, 340, 96, 2), uiImage("title/start"), uiButton({click("TitleController", "TitleController", "startGame")})};
-    s.add("RestartButton", "RestartButton")["components"] = {
-        uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
-        uiButton({click("TitleController", "TitleController", "restartGame")})};
+                        script("TitleController", {{"audioSE", "TitleController"},
+                                                   {"btnSE", "se/button1"},
+                                                   {"restartConfirm", "RestartConfirm"}})};
+    s.add("StartButton", "StartButton")["components"] = {uiRect(0, 210, 340, 96, 2), uiImage("title/start"),
+                                                         uiButton({call("startGame")})};
+    s.add("RestartButton", "RestartButton")["components"] = {uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
+                                                             uiButton({call("restartGame")})};
+    addSoundButton(s, 3);
+    // The back key on the title quits: a control of the keys only, not on the screen.
+    s.add("TitleQuit", "TitleQuit")["components"] = {backButton({call("quitGame")})};
+    // "Start over?", over everything; its shade keeps taps off the title's buttons.
+    s.add("RestartConfirm", "RestartConfirm", "", false)["components"] = {uiRect(0, 0, 800, 1400, 10),
+                                                                         uiImage("title/confirmShade"), uiButton()};
+    s.add("RestartConfirmPanel", "RestartConfirmPanel", "RestartConfirm")["components"] = {
+        uiRect(0, confirmY, confirmW, confirmH, 11), uiImage("title/confirmPanel")};
+    s.add("RestartConfirmYes", "RestartConfirmYes", "RestartConfirm")["components"] = {
+        uiRect(0, confirmYesY, confirmBtnW, confirmBtnH, 12), uiImage("title/confirmYes"), uiButton({call("confirmRestart")})};
+    s.add("RestartConfirmNo", "RestartConfirmNo", "RestartConfirm")["components"] = {
+        uiRect(0, confirmNoY, confirmBtnW, confirmBtnH, 12), uiImage("title/confirmNo"), uiButton({call("startGame")})};
+    s.add("RestartConfirmClose", "RestartConfirmClose", "RestartConfirm")["components"] = {
+        uiRect(confirmCloseX, confirmCloseY, confirmCloseSize, confirmCloseSize, 12), uiImage("title/confirmClose"),
+        backButton({call("closeRestartConfirm")})};
     return s.write(file);
 }
 

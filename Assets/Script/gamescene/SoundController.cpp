@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 
 ESCAPE_SCRIPT(SoundController)
 
@@ -59,6 +60,7 @@ void SoundController::bind(eng::Bindings& b) {
     b.on("PauseBGM", [this] { PauseBGM(); });
     b.onString("PlaySE", [this](const std::string& n) { PlaySE(n); });
     b.on("StopSE", [this] { StopSE(); });
+    b.onInt("SetMute", [this](int v) { SetMute(v != 0); });
 }
 
 void SoundController::validate(std::vector<std::string>& problems) const {
@@ -88,6 +90,7 @@ void SoundController::onCreate() {
     }
 
     eng::keepAcrossLoads(owner());
+    volume.Mute = eng::prefs().getInt(KEY_MUTE, 0) != 0;
     BGMsource = owner().add<eng::AudioChannel>();
     BGMsource->setLoop(true);
     for (auto& ch : SEsource) ch = owner().add<eng::AudioChannel>();
@@ -95,10 +98,19 @@ void SoundController::onCreate() {
 
 void SoundController::onUpdate() {
     if (!BGMsource) return;  // a removed second copy, until its object goes
+    // A wipe (new game, end of the game) deletes every key; the sound setting
+    // is the player's, not progress, so it is written back.
+    if (volume.Mute && !eng::prefs().hasKey(KEY_MUTE)) SetMute(true);
     BGMsource->setMute(volume.Mute);
     for (eng::AudioChannel* ch : SEsource) ch->setMute(volume.Mute);
     BGMsource->setVolume(volume.BGM);
     for (eng::AudioChannel* ch : SEsource) ch->setVolume(volume.SE);
+}
+
+void SoundController::SetMute(bool _mute) {
+    volume.Mute = _mute;
+    eng::prefs().setInt(KEY_MUTE, _mute ? 1 : 0);
+    eng::prefs().save();
 }
 
 void SoundController::PlayBGM(const std::string& _name) {

@@ -243,5 +243,5 @@ void Place::validate(std::vector<std::string>& problems) const {
     for (size_t i = 0; i < tapAreas.size(); ++i)
         need(tapAreas[i].get<eng::BoxCollider>() != nullptr, "tap area " + std::to_string(i) + " has no collider");
     for (const eng::SceneObject& t : {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo})
-        need(!t || t.get<Place>() != nullptr, "move target '" + t.name() + "' is not a place");
+        need(!t || t.get<Place>() != nullptr, "move target '" + t.name() + "' has no script");
 }

@@ -128,7 +128,7 @@ Sliver nearRightEnd(const R& r, Rgb col) { return {kViewW - r.right(), kViewW - 
 
 // The corner strips: the wall beside ours recedes from the view's edge to
 // the corner line. Depth up to kDeep px of that wall fits into kStrip px.
-constexpr double kStrip = 40, kDeep = 170;
+constexpr double kStrip = 44, kDeep = 260;
 
 void cornerStrip(Canvas& c, bool leftEdge, const std::vector<Sliver>& pieces) {
     // e: distance from the view's edge (0 .. kStrip); heights spread out

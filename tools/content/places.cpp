@@ -544,23 +544,28 @@ void knobLock(Builder& b) {
 }
 
 void deskCloseup(Builder& b) {
-    const R pic{110, 70, 230, 170}, board{120, 290, 210, 190}, drawers{390, 250, 170, 370};
+    // The desk of wall 2, closer: the painting, the slot board above the desk
+    // top, and the desk's three drawers (the top one with its keyhole).
+    const R pic{90, 50, 260, 190}, board{140, 266, 190, 180}, drawers{350, 486, 250, 196};
     Place& p = b.place(12, "the desk: painting, slot board, drawers", -1, 2, -1, [](Canvas& c) {
         closeupWall(c);
-        c.rect({40, 490, 340, 26}, pal::woodDark);
-        c.rect({56, 516, 18, 200}, pal::wood);
-        c.rect({346, 516, 18, 200}, pal::wood);
         c.rect({0, 700, 640, 60}, pal::floor);
+        c.shadow({20, 456, 600, 240}, 4);
+        c.rect({20, 456, 600, 26}, pal::woodDark);
+        c.rect({36, 482, 568, 218}, pal::wood);
+        c.rect({56, 500, 270, 200}, shade(pal::wood, 0.8));  // the knee hole
     });
     tap(p, "p12_drawers", drawers, [drawers](Canvas& c) {
-        c.shadow(drawers, 6);
-        c.rect(drawers, pal::woodDark);
         for (int i = 0; i < 3; ++i) {
-            R d{drawers.x + 12, drawers.y + 14 + i * 118, drawers.w - 24, 104};
+            R d{drawers.x + 8, drawers.y + 6 + i * 64, drawers.w - 16, 56};
             c.rect(d, pal::woodLight);
-            c.rrect({d.cx() - 22, d.cy() - 5, 44, 10}, 5, pal::brass);
+            c.rectLine(d.inset(5), shade(pal::woodLight, 0.8), 2);
+            c.rrect({d.cx() - 24, d.cy() - 5, 48, 10}, 5, pal::brass);
+            if (i == 0) {
+                c.circle(d.cx(), d.cy() + 16, 4, pal::black);
+                c.rect({d.cx() - 2, d.cy() + 16, 4, 8}, pal::black);
+            }
         }
-        c.circle(drawers.cx(), drawers.y + 40, 5, pal::black);
     });
     tap(p, "p12_painting", pic, [pic](Canvas& c) { painting(c, pic); });
     tap(p, "p12_board", board, [board](Canvas& c) { slotBoard(c, board); });

@@ -754,15 +754,27 @@ void nicheViews(Builder& b) {
 
 void chestFrontView(Builder& b) {
     const R ch{100, 260, 400, 280};
+    // The side in view at the right, with what the side close-up shows on it:
+    // the dial's cover, the compartment hatch, the side keyhole.
+    auto at = [](double u, double v) {
+        double top = 280 + 24 * u, bottom = 530 + 18 * u;
+        return std::pair<double, double>{506 + 40 * u, top + v * (bottom - top)};
+    };
+    auto quad = [at](double u0, double u1, double v0, double v1) {
+        return std::vector<std::pair<double, double>>{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    };
     Place& p = b.place(19, "the chest, front", -1, 2, -1, [ch](Canvas& c) {
         closeupWall(c);
         c.rect({0, 560, 640, 200}, pal::floor);
         chest(c, ch);
     });
-    tap(p, "p19_side", {500, 280, 56, 250}, [](Canvas& c) {
+    tap(p, "p19_side", {500, 280, 56, 250}, [quad](Canvas& c) {
         c.poly({{500, 270}, {552, 300}, {552, 560}, {500, 540}}, shade(pal::woodDark, 0.8));
         c.poly({{506, 280}, {546, 304}, {546, 548}, {506, 530}}, shade(pal::wood, 0.8));
-        arrow(c, 526, 420, 16, 1, pal::paper);
+        c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::brassDark);
+        c.poly(quad(0.55, 0.9, 0.15, 0.68), pal::woodLight);
+        c.poly(quad(0.4, 0.6, 0.74, 0.9), pal::brass);
+        arrow(c, 516, 436, 9, 1, pal::paper);
     });
     tap(p, "p19_envelope", {130, 282, 110, 66}, [](Canvas& c) {
         c.rect({130, 282, 110, 66}, pal::paper);
@@ -773,11 +785,19 @@ void chestFrontView(Builder& b) {
         c.rrect({306, 226, 148, 18}, 8, pal::brass);
     });
     tap(p, "p19_keyhole", {266, 330, 68, 70});  // the chest's lock, drawn with the chest
-    sprite(p, overlay(p, {266, 330, 68, 70}), [](Canvas& c) {
+    // overlay 0: the key turned (in this lock, and on the side the dial
+    // uncovered and the key in the side keyhole); 1: the compartment open
+    sprite(p, overlay(p, {264, 300, 290, 240}), [quad](Canvas& c) {
         c.rrect({272, 338, 56, 56}, 4, pal::brass);
         item(c, 10, {266, 320, 70, 70});
+        c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::black);
+        c.poly(quad(0.17, 0.43, 0.24, 0.44), pal::paper);
+        c.poly(quad(0.46, 0.56, 0.76, 0.88), pal::brassDark);
     });
-    sprite(p, overlay(p, {508, 400, 36, 80}), [](Canvas& c) { c.poly({{508, 404}, {544, 424}, {544, 480}, {508, 462}}, 0x2A1E18); });
+    sprite(p, overlay(p, {526, 300, 26, 170}, 2), [quad](Canvas& c) {
+        c.poly(quad(0.55, 0.9, 0.15, 0.68), 0x2A1E18);
+        c.poly(quad(0.55, 0.62, 0.15, 0.68), pal::woodLight);
+    });
 }
 
 void chestSideView(Builder& b) {

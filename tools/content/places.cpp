@@ -576,8 +576,10 @@ void deskCloseup(Builder& b) {
 
 void drawerCloseup(Builder& b) {
     const R front[3] = {{150, 120, 340, 140}, {150, 280, 340, 140}, {150, 440, 340, 140}};
-    // A drawer pulled out covers the fronts below it (their tap areas are hidden then)
-    const R open[3] = {{110, 90, 420, 510}, {110, 250, 420, 350}, {110, 410, 420, 260}};
+    // A drawer pulled out covers the fronts below it (their tap areas are
+    // hidden then); A's and B's fronts stop above the item dialog's combine
+    // control (view y 555..625).
+    const R open[3] = {{110, 90, 420, 460}, {110, 250, 420, 300}, {110, 410, 420, 260}};
     Place& p = b.place(13, "the drawers", -1, 12, -1, [](Canvas& c) {
         closeupWall(c);
         c.rect({130, 100, 380, 500}, pal::woodDark);

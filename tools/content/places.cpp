@@ -96,24 +96,110 @@ json zeros(size_t n) { return json(std::vector<int>(n, 0)); }
 
 // ---------------------------------------------------------------- the walls
 
+// Where the furniture stands on each wall. Each wall also shows, edge-on at
+// its two corners, the nearest pieces of the walls beside it, so the four
+// views join into one room.
+namespace north {
+const R door{240, 160, 160, 385}, table{90, 440, 130, 110}, cabinet{440, 230, 120, 320};
+const R hatch{100, 110, 110, 90}, hole{430, 72, 140, 126};
+}  // namespace north
+namespace east {
+const R painting{150, 110, 150, 110}, board{170, 262, 110, 100}, desk{100, 378, 250, 172};
+const R chest{370, 410, 160, 130};
+}  // namespace east
+namespace south {
+const R safe{100, 340, 200, 200}, bookcase{350, 100, 200, 440};
+}  // namespace south
+namespace west {
+const R window{100, 90, 190, 160}, box{120, 440, 120, 90}, cannon{290, 440, 150, 100};
+const R panel{360, 90, 190, 210}, basket{460, 460, 100, 80};
+}  // namespace west
+
+// A piece of a neighbouring wall seen edge-on in a corner strip: how far it
+// reaches from the corner along that wall (px), how high it stands, its colour.
+struct Sliver {
+    double d0, d1, y0, y1;
+    Rgb col;
+};
+// The part of r that shows at the corner where its wall meets ours: the
+// corner is at its wall's left end (x 0) or right end (x 640).
+Sliver nearLeftEnd(const R& r, Rgb col) { return {r.x, r.right(), r.y, r.bottom(), col}; }
+Sliver nearRightEnd(const R& r, Rgb col) { return {kViewW - r.right(), kViewW - r.x, r.y, r.bottom(), col}; }
+
+// The corner strips: the wall beside ours recedes from the view's edge to
+// the corner line. Depth up to kDeep px of that wall fits into kStrip px.
+constexpr double kStrip = 44, kDeep = 260;
+
+void cornerStrip(Canvas& c, bool leftEdge, const std::vector<Sliver>& pieces) {
+    // e: distance from the view's edge (0 .. kStrip); heights spread out
+    // towards the viewer around the eye line.
+    auto xAt = [leftEdge](double e) { return leftEdge ? e : kViewW - e; };
+    auto yAt = [](double e, double y) { return y + (y - 300) * 0.1 * (1 - e / kStrip); };
+    auto eOf = [](double d) { return kStrip * (1 - std::min(d, kDeep) / kDeep); };
+    auto quad = [&](double e0, double e1, double y0, double y1, Rgb col) {
+        c.poly({{xAt(e0), yAt(e0, y0)}, {xAt(e1), yAt(e1, y0)}, {xAt(e1), yAt(e1, y1)}, {xAt(e0), yAt(e0, y1)}}, col);
+    };
+    quad(0, kStrip, -40, 36, shade(pal::ceiling, 0.92));
+    quad(0, kStrip, 36, 42, shade(pal::wallDark, 0.9));
+    quad(0, kStrip, 42, 560, shade(pal::wall, 0.9));
+    quad(0, kStrip, 540, 562, shade(pal::baseboard, 0.85));
+    for (const Sliver& s : pieces) {
+        if (s.d0 >= kDeep) continue;
+        quad(eOf(s.d1), eOf(s.d0), s.y0, s.y1, s.col);
+        quad(eOf(s.d0) - 2, eOf(s.d0), s.y0, s.y1, shade(s.col, 0.7));  // its edge towards us
+    }
+    double corner = xAt(kStrip);
+    c.line(corner, 36, corner, 561, shade(pal::wallDark, 0.8), 2);
+}
+
+// Wall `no` (1..4) of the room: its own wall and floor, and both corners.
+void roomWall(Canvas& c, int no) {
+    using namespace pal;
+    wallView(c);
+    // left corner: the wall before this one (its right end); right corner:
+    // the wall after it (its left end)
+    std::vector<Sliver> left, right;
+    switch (no) {
+        case 1:
+            left = {nearRightEnd(west::basket, woodPale), nearRightEnd(west::panel, woodPale)};
+            right = {nearLeftEnd(east::desk, wood), nearLeftEnd({east::desk.x, east::desk.y - 14, east::desk.w, 16}, woodDark)};
+            break;
+        case 2:
+            left = {nearRightEnd(north::cabinet, teal)};
+            right = {nearLeftEnd(south::safe, steel)};
+            break;
+        case 3:
+            left = {nearRightEnd(east::chest, wood), nearRightEnd({east::chest.x, east::chest.y, east::chest.w, 46}, woodDark)};
+            right = {nearLeftEnd(west::window.inset(-10), woodLight), nearLeftEnd(west::window, 0x9FD3EE),
+                     nearLeftEnd(west::box, red), nearLeftEnd({110, 530, 140, 12}, woodDark)};
+            break;
+        default:
+            left = {nearRightEnd(south::bookcase, woodDark), nearRightEnd(south::bookcase.inset(10), 0x4A2F22)};
+            right = {nearLeftEnd(north::hatch, metal), nearLeftEnd({north::table.x, north::table.y + 50, north::table.w, 60}, wood),
+                     nearLeftEnd({north::table.x, north::table.y + 50, north::table.w, 12}, woodDark)};
+            break;
+    }
+    cornerStrip(c, true, left);
+    cornerStrip(c, false, right);
+}
+
 void wallNorth(Builder& b) {
-    const R doorR{240, 160, 160, 385}, table{90, 440, 130, 110}, cab{440, 230, 120, 320};
-    const R hatchR{100, 110, 110, 90}, hole{430, 72, 140, 126};
-    Place& p = b.place(1, "north wall: the exit door", 4, -1, 2, [](Canvas& c) { wallView(c); });
-    tap(p, "p1_door", doorR, [doorR](Canvas& c) { door(c, doorR, true); });
-    tap(p, "p1_table", table, [table](Canvas& c) { sideTable(c, table); });
-    tap(p, "p1_cabinet", cab, [cab](Canvas& c) { cabinet(c, cab); });
-    tap(p, "p1_hatch", hatchR, [hatchR](Canvas& c) { hatch(c, hatchR); });
-    Tap& t4 = tap(p, "p1_hole", hole.inset(10), [hole](Canvas& c) { crackedHole(c, hole); });
+    using namespace north;
+    Place& p = b.place(1, "north wall: the exit door", 4, -1, 2, [](Canvas& c) { roomWall(c, 1); });
+    tap(p, "p1_door", door, [](Canvas& c) { content::door(c, door, true); });
+    tap(p, "p1_table", table, [](Canvas& c) { sideTable(c, table); });
+    tap(p, "p1_cabinet", cabinet, [](Canvas& c) { content::cabinet(c, cabinet); });
+    tap(p, "p1_hatch", hatch, [](Canvas& c) { content::hatch(c, hatch); });
+    Tap& t4 = tap(p, "p1_hole", hole.inset(10), [](Canvas& c) { crackedHole(c, hole); });
     // overlays: hatch open with the battery, hatch empty, the hole, the key in
     // it, the cabinet board lit, the cabinet with its knob, the door open
-    const R hatchOv{hatchR.x, hatchR.y, hatchR.w, hatchR.h + 18};
-    sprite(p, overlay(p, hatchOv), [hatchR](Canvas& c) { hatchOpen(c, hatchR, 7); });
-    sprite(p, overlay(p, hatchOv), [hatchR](Canvas& c) { hatchOpen(c, hatchR, -1); });
+    const R hatchOv{hatch.x, hatch.y, hatch.w, hatch.h + 18};
+    sprite(p, overlay(p, hatchOv), [](Canvas& c) { hatchOpen(c, hatch, 7); });
+    sprite(p, overlay(p, hatchOv), [](Canvas& c) { hatchOpen(c, hatch, -1); });
     t4.drawIn = overlay(p, hole);
     sprite(p, t4.drawIn, {});
     sprite(p, overlay(p, {465, 100, 90, 70}, 2), [](Canvas& c) { item(c, 10, {470, 100, 80, 70}); });
-    const R upper{cab.x + 18, cab.y + 20, cab.w - 36, cab.h * 0.42};
+    const R upper{cabinet.x + 18, cabinet.y + 20, cabinet.w - 36, cabinet.h * 0.42};
     auto lit = [upper](Canvas& c) {
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col)
@@ -121,77 +207,119 @@ void wallNorth(Builder& b) {
                        (row * 4 + col) % 3 == 0 ? pal::glow : pal::yellow);
     };
     sprite(p, overlay(p, upper), lit);
-    sprite(p, overlay(p, cab), [cab, lit](Canvas& c) {
-        cabinet(c, cab);
+    sprite(p, overlay(p, cabinet), [lit](Canvas& c) {
+        content::cabinet(c, cabinet);
         lit(c);
-        c.circle(cab.cx(), cab.y + cab.h * 0.74, 18, pal::brassDark);
-        c.circle(cab.cx(), cab.y + cab.h * 0.74, 13, pal::brass);
-        c.rect({cab.cx() - 2, cab.y + cab.h * 0.74 - 13, 4, 10}, pal::black);
+        c.circle(cabinet.cx(), cabinet.y + cabinet.h * 0.74, 18, pal::brassDark);
+        c.circle(cabinet.cx(), cabinet.y + cabinet.h * 0.74, 13, pal::brass);
+        c.rect({cabinet.cx() - 2, cabinet.y + cabinet.h * 0.74 - 13, 4, 10}, pal::black);
     });
-    sprite(p, overlay(p, doorR), [doorR](Canvas& c) { doorOpen(c, doorR); });
+    sprite(p, overlay(p, door), [](Canvas& c) { doorOpen(c, door); });
     p.fields["clearCanvas"] = "ClearCanvas";
 }
 
+// The chest as the desk wall sees it: from the front, with its right side in
+// view (the dial cover, the compartment hatch and the side keyhole, as the
+// side close-up has them) and the envelope and tray on its lid.
+struct ChestSide {
+    R ch = east::chest;
+    double depth = 32, rise = 12;
+    // A point of the side face: u across it (0 front edge, 1 back), v down.
+    std::pair<double, double> at(double u, double v) const {
+        double x = ch.right() + u * depth;
+        return {x, ch.y - u * rise + v * ch.h};
+    }
+    std::vector<std::pair<double, double>> quad(double u0, double u1, double v0, double v1) const {
+        return {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    }
+};
+
 void wallEast(Builder& b) {
-    const R pic{150, 110, 150, 110}, board{170, 262, 110, 100}, deskR{100, 378, 250, 172};
-    const R chestR{380, 400, 170, 140};
-    Place& p = b.place(2, "east wall: desk and chest", 1, -1, 3, [](Canvas& c) { wallView(c); });
-    tap(p, "p2_desk", {100, 100, 250, 450}, [=](Canvas& c) {
-        painting(c, pic);
-        desk(c, deskR);
+    using namespace east;
+    const ChestSide side;
+    Place& p = b.place(2, "east wall: desk and chest", 1, -1, 3, [](Canvas& c) { roomWall(c, 2); });
+    tap(p, "p2_desk", {100, 100, 250, 450}, [](Canvas& c) {
+        content::painting(c, painting);
+        content::desk(c, desk);
         slotBoard(c, board);
     });
-    tap(p, "p2_chest", {380, 356, 170, 190}, [chestR](Canvas& c) { chest(c, chestR); });
-    // overlay 0: the chest's lid open; 1..4 the pieces in the board's slots;
-    // 5: the chest's side compartment open
-    const R lidOv{chestR.x - 4, chestR.y - chestR.h * 0.3 - 4, chestR.w + 8, chestR.h * 0.66 + 8};
-    int lid = overlay(p, lidOv);
+    const R lock{chest.cx() - chest.w * 0.07, chest.y + chest.h * 0.28, chest.w * 0.14, chest.h * 0.2};
+    tap(p, "p2_chest", {chest.x - 4, 380, side.ch.right() + side.depth - chest.x + 4, 165}, [side](Canvas& c) {
+        c.poly(side.quad(0, 1, 0, 1), shade(pal::woodDark, 0.85));
+        c.poly(side.quad(0.08, 0.92, 0.05, 0.95), shade(pal::wood, 0.8));
+        c.poly(side.quad(0.12, 0.48, 0.18, 0.5), pal::brassDark);  // the dial's cover
+        c.poly(side.quad(0.55, 0.9, 0.15, 0.68), pal::woodLight);  // the hatch
+        c.poly(side.quad(0.4, 0.6, 0.72, 0.92), pal::brass);       // the side keyhole
+        c.circle(side.at(0.5, 0.8).first, side.at(0.5, 0.8).second, 2, pal::black);
+        content::chest(c, chest);
+        // on the lid: the envelope, and the tray on top
+        c.rect({chest.x + 12, chest.y + 9, 44, 26}, pal::paper);
+        c.polyLine({{chest.x + 12, chest.y + 9}, {chest.x + 34, chest.y + 23}, {chest.x + 56, chest.y + 9}}, pal::inkSoft, 2);
+        c.rrect({chest.x + 80, chest.y - 12, 64, 12}, 5, pal::brassDark);
+        c.rrect({chest.x + 83, chest.y - 14, 58, 8}, 4, pal::brass);
+    });
+    // overlay 0: the chest key turned (in its lock, and the side's dial
+    // uncovered); 1..4 the pieces in the board's slots; 5: the side's
+    // compartment open
+    int turned = overlay(p, {lock.x - 16, 384, side.ch.right() + side.depth - lock.x + 18, 160});
     for (int k = 0; k < 4; ++k) overlay(p, slotRect(board, k), 2);
-    int side = overlay(p, {505, 445, 40, 70}, 2);
-    sprite(p, lid, [chestR](Canvas& c) { chestLidOpen(c, chestR); });
+    int open = overlay(p, {side.ch.right(), 392, side.depth + 2, 150}, 2);
+    sprite(p, turned, [side, lock](Canvas& c) {
+        item(c, 10, {lock.x - 14, lock.y - 12, lock.w + 28, lock.h + 24});
+        c.poly(side.quad(0.12, 0.48, 0.18, 0.5), pal::black);
+        c.poly(side.quad(0.16, 0.44, 0.24, 0.44), pal::paper);
+        c.poly(side.quad(0.4, 0.6, 0.72, 0.92), pal::brass);
+        c.poly(side.quad(0.46, 0.56, 0.74, 0.9), pal::brassDark);  // the key's bow in the side keyhole
+    });
     for (int k = 0; k < 4; ++k)
-        for (int i = 0; i < 4; ++i) sprite(p, 1 + k, [board, k, i](Canvas& c) { item(c, i, slotRect(board, k)); });
-    sprite(p, side, [](Canvas& c) {
-        c.rect({505, 445, 40, 70}, 0x3A2A22);
-        c.rect({505, 445, 8, 70}, pal::woodLight);
+        for (int i = 0; i < 4; ++i) sprite(p, 1 + k, [k, i](Canvas& c) { item(c, i, slotRect(board, k)); });
+    sprite(p, open, [side](Canvas& c) {
+        c.poly(side.quad(0.55, 0.9, 0.15, 0.68), 0x2A1E18);
+        c.poly(side.quad(0.55, 0.62, 0.15, 0.68), pal::woodLight);
     });
 }
 
 void wallSouth(Builder& b) {
-    const R safeR{100, 340, 200, 200}, shelf{350, 100, 200, 440};
-    Place& p = b.place(3, "south wall: safe and bookcase", 2, -1, 4, [](Canvas& c) { wallView(c); });
-    tap(p, "p3_safe", {100, 340, 200, 210}, [safeR](Canvas& c) { safe(c, safeR); });
-    tap(p, "p3_bookcase", shelf, [shelf](Canvas& c) { bookcase(c, shelf); });
+    using namespace south;
+    Place& p = b.place(3, "south wall: safe and bookcase", 2, -1, 4, [](Canvas& c) { roomWall(c, 3); });
+    tap(p, "p3_safe", {100, 340, 200, 210}, [](Canvas& c) { content::safe(c, safe); });
+    tap(p, "p3_bookcase", bookcase, [](Canvas& c) { content::bookcase(c, bookcase); });
     // overlay 0: the gear turning in the bookcase; 1: the safe open
     sprite(p, overlay(p, {362, 430, 64, 64}), [](Canvas& c) {
         c.rect({362, 430, 64, 64}, 0x4A2F22);
         item(c, 6, {364, 432, 60, 60});
     });
-    sprite(p, overlay(p, {40, 336, 264, 216}), [safeR](Canvas& c) { safeOpen(c, safeR); });
+    sprite(p, overlay(p, {40, 336, 264, 216}), [](Canvas& c) { safeOpen(c, safe); });
 }
 
 void wallWest(Builder& b) {
-    const R win{100, 90, 190, 160}, box{120, 440, 120, 90}, gun{290, 440, 150, 100};
-    const R panel{360, 90, 190, 210}, bask{460, 460, 100, 80};
+    using namespace west;
     Place& p = b.place(4, "west wall: window, red box, cannon, panel", 3, -1, 1, [](Canvas& c) {
-        wallView(c);
+        roomWall(c, 4);
         c.rect({110, 530, 140, 12}, pal::woodDark);  // the stool under the box
     });
-    tap(p, "p4_window", {88, 78, 214, 196}, [win](Canvas& c) { windowFrame(c, win); });
+    tap(p, "p4_window", {88, 78, 214, 196}, [](Canvas& c) { windowFrame(c, window); });
     const R boxTap{110, 410, 140, 130};
-    tap(p, "p4_box", boxTap, [box](Canvas& c) { smallBox(c, box); });
-    tap(p, "p4_cannon", {280, 420, 180, 125}, [gun](Canvas& c) { cannon(c, gun); });
-    tap(p, "p4_panel", panel, [panel](Canvas& c) { wallPanel(c, panel); });
-    tap(p, "p4_basket", {455, 450, 105, 95}, [bask](Canvas& c) { basket(c, bask); });
+    tap(p, "p4_box", boxTap, [](Canvas& c) { smallBox(c, box); });
+    tap(p, "p4_cannon", {280, 420, 180, 125}, [](Canvas& c) { content::cannon(c, cannon); });
+    tap(p, "p4_panel", panel, [](Canvas& c) { wallPanel(c, panel); });
+    tap(p, "p4_basket", {455, 450, 105, 95}, [](Canvas& c) { content::basket(c, basket); });
     tap(p, "p4_boxopen", boxTap);  // the same box once its lock is solved (overlay 1)
     // overlays: the key cap on the box, the box open, the cap inside it, the
     // star piece in the basket, the panel open, the panel's chest open, the
     // panel's lamp lit
     sprite(p, overlay(p, {170, 488, 20, 20}, 2), [](Canvas& c) { c.circle(180, 498, 8, pal::tealLight); });
-    sprite(p, overlay(p, {110, 404, 140, 130}), [box](Canvas& c) { smallBoxOpen(c, box); });
+    sprite(p, overlay(p, {110, 404, 140, 130}), [](Canvas& c) {
+        smallBoxOpen(c, box);
+        // its keypad stays on the front, the striped cap (overlay 0) in it
+        const R plate{box.cx() - box.w * 0.28, box.y + box.h * 0.45, box.w * 0.56, box.h * 0.38};
+        c.rrect(plate, 4, pal::metal);
+        for (int i = 0; i < 3; ++i)
+            c.circle(plate.x + plate.w * (0.2 + 0.3 * i), plate.cy(), plate.h * 0.18, i == 1 ? pal::metalDark : pal::steel);
+    });
     sprite(p, overlay(p, {150, 440, 60, 50}, 2), [](Canvas& c) { item(c, 5, {150, 440, 60, 50}); });
     sprite(p, overlay(p, {482, 438, 56, 52}), [](Canvas& c) { item(c, 3, {482, 438, 56, 52}); });
-    sprite(p, overlay(p, {312, 82, 244, 226}), [panel](Canvas& c) { wallPanelOpen(c, panel); });
+    sprite(p, overlay(p, {312, 82, 244, 226}), [](Canvas& c) { wallPanelOpen(c, panel); });
     const R inner{panel.x + panel.w * 0.12, panel.bottom() - panel.h * 0.42, panel.w * 0.45, panel.h * 0.32};
     sprite(p, overlay(p, inner.inset(-4), 2), [inner](Canvas& c) {
         c.rect(inner, 0x2A1E18);
@@ -437,23 +565,28 @@ void knobLock(Builder& b) {
 }
 
 void deskCloseup(Builder& b) {
-    const R pic{110, 70, 230, 170}, board{120, 290, 210, 190}, drawers{390, 250, 170, 370};
+    // The desk of wall 2, closer: the painting, the slot board above the desk
+    // top, and the desk's three drawers (the top one with its keyhole).
+    const R pic{90, 50, 260, 190}, board{140, 266, 190, 180}, drawers{350, 486, 250, 196};
     Place& p = b.place(12, "the desk: painting, slot board, drawers", -1, 2, -1, [](Canvas& c) {
         closeupWall(c);
-        c.rect({40, 490, 340, 26}, pal::woodDark);
-        c.rect({56, 516, 18, 200}, pal::wood);
-        c.rect({346, 516, 18, 200}, pal::wood);
         c.rect({0, 700, 640, 60}, pal::floor);
+        c.shadow({20, 456, 600, 240}, 4);
+        c.rect({20, 456, 600, 26}, pal::woodDark);
+        c.rect({36, 482, 568, 218}, pal::wood);
+        c.rect({56, 500, 270, 200}, shade(pal::wood, 0.8));  // the knee hole
     });
     tap(p, "p12_drawers", drawers, [drawers](Canvas& c) {
-        c.shadow(drawers, 6);
-        c.rect(drawers, pal::woodDark);
         for (int i = 0; i < 3; ++i) {
-            R d{drawers.x + 12, drawers.y + 14 + i * 118, drawers.w - 24, 104};
+            R d{drawers.x + 8, drawers.y + 6 + i * 64, drawers.w - 16, 56};
             c.rect(d, pal::woodLight);
-            c.rrect({d.cx() - 22, d.cy() - 5, 44, 10}, 5, pal::brass);
+            c.rectLine(d.inset(5), shade(pal::woodLight, 0.8), 2);
+            c.rrect({d.cx() - 24, d.cy() - 5, 48, 10}, 5, pal::brass);
+            if (i == 0) {
+                c.circle(d.cx(), d.cy() + 16, 4, pal::black);
+                c.rect({d.cx() - 2, d.cy() + 16, 4, 8}, pal::black);
+            }
         }
-        c.circle(drawers.cx(), drawers.y + 40, 5, pal::black);
     });
     tap(p, "p12_painting", pic, [pic](Canvas& c) { painting(c, pic); });
     tap(p, "p12_board", board, [board](Canvas& c) { slotBoard(c, board); });
@@ -464,7 +597,10 @@ void deskCloseup(Builder& b) {
 
 void drawerCloseup(Builder& b) {
     const R front[3] = {{150, 120, 340, 140}, {150, 280, 340, 140}, {150, 440, 340, 140}};
-    const R open[3] = {{110, 90, 420, 270}, {110, 250, 420, 270}, {110, 410, 420, 260}};
+    // A drawer pulled out covers the fronts below it (their tap areas are
+    // hidden then); A's and B's fronts stop above the item dialog's combine
+    // control (view y 555..625).
+    const R open[3] = {{110, 90, 420, 460}, {110, 250, 420, 300}, {110, 410, 420, 260}};
     Place& p = b.place(13, "the drawers", -1, 12, -1, [](Canvas& c) {
         closeupWall(c);
         c.rect({130, 100, 380, 500}, pal::woodDark);
@@ -515,15 +651,22 @@ void drawerCloseup(Builder& b) {
     });
     t8.parent = t8.drawIn = 0;
     t8.z = 1;
-    Tap& t9 = tap(p, "p13_tinclose", tin);
+    // The whole close-up shuts it. It hangs under drawer A, not under the
+    // close-up: the script leaves it shown when the player walks away from an
+    // open tin, and then the tin's own tap area is hidden; a tap on the tin
+    // must still reach one of the two. Under the ball and the way back.
+    Tap& t9 = tap(p, "p13_tinclose", tinOpen);
     t9.parent = 0;
     t9.drawIn = 4;
-    t9.z = 2;
+    t9.z = 1;
     t9.active = false;
+    // Shown by the script when drawer A opens with the ball in it; once the
+    // ball is taken it stays and leads back to the drawers.
     Tap& t10 = tap(p, "p13_ball", ball, [ball](Canvas& c) { item(c, 9, ball.inset(6)); });
     t10.parent = 0;
     t10.drawIn = 5;
     t10.z = 1;
+    t10.active = false;
     for (int k = 0; k < 3; ++k) sprite(p, k, [opened, o = open[k]](Canvas& c) { opened(c, o); });
     sprite(p, 3, {});
     sprite(p, 4, [tinOpen](Canvas& c) {
@@ -644,15 +787,27 @@ void nicheViews(Builder& b) {
 
 void chestFrontView(Builder& b) {
     const R ch{100, 260, 400, 280};
+    // The side in view at the right, with what the side close-up shows on it:
+    // the dial's cover, the compartment hatch, the side keyhole.
+    auto at = [](double u, double v) {
+        double top = 280 + 24 * u, bottom = 530 + 18 * u;
+        return std::pair<double, double>{506 + 40 * u, top + v * (bottom - top)};
+    };
+    auto quad = [at](double u0, double u1, double v0, double v1) {
+        return std::vector<std::pair<double, double>>{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    };
     Place& p = b.place(19, "the chest, front", -1, 2, -1, [ch](Canvas& c) {
         closeupWall(c);
         c.rect({0, 560, 640, 200}, pal::floor);
         chest(c, ch);
     });
-    tap(p, "p19_side", {500, 280, 56, 250}, [](Canvas& c) {
+    tap(p, "p19_side", {500, 280, 56, 250}, [quad](Canvas& c) {
         c.poly({{500, 270}, {552, 300}, {552, 560}, {500, 540}}, shade(pal::woodDark, 0.8));
         c.poly({{506, 280}, {546, 304}, {546, 548}, {506, 530}}, shade(pal::wood, 0.8));
-        arrow(c, 526, 420, 16, 1, pal::paper);
+        c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::brassDark);
+        c.poly(quad(0.55, 0.9, 0.15, 0.68), pal::woodLight);
+        c.poly(quad(0.4, 0.6, 0.74, 0.9), pal::brass);
+        arrow(c, 516, 436, 9, 1, pal::paper);
     });
     tap(p, "p19_envelope", {130, 282, 110, 66}, [](Canvas& c) {
         c.rect({130, 282, 110, 66}, pal::paper);
@@ -663,11 +818,19 @@ void chestFrontView(Builder& b) {
         c.rrect({306, 226, 148, 18}, 8, pal::brass);
     });
     tap(p, "p19_keyhole", {266, 330, 68, 70});  // the chest's lock, drawn with the chest
-    sprite(p, overlay(p, {266, 330, 68, 70}), [](Canvas& c) {
+    // overlay 0: the key turned (in this lock, and on the side the dial
+    // uncovered and the key in the side keyhole); 1: the compartment open
+    sprite(p, overlay(p, {264, 300, 290, 240}), [quad](Canvas& c) {
         c.rrect({272, 338, 56, 56}, 4, pal::brass);
         item(c, 10, {266, 320, 70, 70});
+        c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::black);
+        c.poly(quad(0.17, 0.43, 0.24, 0.44), pal::paper);
+        c.poly(quad(0.46, 0.56, 0.76, 0.88), pal::brassDark);
     });
-    sprite(p, overlay(p, {508, 400, 36, 80}), [](Canvas& c) { c.poly({{508, 404}, {544, 424}, {544, 480}, {508, 462}}, 0x2A1E18); });
+    sprite(p, overlay(p, {526, 300, 26, 170}, 2), [quad](Canvas& c) {
+        c.poly(quad(0.55, 0.9, 0.15, 0.68), 0x2A1E18);
+        c.poly(quad(0.55, 0.62, 0.15, 0.68), pal::woodLight);
+    });
 }
 
 void chestSideView(Builder& b) {

@@ -264,13 +264,6 @@ void chest(Canvas& c, const R& r) {
     c.rect({lock.cx() - lock.w * 0.06, lock.y + lock.h * 0.4, lock.w * 0.12, lock.h * 0.32}, pal::black);
 }
 
-void chestLidOpen(Canvas& c, const R& r) {
-    // lid tipped back, a dark inside showing
-    c.rrect({r.x, r.y - r.h * 0.3, r.w, r.h * 0.36}, 14, pal::woodDark);
-    c.rrect({r.x + 6, r.y - r.h * 0.3 + 6, r.w - 12, r.h * 0.36 - 12}, 10, shade(pal::wood, 0.9));
-    c.rect({r.x + 6, r.y + r.h * 0.06, r.w - 12, r.h * 0.3}, 0x3A2A22);
-}
-
 void safe(Canvas& c, const R& r) {
     c.shadow(r, 10);
     c.rrect(r, 12, pal::metalDark);

@@ -42,7 +42,6 @@ R slotRect(const R& board, int k);
 void slotBoard(Canvas& c, const R& r);
 void painting(Canvas& c, const R& r);           // sun, moon, star and cloud in a row
 void chest(Canvas& c, const R& r);
-void chestLidOpen(Canvas& c, const R& r);
 void safe(Canvas& c, const R& r);
 void safeOpen(Canvas& c, const R& r);
 void bookcase(Canvas& c, const R& r);

@@ -1,0 +1,42 @@
+// The desk: the drawers, the painting and the slot board, which shows what
+// place16's four slots hold (flags 42..45: item + 1, 0 empty).
+#include "engine/log.h"
+#include "places/Place.h"
+
+class place12 : public Place {
+    ESCAPE_SCRIPT_CLASS(place12)
+    place12() : Place({.no = 12, .overlays = Overlays::Pool, .overlayCount = 16}) {
+        tap(0, [this] { gimmick1(); });
+        tap(1, [this] { gimmick2(); });
+        tap(2, [this] { gimmick3(); });
+    }
+
+    static constexpr int flagStartNo = 42;
+
+private:
+    void visibility() override {
+        int slots[4];
+        for (int k = 0; k < 4; ++k) slots[k] = flag(flagStartNo + k);
+        // Slot k holding item i shows sprite 4k + i on overlay k.
+        for (int k = 0; k < 4; ++k) {
+            auto* d = overlay(k);
+            if (!d) continue;
+            int v = slots[k];
+            if (v < 0 || v > 4) {  // an edited save: draw the slot empty
+                eng::logWarning("place12: slot flag " + std::to_string(flagStartNo + k) + " is " + std::to_string(v));
+                v = 0;
+            }
+            if (v > 0) d->setSprite(bgDiffsImg[v - 1 + 4 * k]);
+            else d->clear();
+        }
+    }
+
+    void gimmick1() { moveTo(13); }
+    void gimmick2() { moveTo(14); }
+    void gimmick3() {  // the board: its puzzle, then what lies under it
+        if (flag(16) == 0) moveTo(16);
+        else if (flag(18) == 0 && flag(16) > 0) moveTo(18);
+        else moveTo(17);
+    }
+};
+ESCAPE_PLACE(place12)

@@ -1,0 +1,45 @@
+// The east wall: the desk with the slot board, and the chest. The board shows
+// what place16's four slots hold (flags 42..45: item + 1, 0 empty).
+#include "engine/log.h"
+#include "places/Place.h"
+
+class place2 : public Place {
+    ESCAPE_SCRIPT_CLASS(place2)
+    place2() : Place({.no = 2, .overlays = Overlays::Pool, .overlayCount = 18}) {
+        tap(0, [this] { gimmick1(); });
+        tap(1, [this] { gimmick2(); });
+    }
+
+    static constexpr int flagStartNo = 42;
+
+private:
+    void beforeShow() override {
+        if (auto* d = overlay(0)) d->setSprite(bgDiffsImg[0]);
+        if (auto* d = overlay(5)) d->setSprite(bgDiffsImg[17]);
+    }
+
+    void visibility() override {
+        hideOverlay(0);
+        hideOverlay(5);
+        if (flag(19) > 0 || flag(20) > 0) showOverlay(0);  // the chest unlocked
+        if (flag(21) > 0) showOverlay(5);                   // its side compartment open
+        int slots[4];
+        for (int k = 0; k < 4; ++k) slots[k] = flag(flagStartNo + k);
+        // Slot k holding item i shows sprite 4k + i + 1 on overlay k + 1.
+        for (int k = 0; k < 4; ++k) {
+            auto* d = overlay(k + 1);
+            if (!d) continue;
+            int v = slots[k];
+            if (v < 0 || v > 4) {  // an edited save: draw the slot empty
+                eng::logWarning("place2: slot flag " + std::to_string(flagStartNo + k) + " is " + std::to_string(v));
+                v = 0;
+            }
+            if (v > 0) d->setSprite(bgDiffsImg[v + 4 * k]);
+            else d->clear();
+        }
+    }
+
+    void gimmick1() { moveTo(12); }
+    void gimmick2() { moveTo(19); }
+};
+ESCAPE_PLACE(place2)

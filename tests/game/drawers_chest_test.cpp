@@ -1,0 +1,274 @@
+// The desk close-up (place12), the drawers (place13) and the chest from two
+// sides (place19, place20) on the shipped scene.
+#include "room_fixture.h"
+
+namespace {
+
+using room::Flags;
+using room::Room;
+using V = std::vector<int>;
+
+const V kFull = {1, 2, 3, 4, 5, 6, 7, 10};  // every box taken
+
+// ---------------------------------------------------------------- place12
+
+TEST_F(Room, Place12LeadsToTheBoardThenUnderIt) {
+    struct Case {
+        Flags flags;
+        int tapArea, to;
+    };
+    for (const Case& c : std::vector<Case>{{{}, 0, 13},
+                                           {{}, 1, 14},
+                                           {{}, 2, 16},
+                                           {{{18, 1}}, 2, 16},
+                                           {{{16, 1}}, 2, 18},
+                                           {{{16, 1}, {18, 1}}, 2, 17}}) {
+        open(12, c.flags);
+        EXPECT_EQ(tapsShown(), (V{0, 1, 2}));
+        tap(c.tapArea);
+        EXPECT_EQ(current(), c.to) << "tap area " << c.tapArea;
+    }
+}
+
+// ---------------------------------------------------------------- place13
+
+TEST_F(Room, Place13StartsShutWithDrawerALocked) {
+    for (int f46 : {0, 1}) {
+        open(13, {{46, f46}});
+        EXPECT_EQ(overlaysShown(), V{});
+        EXPECT_EQ(tapShown(0), f46 == 1);
+        EXPECT_EQ(tapShown(7), f46 == 0);
+        EXPECT_TRUE(tapShown(1) && tapShown(2));
+        for (int i : {3, 4, 5, 6}) EXPECT_FALSE(tapShown(i)) << i;
+    }
+    // Locked: a tap on drawer A reaches its lock, which wants the small key.
+    open(13, {}, {5});
+    selectBox(0);
+    tap(0);
+    EXPECT_EQ(overlaysShown(), V{});
+    EXPECT_EQ(box(0), 5);
+    EXPECT_EQ(flag(46), 0);
+    EXPECT_TRUE(SoundController::takePlayed().empty());
+}
+
+TEST_F(Room, Place13SmallKeyUnlocksDrawerA) {
+    open(13, {}, {8});
+    selectBox(0);
+    tap(7);
+    EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"key-in1"});
+    EXPECT_EQ(box(0), -1);
+    EXPECT_EQ(flag(46), 1);
+    EXPECT_EQ(eng::prefs().getString("placeFlag", "").substr(92, 2), "1,");
+    EXPECT_FALSE(tapShown(7));
+    EXPECT_TRUE(tapShown(0));
+    EXPECT_EQ(current(), 13);
+    tap(0);
+    EXPECT_TRUE(overlayVisible(0));
+
+    // Once open, the lock takes no second key.
+    open(13, {{46, 1}}, {8});
+    selectBox(0);
+    place().doGimmick(place().tapAreas[7]);
+    EXPECT_EQ(box(0), 8);
+    EXPECT_TRUE(SoundController::takePlayed().empty());
+}
+
+TEST_F(Room, Place13DrawerBHoldsTheRoundPiece) {
+    open(13);
+    tap(1);
+    EXPECT_EQ(overlaysShown(), (V{1, 3}));
+    EXPECT_FALSE(tapShown(0));  // A still locked
+    EXPECT_FALSE(tapShown(1) || tapShown(2) || tapShown(4));
+    EXPECT_TRUE(tapLive(6));
+    tap(6);
+    EXPECT_EQ(box(0), 0);
+    EXPECT_TRUE(GamesceneController::Find()->isDialogMode);
+    game->click("ItemDialogClose");
+    EXPECT_EQ(flag(13), 1);
+    EXPECT_FALSE(overlayShown(3));
+    EXPECT_FALSE(tapShown(6));
+    EXPECT_TRUE(tapLive(4));
+    tap(4);
+    EXPECT_EQ(overlaysShown(), V{});
+    EXPECT_EQ((V{tapShown(1), tapShown(2)}), (V{1, 1}));
+    // Opened again: the piece is gone and the way back is there at once.
+    tap(1);
+    EXPECT_EQ(overlaysShown(), V{1});
+    EXPECT_TRUE(tapLive(4));
+    EXPECT_FALSE(tapShown(6));
+    EXPECT_EQ(box(1), -1);
+}
+
+TEST_F(Room, Place13FullBoxesLeaveThePieceAndTheBall) {
+    open(13, {{46, 1}}, kFull);
+    tap(1);
+    tap(6);
+    EXPECT_EQ(flag(13), 0);
+    EXPECT_TRUE(overlayVisible(3));
+    EXPECT_TRUE(tapLive(6));
+    GamesceneController::Find()->MovePlace(13);
+    tap(0);
+    tap(10);
+    EXPECT_EQ(flag(47), 0);
+    EXPECT_TRUE(overlayVisible(5));
+    EXPECT_TRUE(tapLive(10));
+    EXPECT_EQ(inv().checkVacant(), -1);
+}
+
+TEST_F(Room, Place13DrawerAHoldsTheTinAndTheBall) {
+    open(13, {{46, 1}});
+    tap(0);
+    EXPECT_EQ(overlaysShown(), (V{0, 5}));
+    EXPECT_FALSE(tapShown(0) || tapShown(1) || tapShown(2));
+    EXPECT_TRUE(tapLive(3) && tapLive(8) && tapLive(10));
+    // Into the tin and out again.
+    tap(8);
+    EXPECT_TRUE(overlayVisible(4));
+    EXPECT_FALSE(tapShown(3) || tapShown(8) || tapShown(10));
+    EXPECT_TRUE(tapLive(9));
+    tap(9);
+    EXPECT_FALSE(overlayShown(4));
+    EXPECT_TRUE(tapLive(3) && tapLive(8) && tapLive(10));
+    EXPECT_FALSE(tapShown(9));
+    // The ball, then its empty place leads back.
+    tap(10);
+    EXPECT_EQ(box(0), 9);
+    EXPECT_EQ(flag(47), 1);
+    EXPECT_FALSE(overlayShown(5));
+    game->click("ItemDialogClose");
+    tap(10);
+    EXPECT_EQ(overlaysShown(), V{});
+    EXPECT_EQ(tapsShown().front(), 0);
+    EXPECT_EQ(box(1), -1);
+
+    // Opened once the ball is gone: no ball, and nothing to take.
+    open(13, {{46, 1}, {47, 1}});
+    tap(0);
+    EXPECT_EQ(overlaysShown(), V{0});
+    EXPECT_FALSE(tapShown(10));
+}
+
+TEST_F(Room, Place13DrawerCAndSwitchingDrawers) {
+    open(13, {{46, 1}});
+    tap(2);
+    EXPECT_EQ(overlaysShown(), V{2});
+    EXPECT_TRUE(tapShown(0) && tapShown(1) && tapLive(5));
+    EXPECT_FALSE(tapShown(2));
+    tap(1);  // B straight from C
+    EXPECT_EQ(overlaysShown(), (V{1, 3}));
+    tap(0);  // A straight from B
+    EXPECT_TRUE(overlayVisible(0) && overlayVisible(5));
+    EXPECT_FALSE(overlayVisible(1));
+    EXPECT_FALSE(overlayVisible(3));  // B's piece went with its drawer
+    tap(3);
+    EXPECT_EQ(std::vector<bool>({overlayVisible(0), overlayVisible(1), overlayVisible(2)}),
+              std::vector<bool>({false, false, false}));
+    EXPECT_TRUE(tapShown(0) && tapShown(1) && tapShown(2));
+}
+
+TEST_F(Room, Place13ComesBackShut) {
+    open(13, {{46, 1}});
+    tap(0);
+    tap(8);  // the tin open
+    game->click("MoveBtnCenter");
+    EXPECT_EQ(current(), 12);
+    tap(0);
+    EXPECT_EQ(current(), 13);
+    EXPECT_EQ(overlaysShown(), V{});
+    // The tin's tap areas kept their state (8 hidden, 9 shown): the first tap
+    // on the tin reaches the close-up's tap area and gives the tin back.
+    tap(0);
+    EXPECT_TRUE(overlayVisible(0));
+    EXPECT_FALSE(tapShown(8));
+    tap(8);
+    EXPECT_FALSE(overlayVisible(4));
+    EXPECT_TRUE(tapLive(8));
+    tap(8);
+    EXPECT_TRUE(overlayVisible(4));
+    tap(9);
+    EXPECT_FALSE(overlayVisible(4));
+    EXPECT_TRUE(tapLive(3));
+}
+
+// ---------------------------------------------------------------- place19, place20
+
+TEST_F(Room, ChestViewsFollowTheKeyAndTheSideLock) {
+    struct Case {
+        int place;
+        Flags flags;
+        V overlays, taps;
+    };
+    const std::vector<Case> cases = {
+        {19, {}, {}, {0, 1, 2, 3}},
+        {19, {{19, 1}}, {0}, {0, 1, 2}},
+        {19, {{20, 1}}, {0}, {0, 1, 2}},
+        {19, {{20, 1}, {21, 1}}, {0, 1}, {0, 1, 2}},
+        {20, {}, {}, {0, 1, 2}},
+        {20, {{20, 1}}, {0, 1}, {0, 1}},
+        {20, {{19, 1}}, {0, 1}, {0, 1}},
+        {20, {{19, 1}, {21, 1}}, {0, 2, 3}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        open(c.place, c.flags);
+        EXPECT_EQ(overlaysShown(), c.overlays) << "place" << c.place << " " << room::flagText(c.flags).substr(36, 8);
+        EXPECT_EQ(tapsShown(), c.taps) << "place" << c.place << " " << room::flagText(c.flags).substr(36, 8);
+    }
+}
+
+TEST_F(Room, ChestKeyWorksFromEitherSide) {
+    struct Case {
+        int place, keyhole, other;
+        const char* se;
+    };
+    for (const Case& c : {Case{19, 3, 20, "key-in1"}, Case{20, 2, 19, "shoulder-touch1"}}) {
+        open(c.place, {}, {10});
+        selectBox(0);
+        tap(c.keyhole);
+        EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{c.se}) << c.place;
+        EXPECT_EQ(box(0), -1) << c.place;
+        EXPECT_EQ(flag(c.place), 1) << c.place;
+        EXPECT_EQ(place().placeFlagNo, 1) << c.place;
+        EXPECT_EQ(flag(c.other), 0) << c.place;
+        EXPECT_FALSE(tapShown(c.keyhole)) << c.place;
+        EXPECT_TRUE(overlayShown(0)) << c.place;
+        EXPECT_EQ(overlayShown(1), c.place == 20) << c.place;
+        // The other view shows it turned, with its own keyhole gone.
+        GamesceneController::Find()->MovePlace(c.other);
+        EXPECT_TRUE(overlayShown(0)) << c.place;
+        EXPECT_FALSE(tapShown(c.other == 19 ? 3 : 2)) << c.place;
+    }
+}
+
+TEST_F(Room, ChestKeyholesWantTheChestKey) {
+    for (int p : {19, 20}) {
+        open(p, {}, {8, 10});
+        selectBox(0);
+        tap(p == 19 ? 3 : 2);
+        EXPECT_EQ(box(0), 8);
+        EXPECT_EQ(box(1), 10);
+        EXPECT_EQ(flag(p), 0);
+        EXPECT_TRUE(SoundController::takePlayed().empty());
+        EXPECT_EQ(overlaysShown(), V{});
+    }
+}
+
+TEST_F(Room, ChestViewsLeadOn) {
+    struct Case {
+        int place;
+        Flags flags;
+        int tapArea, to;
+    };
+    for (const Case& c : std::vector<Case>{{19, {}, 0, 20},
+                                           {19, {}, 1, 23},
+                                           {19, {}, 2, 24},
+                                           {20, {}, 0, 21},
+                                           {20, {{21, 1}}, 0, 20},
+                                           {20, {}, 1, 20},
+                                           {20, {{21, 1}}, 1, 22}}) {
+        open(c.place, c.flags);
+        tap(c.tapArea);
+        EXPECT_EQ(current(), c.to) << "place" << c.place << " tap area " << c.tapArea;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The four walls (place1 to place4) on the shipped scene: what each shows for
+// the flags of the moment, where each tap area leads, place1's closing
+// sequence and place2's slot board.
+#include <algorithm>
+
+#include "room_fixture.h"
+
+namespace {
+
+using room::Flags;
+using room::Room;
+using V = std::vector<int>;
+
+struct Look {
+    const char* name;
+    Flags flags;
+    V overlays, taps;  // the shown ones
+};
+
+void checkLooks(Room& r, int place, const std::vector<Look>& looks) {
+    for (const Look& l : looks) {
+        r.open(place, l.flags);
+        EXPECT_EQ(r.overlaysShown(), l.overlays) << "place" << place << ": " << l.name;
+        EXPECT_EQ(r.tapsShown(), l.taps) << "place" << place << ": " << l.name;
+    }
+}
+
+struct Lead {
+    const char* name;
+    Flags flags;
+    int tapArea, to;  // `to` the place reached; the same place when nothing happens
+};
+
+void checkLeads(Room& r, int place, const std::vector<Lead>& leads) {
+    for (const Lead& l : leads) {
+        r.open(place, l.flags);
+        r.tap(l.tapArea);
+        EXPECT_EQ(r.current(), l.to) << "place" << place << " tap area " << l.tapArea << ": " << l.name;
+    }
+}
+
+TEST_F(Room, Place1ShowsWhatHasBeenSolved) {
+    checkLooks(*this, 1,
+               {
+                   {"nothing solved", {}, {}, {0, 1, 2, 3}},
+                   {"hatch open", {{28, 1}}, {0}, {0, 1, 2, 3}},
+                   {"battery taken: the empty hatch only", {{28, 1}, {39, 1}}, {1}, {0, 1, 2, 3}},
+                   {"cannon loaded, not fired", {{34, 1}}, {}, {0, 1, 2, 3}},
+                   {"hole with the key", {{34, 2}}, {2, 3}, {0, 1, 2, 3, 4}},
+                   {"hole, key taken", {{34, 2}, {7, 1}}, {2}, {0, 1, 2, 3, 4}},
+                   {"keypad solved", {{10, 2}}, {}, {0, 1, 2, 3}},
+                   {"board lit", {{10, 3}}, {4}, {0, 1, 2, 3}},
+                   {"knob out", {{10, 4}}, {5}, {0, 1, 2, 3}},
+               });
+}
+
+TEST_F(Room, Place1LeadsOn) {
+    checkLeads(*this, 1,
+               {
+                   {"door, still locked", {}, 0, 0},
+                   {"side table", {}, 1, 5},
+                   {"cabinet: knob turned", {{11, 1}}, 2, 38},
+                   {"cabinet: knob turned, whatever flag 10", {{11, 1}, {10, 4}}, 2, 38},
+                   {"cabinet: knob out", {{10, 4}}, 2, 11},
+                   {"cabinet: keypad solved, gear not taken", {{10, 2}}, 2, 38},
+                   {"cabinet: keypad solved, gear taken", {{10, 2}, {38, 1}}, 2, 10},
+                   {"cabinet: nothing yet", {}, 2, 10},
+                   {"cabinet: cap fitted", {{10, 1}}, 2, 10},
+                   {"cabinet: board lit", {{10, 3}}, 2, 10},
+                   {"cabinet: flag 11 neither 0 nor 1", {{10, 4}, {11, 2}}, 2, 10},
+                   {"hatch shut", {}, 3, 1},
+                   {"hatch open", {{28, 1}}, 3, 39},
+                   {"hatch emptied", {{28, 1}, {39, 1}}, 3, 40},
+                   {"hatch emptied, whatever flag 28", {{39, 1}}, 3, 40},
+                   {"hole", {{34, 2}}, 4, 7},
+               });
+}
+
+TEST_F(Room, Place1DoorEndsTheGameAndALaterVisitStartsAfresh) {
+    open(1, {{0, 1}, {28, 1}});
+    eng::SceneObject clear = eng::find("ClearCanvas");
+    ASSERT_FALSE(clear.shownSelf());
+    tap(0);
+    EXPECT_EQ(tapsShown(), V{});
+    EXPECT_TRUE(overlayShown(6));
+    EXPECT_TRUE(overlayShown(0));  // the rest of the view stays as it was
+    // A tap anywhere in the view does nothing now; the move buttons still work.
+    for (int i = 0; i < 5; ++i) tap(i);
+    EXPECT_EQ(current(), 1);
+    game->wait(0.9);
+    EXPECT_FALSE(clear.shownSelf());
+    EXPECT_TRUE(SoundController::takePlayed().empty());
+    game->wait(0.2);
+    EXPECT_TRUE(clear.shownSelf());
+    EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"soundlogo36"});
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(flag(0), 1);
+
+    // Back from the normal state: screen and open door gone, the door tappable.
+    GamesceneController::Find()->MovePlace(1);
+    EXPECT_FALSE(clear.shownSelf());
+    EXPECT_FALSE(overlayShown(6));
+    EXPECT_EQ(tapsShown(), (V{0, 1, 2, 3}));
+}
+
+TEST_F(Room, Place1ClosingRoutineRunsOnAfterAMove) {
+    open(1, {{0, 1}});
+    tap(0);
+    game->click("MoveBtnRight");
+    EXPECT_EQ(current(), 2);
+    game->wait(1.1);
+    EXPECT_TRUE(eng::find("ClearCanvas").shownSelf());
+    EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"soundlogo36"});
+    EXPECT_EQ(current(), 2);
+}
+
+TEST_F(Room, Place2ShowsTheChestAndTheBoard) {
+    checkLooks(*this, 2,
+               {
+                   {"nothing solved", {}, {1, 2, 3, 4}, {0, 1}},
+                   {"key used in front", {{19, 1}}, {0, 1, 2, 3, 4}, {0, 1}},
+                   {"key used on the side", {{20, 1}}, {0, 1, 2, 3, 4}, {0, 1}},
+                   {"side lock solved", {{19, 1}, {21, 1}}, {0, 1, 2, 3, 4, 5}, {0, 1}},
+               });
+    checkLeads(*this, 2, {{"desk", {}, 0, 12}, {"chest", {}, 1, 19}});
+}
+
+struct Slots {
+    const char* name;
+    int place;
+    Flags flags;
+    std::vector<std::string> sprites;  // on the slot overlays, in slot order
+    int warnings;
+};
+
+TEST_F(Room, SlotBoardsDrawTheSlotFlags) {
+    const std::string p2 = "roomBG/place2/place2diff", p12 = "roomBG/place12/place12diff";
+    const std::vector<Slots> cases = {
+        {"desk view, empty", 2, {}, {"", "", "", ""}, 0},
+        {"desk view", 2, {{42, 2}, {43, 0}, {44, 4}, {45, 1}}, {p2 + "2", "", p2 + "12", p2 + "13"}, 0},
+        {"desk view, highest", 2, {{42, 4}, {43, 4}, {44, 4}, {45, 4}}, {p2 + "4", p2 + "8", p2 + "12", p2 + "16"}, 0},
+        {"desk view, edited save", 2, {{42, 5}, {43, -1}, {44, 99}, {45, 3}}, {"", "", "", p2 + "15"}, 3},
+        {"close view", 12, {{42, 1}, {43, 0}, {44, 4}, {45, 2}}, {p12 + "0", "", p12 + "11", p12 + "13"}, 0},
+        {"close view, highest", 12, {{42, 4}, {43, 4}, {44, 4}, {45, 4}}, {p12 + "3", p12 + "7", p12 + "11", p12 + "15"}, 0},
+        {"close view, edited save", 12, {{42, -5}, {43, 2}, {44, 17}, {45, 5}}, {"", p12 + "5", "", ""}, 3},
+    };
+    for (const Slots& c : cases) {
+        open(c.place, c.flags);
+        int first = c.place == 2 ? 1 : 0;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(sprite(first + k), c.sprites[static_cast<size_t>(k)]) << c.name << " slot " << k;
+            EXPECT_TRUE(overlayVisible(first + k)) << c.name << " slot " << k;
+        }
+        // Only the slots are chosen: the desk view's other two overlays keep their pictures.
+        if (c.place == 2) {
+            EXPECT_EQ(sprite(0), p2 + "0") << c.name;
+            EXPECT_EQ(sprite(5), p2 + "17") << c.name;
+        }
+        // Warnings from this StartPlace: the fixture took the log just after it.
+        GamesceneController::Find()->MovePlace(c.place);
+        auto log = fixture::log();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find("slot flag") != std::string::npos; }),
+                  c.warnings)
+            << c.name;
+    }
+}
+
+TEST_F(Room, SlotPicturesGoWhenTheViewEnds) {
+    open(2, {{42, 1}, {19, 1}});
+    GamesceneController::Find()->MovePlace(1);
+    auto* p2 = eng::find("place2").get<Place>();
+    for (const eng::SceneObject& o : p2->bgDiffs) EXPECT_FALSE(o.get<eng::SpriteDisplay>()->sprite());
+    for (const eng::Sprite& s : p2->bgDiffsImg) EXPECT_EQ(eng::resources().refsOf(s.path()), 0) << s.path();
+}
+
+TEST_F(Room, Place3ShowsTheGearAndTheSafe) {
+    checkLooks(*this, 3,
+               {
+                   {"nothing solved", {}, {}, {0, 1}},
+                   {"gear fitted", {{28, 1}}, {0}, {0, 1}},
+                   {"safe open", {{25, 1}}, {1}, {0, 1}},
+                   {"both", {{28, 1}, {25, 1}}, {0, 1}, {0, 1}},
+               });
+    checkLeads(*this, 3, {{"safe", {}, 0, 25}, {"bookcase", {}, 1, 27}});
+}
+
+TEST_F(Room, Place4ShowsWhatHasBeenSolved) {
+    checkLooks(*this, 4,
+               {
+                   {"nothing solved", {}, {3}, {0, 1, 2, 3, 4}},
+                   {"cap on the red box", {{31, 1}}, {0, 3}, {0, 1, 2, 3, 4}},
+                   {"red box open, its cap inside", {{31, 2}}, {0, 1, 2, 3}, {0, 2, 3, 4, 5}},
+                   {"red box open, cap taken", {{31, 2}, {33, 1}}, {0, 1, 3}, {0, 2, 3, 4, 5}},
+                   {"cap taken before the box opened", {{33, 1}}, {3}, {0, 1, 2, 3, 4}},
+                   {"star taken", {{37, 1}}, {}, {0, 1, 2, 3, 4}},
+                   {"cannon solved: the lamp", {{34, 1}}, {3, 6}, {0, 1, 2, 3, 4}},
+                   {"cannon fired", {{34, 2}}, {3, 6}, {0, 1, 2, 3, 4}},
+                   {"panel open: no lamp", {{34, 1}, {25, 1}}, {3, 4}, {0, 1, 2, 3, 4}},
+                   {"panel's chest open", {{25, 1}, {8, 1}}, {3, 4, 5}, {0, 1, 2, 3, 4}},
+               });
+}
+
+TEST_F(Room, Place4LeadsOn) {
+    checkLeads(*this, 4,
+               {
+                   {"window", {}, 0, 29},
+                   {"red box", {}, 1, 30},
+                   {"red box, cap on", {{31, 1}}, 1, 30},
+                   {"red box open", {{31, 2}}, 5, 32},
+                   {"cannon", {}, 2, 34},
+                   {"cannon solved", {{34, 1}}, 2, 34},
+                   {"cannon fired", {{34, 2}}, 2, 4},
+                   {"panel", {}, 3, 35},
+                   {"basket", {}, 4, 37},
+                   {"basket, panel open", {{25, 1}}, 4, 4},
+               });
+}
+
+TEST_F(Room, WalkingRightGoesRoundTheRoom) {
+    open(1);
+    for (int next : {2, 3, 4, 1}) {
+        game->click("MoveBtnRight");
+        EXPECT_EQ(current(), next);
+    }
+    for (int next : {4, 3, 2, 1}) {
+        game->click("MoveBtnLeft");
+        EXPECT_EQ(current(), next);
+    }
+}
+
+}  // namespace

@@ -29,6 +29,11 @@ constexpr double dialogY = -100, dialogW = 520, dialogH = 560;
 constexpr double dialogImgY = -150, dialogImgSize = 300;
 constexpr double dialogCloseX = 215, dialogCloseY = -335, dialogCloseSize = 64;
 constexpr double combineY = 110, combineW = 260, combineH = 70;
+// the help button, in the view's top-right corner (no tap area goes there)
+constexpr double helpX = 282, helpY = -442, helpSize = 60;
+// the clear screen's two ways out, side by side
+constexpr double clearBtnY = 320, clearBtnH = 84;
+constexpr double clearOutsideX = -140, clearOutsideW = 300, clearCloseX = 160, clearCloseW = 240;
 }  // namespace layout
 
 }  // namespace content

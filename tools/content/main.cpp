@@ -25,8 +25,9 @@ using namespace content;
 
 namespace {
 
-// Where the move buttons sit, in view pixels, grown by a margin: no tap area
-// may reach under them, or a tap on a button would also tap the room.
+// Where the move buttons and the help button sit, in view pixels, grown by a
+// margin: no tap area may reach under them, or a tap on a button would be
+// taken by the button instead of the room.
 std::vector<R> buttonZones() {
     using namespace layout;
     const double m = 8;
@@ -35,7 +36,7 @@ std::vector<R> buttonZones() {
         return R{cx - w / 2 + kViewW / 2.0, cy - h / 2 + (kViewH / 2.0 + kViewCenterY), w, h};
     };
     return {view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m), view(sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m),
-            view(0, backBtnY, backBtnW, backBtnH).inset(-m)};
+            view(0, backBtnY, backBtnW, backBtnH).inset(-m), view(helpX, helpY, helpSize, helpSize).inset(-m)};
 }
 
 int checkPlaces(const std::vector<Place>& places) {
@@ -55,7 +56,7 @@ int checkPlaces(const std::vector<Place>& places) {
             if (!names.insert(t.name).second) bad(p, "tap area name '" + t.name + "' used twice");
             if (!view.contains(t.r)) bad(p, "tap area '" + t.name + "' leaves the view");
             for (const R& z : buttonZones())
-                if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a move button");
+                if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a move or help button");
             if (t.parent >= static_cast<int>(p.overlays.size()) || t.drawIn >= static_cast<int>(p.overlays.size()))
                 bad(p, "tap area '" + t.name + "' names a missing overlay");
         }
@@ -320,7 +321,7 @@ int main(int argc, char** argv) {
 
     Writer w{assets / "Resources"};
     // Start the generated folders afresh so no stale picture is left behind
-    // (se/ holds the sounds and is not ours).
+    // (se/ and bgm/ hold the sounds and the music and are not ours).
     for (const char* d : {"roomBG", "ui", "items", "title"}) fs::remove_all(w.res / d);
     for (const Place& p : places) drawPlace(w, p);
     for (const Art& a : screenArt()) {

@@ -1,6 +1,6 @@
 // sfxgen: renders every sound effect of the game from scratch.
 //
-//   sfxgen OUTDIR
+//   sfxgen OUTDIR        (Assets/Resources/se; the music goes beside it, into ../bgm)
 //
 // Writes 16-bit PCM mono WAV files at 22050 Hz into OUTDIR, one per clip
 // (the clip name is the file name without ".wav"). Everything is additive
@@ -465,6 +465,89 @@ Buffer button1() {
     return b;
 }
 
+// ---- music
+
+// A soft electric-piano note: a few harmonics with their own decays and a
+// gentle attack, so chords blend instead of clicking.
+void keys(Buffer& b, double t0, int note, double amp, double tau) {
+    const double f = midiHz(note);
+    mode(b, t0, f, amp, tau, 0.012);
+    mode(b, t0, f * 2.0, amp * 0.28, tau * 0.55, 0.008);
+    mode(b, t0, f * 3.0, amp * 0.08, tau * 0.35, 0.006);
+    mode(b, t0, f * 0.5, amp * 0.10, tau * 0.8, 0.02);
+}
+
+// A held tone with slow swells, for the pad and the bass.
+void held(Buffer& b, double t0, int note, double amp, double length, double attack, double release,
+          std::initializer_list<Overtone> partials) {
+    const double f = midiHz(note);
+    const std::size_t i0 = sampleAt(t0);
+    const std::size_t end = std::min(b.size(), i0 + sampleAt(length + release));
+    for (std::size_t i = i0; i < end; ++i) {
+        const double t = static_cast<double>(i - i0) / kRate;
+        const double env = gate(t, attack, std::max(0.0, length - attack), release);
+        double s = 0.0;
+        for (const Overtone& p : partials)
+            if (f * p.ratio < kNyquistGuard) s += p.amp * std::sin(kTwoPi * f * p.ratio * t);
+        b[i] += amp * env * s;
+    }
+}
+
+// The room's music: a calm minor-key loop of eight bars at 90 beats a
+// minute (about 21 s). Notes that ring past the end are folded back onto the
+// start, so the last bar flows into the first with no gap and no click.
+Buffer room1() {
+    const double beat = 60.0 / 90.0, bar = 4 * beat, loop = 8 * bar;
+    Buffer b = silence(loop + 4.0);
+    // Am  F  C  G | Am  F  Dm  E: root, then the chord tones above it
+    struct Chord {
+        int root;
+        int tones[3];
+    };
+    const Chord chords[8] = {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}},
+                             {45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}}};
+    const std::initializer_list<Overtone> padTone = {{1.0, 1.0, 1.0}, {2.0, 0.18, 1.0}, {3.0, 0.05, 1.0}};
+    const std::initializer_list<Overtone> bassTone = {{1.0, 1.0, 1.0}, {2.0, 0.30, 1.0}, {3.0, 0.08, 1.0}};
+    for (int k = 0; k < 8; ++k) {
+        const double t = k * bar;
+        const Chord& c = chords[k];
+        // pad: the chord held through the bar, swelling in and out
+        for (int n : c.tones) held(b, t, n, 0.055, bar, 0.35, 0.9, padTone);
+        // bass: root on beats 1 and 3, the fifth on beat 4
+        held(b, t, c.root, 0.26, beat * 1.7, 0.02, 0.25, bassTone);
+        held(b, t + 2 * beat, c.root, 0.20, beat * 0.9, 0.02, 0.2, bassTone);
+        held(b, t + 3 * beat, c.root + 7, 0.16, beat * 0.8, 0.02, 0.2, bassTone);
+        // keys: a broken chord in eighths, up and back
+        const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+        for (int e = 0; e < 8; ++e) {
+            int n = c.tones[pattern[e]] + (e == 5 ? 12 : 0);
+            keys(b, t + e * beat / 2, n, e % 2 == 0 ? 0.16 : 0.11, 0.45);
+        }
+    }
+    // a sparse tune over it (A minor pentatonic), one phrase per two bars
+    struct Note {
+        double beat;
+        int note;
+        double len;
+    };
+    const Note tune[] = {
+        {0, 76, 1.5},  {1.5, 74, 0.5}, {2, 72, 1},   {3, 69, 1},   {4, 72, 2},   {6, 74, 1},   {7, 76, 1},
+        {8, 79, 1.5},  {9.5, 76, 0.5}, {10, 74, 2},  {12, 71, 2},  {14, 74, 1},  {15, 72, 1},
+        {16, 76, 1.5}, {17.5, 74, 0.5}, {18, 72, 1}, {19, 69, 1},  {20, 72, 2},  {22, 77, 1},  {23, 76, 1},
+        {24, 74, 2},   {26, 72, 1},    {27, 74, 1},  {28, 71, 3},  {31, 68, 1},
+    };
+    const std::initializer_list<Overtone> flute = {{1.0, 1.0, 1.0}, {2.0, 0.12, 1.0}, {3.0, 0.04, 1.0}};
+    for (const Note& n : tune) held(b, n.beat * beat, n.note, 0.10, n.len * beat * 0.92, 0.05, 0.3, flute);
+
+    // fold the tail over the start: the loop is continuous
+    const std::size_t len = sampleAt(loop);
+    Buffer out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(len));
+    for (std::size_t i = len; i < b.size(); ++i) out[i % len] += b[i];
+    normalise(out);
+    for (double& s : out) s *= 0.7;  // under the sound effects
+    return out;
+}
+
 // ---- output
 
 void put16(std::string& out, std::uint16_t v) {
@@ -521,6 +604,11 @@ const SoundClip kClips[] = {
     {"button1", button1},
 };
 
+// Music clips go to their own folder beside the sound effects.
+const SoundClip kMusic[] = {
+    {"room1", room1},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -537,9 +625,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const SoundClip& clip : kClips) {
+    std::vector<std::pair<const SoundClip*, std::filesystem::path>> jobs;
+    for (const SoundClip& clip : kClips) jobs.push_back({&clip, dir / (std::string(clip.name) + ".wav")});
+    std::filesystem::create_directories(dir.parent_path() / "bgm", ec);
+    for (const SoundClip& clip : kMusic) jobs.push_back({&clip, dir.parent_path() / "bgm" / (std::string(clip.name) + ".wav")});
+    for (const auto& [c, path] : jobs) {
+        const SoundClip& clip = *c;
         const Buffer b = clip.render();
-        const std::filesystem::path path = dir / (std::string(clip.name) + ".wav");
         if (!writeWav(path, b)) {
             std::fprintf(stderr, "sfxgen: cannot write %s\n", path.string().c_str());
             ++failures;

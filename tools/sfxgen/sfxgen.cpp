@@ -335,12 +335,18 @@ Buffer switch1() {
     return b;
 }
 
-// A piece dropping into its slot: soft low thunk with a tiny click on top.
+// A piece dropping into its slot: soft low thunk, a wooden knock and a tiny
+// click on top.
 Buffer goPiece1() {
     Buffer b = silence(0.3);
     Noise n(0x60B1ECEu);
     glide(b, 0.005, 190.0, 95.0, 0.030, 1.0, 0.050, 0.002);
     burst(b, n, 0.005, 0.35, 0.001, 0.015, Biquad(Kind::LowPass, 600.0, 0.7));
+    // the wooden piece knocking the rim: the part a phone's small speaker
+    // plays, where the thunk itself is too low for it
+    mode(b, 0.005, 430.0, 0.45, 0.030, 0.001);
+    mode(b, 0.005, 1010.0, 0.28, 0.018, 0.001);
+    mode(b, 0.005, 1690.0, 0.14, 0.010, 0.001);
     burst(b, n, 0.028, 0.25, 0.0003, 0.0015, Biquad(Kind::HighPass, 4000.0, 0.7));
     mode(b, 0.028, 2800.0, 0.20, 0.005);
     finish(b, 0.03);
@@ -360,26 +366,41 @@ Buffer correct2() {
     return b;
 }
 
-// Tapping someone on the shoulder: a soft brush of cloth and a muffled pat.
+// The chest key turned in the chest's side lock: the key's tip ticks on the
+// plate, a short grind as it turns, the catch clacks free and the side panel
+// knocks loose in its frame. Lower and woodier than key-in1, which is the
+// same key going into the front lock.
 Buffer shoulderTouch1() {
-    Buffer b = silence(0.3);
+    Buffer b = silence(0.45);
     Noise n(0xC107Bu);
-    Wobble grain(0x7E11u, 60.0);
-    const auto rustle = [&](double t0, double len, double g) {
-        Biquad bp(Kind::BandPass, 1300.0, 0.7);
-        Biquad lp(Kind::LowPass, 3500.0, 0.7);
+    Wobble grain(0x7E11u, 70.0);
+    // the tip on the plate
+    burst(b, n, 0.004, 0.45, 0.0003, 0.002, Biquad(Kind::HighPass, 3000.0, 0.7));
+    mode(b, 0.004, 3650.0, 0.30, 0.006);
+    // the turn: a short, uneven grind
+    {
+        const double t0 = 0.045, len = 0.12;
+        Biquad bp(Kind::BandPass, 2100.0, 2.0);
         const std::size_t i0 = sampleAt(t0);
         const std::size_t end = std::min(b.size(), i0 + sampleAt(len));
         for (std::size_t i = i0; i < end; ++i) {
             const double t = static_cast<double>(i - i0) / kRate;
-            const double env = gate(t, 0.025, 0.0, len - 0.025) * std::exp(-t / 0.08);
-            b[i] += g * env * (0.4 + 0.6 * grain.next()) * lp(bp(n.white()));
+            bp.set(2300.0 - 700.0 * (t / len), 2.0);
+            b[i] += 0.55 * gate(t, 0.015, len - 0.035, 0.02) * (0.3 + 0.7 * grain.next()) * bp(n.white());
         }
-    };
-    rustle(0.000, 0.16, 1.0);
-    rustle(0.115, 0.17, 0.5);
-    glide(b, 0.020, 170.0, 120.0, 0.02, 0.25, 0.03, 0.004);
-    finish(b, 0.03);
+    }
+    // the catch: two brass clacks close together, each knocking the wood
+    for (const auto& [t, g] : {std::pair{0.175, 1.0}, std::pair{0.2, 0.7}}) {
+        burst(b, n, t, 0.7 * g, 0.0004, 0.003, Biquad(Kind::BandPass, 2000.0, 0.9));
+        mode(b, t, 1420.0, 0.40 * g, 0.020);
+        mode(b, t, 2330.0, 0.25 * g, 0.014);
+        mode(b, t, 330.0, 0.45 * g, 0.030, 0.001);
+        mode(b, t, 745.0, 0.30 * g, 0.022, 0.001);
+    }
+    // the panel settles
+    glide(b, 0.215, 300.0, 190.0, 0.02, 0.55, 0.05, 0.002);
+    mode(b, 0.215, 620.0, 0.30, 0.045, 0.002);
+    finish(b, 0.04);
     return b;
 }
 
@@ -390,10 +411,11 @@ Buffer doorknob1() {
     double t = 0.025;
     for (int k = 0; k < 6; ++k) {
         const double g = n.range(0.7, 1.0);
-        burst(b, n, t, 0.40 * g, 0.0003, 0.0015, Biquad(Kind::HighPass, 3000.0, 0.7));
-        mode(b, t, n.range(2500.0, 2700.0), 0.35 * g, 0.008);
-        mode(b, t, n.range(4200.0, 4400.0), 0.20 * g, 0.005);
-        mode(b, t, 700.0, 0.15 * g, 0.006, 0.001);
+        // loud enough to be heard before the latch on a phone's speaker
+        burst(b, n, t, 0.65 * g, 0.0003, 0.0015, Biquad(Kind::HighPass, 3000.0, 0.7));
+        mode(b, t, n.range(2500.0, 2700.0), 0.55 * g, 0.008);
+        mode(b, t, n.range(4200.0, 4400.0), 0.30 * g, 0.005);
+        mode(b, t, 700.0, 0.25 * g, 0.006, 0.001);
         t += 0.038 + 0.005 * k;  // the turn slows as the spring tightens
     }
     const double tl = 0.41;

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "art.h"
 #include "desc.h"
@@ -207,15 +208,44 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
         groups.push_back(std::move(g));
     }
     const std::vector<Art> art = screenArt();
+    auto artOf = [&art](const std::string& path) -> const Art* {
+        for (const Art& a : art)
+            if (a.path == path) return &a;
+        return nullptr;
+    };
+    // A full screen as the player sees it: pictures laid over each other at
+    // their places (x, y of their top-left corner, in the screen's units).
+    using Layer = std::tuple<std::string, double, double>;
+    auto screen = [&artOf](const std::string& label, double w, double h, std::vector<Layer> layers) {
+        return Tile{label,
+                    [&artOf, layers](Canvas& c) {
+                        for (const auto& [path, x, y] : layers)
+                            if (const Art* a = artOf(path)) {
+                                c.save();
+                                cairo_translate(c.cr(), x, y);
+                                a->draw(c);
+                                c.restore();
+                            }
+                    },
+                    static_cast<int>(w), static_cast<int>(h)};
+    };
+    using namespace layout;
     Group screens{"screens", {}}, items{"items", {}};
-    for (const Art& a : art) {
-        std::string name = a.path.substr(a.path.find('/') + 1);
-        Tile t{name, [&a](Canvas& c) { a.draw(c); }, static_cast<int>(a.w), static_cast<int>(a.h)};
+    screens.tiles.push_back(screen("title", 800, 1400,
+                                   {{"title/title", 0, 0}, {"title/start", 230, 862}, {"title/restart", 230, 978}}));
+    screens.tiles.push_back(screen("help: doorOpen1", 640, 960,
+                                   {{"ui/doorOpen1", 0, 0}, {"ui/openText1", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
+    screens.tiles.push_back(screen("clear", 640, 960,
+                                   {{"ui/clear", 0, 0},
+                                    {"ui/clearText", 40, 130},
+                                    {"ui/clearOutside", 320 + clearOutsideX - clearOutsideW / 2, 480 + clearBtnY - clearBtnH / 2},
+                                    {"ui/clearClose", 320 + clearCloseX - clearCloseW / 2, 480 + clearBtnY - clearBtnH / 2}}));
+    screens.tiles.push_back(screen("ending: doorOpen0", 640, 960,
+                                   {{"ui/doorOpen0", 0, 0}, {"ui/openText0", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
+    screens.tiles.push_back(screen("backdrop", 800, 1400, {{"ui/backdrop", 0, 0}}));
+    for (const Art& a : art)
         if (a.path.rfind("items/", 0) == 0)
-            items.tiles.push_back(t);
-        else if (a.w >= 560 && a.h >= 960)
-            screens.tiles.push_back(t);
-    }
+            items.tiles.push_back({a.path.substr(6), [&a](Canvas& c) { a.draw(c); }, static_cast<int>(a.w), static_cast<int>(a.h)});
     groups.push_back(std::move(screens));
     groups.push_back(std::move(items));
 

@@ -214,3 +214,17 @@ TEST(Validate, EveryLockAnswerIsInTheCluesTable) {
     }
     EXPECT_GT(locks, 0);
 }
+
+// The safe's wheels move in pairs (wheel 0 with wheel 2), so only answers
+// with wheel 0 + wheel 2 even can be dialled; place25's own check must say so.
+TEST(Validate, AnAnswerTheSafeCannotReachIsReported) {
+    if (!scripted(25)) GTEST_SKIP() << "place25 has no script yet";
+    std::string dir = brokenCopy();
+    std::vector<json> objects = gameObjects(dir);
+    objectNamed(objects, "place25")["components"][0]["fields"]["btnAns"] = {5, 2, 6};
+    writeGameObjects(dir, objects);
+    int status = -1;
+    std::string out = validate(dir, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("place25: "), std::string::npos) << out;
+}

@@ -108,6 +108,56 @@ float drawnShare(const eng::BoxCollider& col, eng::Vec2 centre, const std::vecto
     return drawn / float(n * n);
 }
 
+void checkPlaceTapAreas(const std::string& me, const eng::SceneObject& background,
+                        const std::vector<eng::SceneObject>& overlays, const std::vector<eng::SceneObject>& tapAreas,
+                        const std::vector<std::string>& spritePaths, const std::vector<Control>& controls,
+                        const std::string& layout, std::vector<std::string>& problems) {
+    const eng::Size screen = eng::screenSize();
+    const eng::Camera& cam = eng::mainCamera();
+
+    std::vector<Picture> pics;
+    for (const std::string& path : spritePaths) {
+        eng::Sprite s = eng::resources().loadSprite(path);
+        if (!s) continue;  // reported as missing by the place
+        Picture p{path, s.image(), 0};
+        p.common = mostCommon(*p.img);
+        pics.push_back(p);
+        eng::resources().unloadSprite(s);  // the store keeps it until releaseUnused
+    }
+    std::vector<Display> displays = {displayOf(background, pics)};
+    for (const eng::SceneObject& ov : overlays) displays.push_back(displayOf(ov, pics));
+
+    for (size_t i = 0; i < tapAreas.size(); ++i) {
+        const eng::SceneObject& t = tapAreas[i];
+        auto* col = t.get<eng::BoxCollider>();
+        if (!col) continue;  // reported by the place
+        const std::string what = me + ": tap area " + std::to_string(i) + " '" + t.name() + "'";
+        eng::Vec2 c = t.worldPosition();
+        c.x += col->offset.x;
+        c.y += col->offset.y;
+        // view pixels as the content tables give them (origin top-left of the view)
+        const std::string at = " (view " + num(c.x + 320) + ", " + num(480 - c.y) + ")";
+
+        eng::Vec2 a = cam.worldToScreen({c.x - col->size.x / 2, c.y + col->size.y / 2}, screen);
+        eng::Vec2 b = cam.worldToScreen({c.x + col->size.x / 2, c.y - col->size.y / 2}, screen);
+        Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        for (const Control& ctl : controls)
+            if (box.overlaps(ctl.box))
+                problems.push_back(what + at + " lies under the control '" + ctl.name + "' in the " + layout +
+                                   " layout: a tap there presses the control; move the tap area off it");
+
+        bool centreDrawn = false;
+        float share = drawnShare(*col, c, displays, centreDrawn);
+        // A ring (a gear, a knob) may show the wall through its middle, so an
+        // empty centre counts only when little else is drawn either.
+        if (share < 0.2f || (!centreDrawn && share < 0.5f))
+            problems.push_back(what + at + " is over bare wall or nothing in every picture of the place (" +
+                               std::to_string(static_cast<int>(share * 100)) +
+                               "% of it drawn" + (centreDrawn ? "" : ", not its centre") +
+                               "): draw the thing it stands for under it, or move it onto that thing");
+    }
+}
+
 }  // namespace
 
 void checkTapAreas(const std::vector<eng::SceneObject>& objects, std::vector<std::string>& problems) {
@@ -135,47 +185,8 @@ void checkTapAreas(const std::vector<eng::SceneObject>& objects, std::vector<std
     for (const eng::SceneObject& po : game->places) {
         const Place* place = po.get<Place>();
         if (!place) continue;  // reported by the controller's own check
-        const std::string me = place->typeName();
-
-        std::vector<Picture> pics;
-        for (const std::string& path : place->spritePaths()) {
-            eng::Sprite s = eng::resources().loadSprite(path);
-            if (!s) continue;  // reported as missing by the place
-            Picture p{path, s.image(), 0};
-            p.common = mostCommon(*p.img);
-            pics.push_back(p);
-            eng::resources().unloadSprite(s);  // the store keeps it until releaseUnused
-        }
-        std::vector<Display> displays = {displayOf(place->background, pics)};
-        for (const eng::SceneObject& ov : place->bgDiffs) displays.push_back(displayOf(ov, pics));
-
-        for (size_t i = 0; i < place->tapAreas.size(); ++i) {
-            const eng::SceneObject& t = place->tapAreas[i];
-            auto* col = t.get<eng::BoxCollider>();
-            if (!col) continue;  // reported by the place
-            const std::string what = me + ": tap area " + std::to_string(i) + " '" + t.name() + "'";
-            eng::Vec2 c = t.worldPosition();
-            c.x += col->offset.x;
-            c.y += col->offset.y;
-            // view pixels as the content tables give them (origin top-left of the view)
-            const std::string at = " (view " + num(c.x + 320) + ", " + num(480 - c.y) + ")";
-
-            eng::Vec2 a = cam.worldToScreen({c.x - col->size.x / 2, c.y + col->size.y / 2}, screen);
-            eng::Vec2 b = cam.worldToScreen({c.x + col->size.x / 2, c.y - col->size.y / 2}, screen);
-            Box box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-            for (const Control& ctl : controls)
-                if (box.overlaps(ctl.box))
-                    problems.push_back(what + at + " lies under the control '" + ctl.name + "' in the " + layout +
-                                       " layout: a tap there presses the control; move the tap area off it");
-
-            bool centreDrawn = false;
-            float share = drawnShare(*col, c, displays, centreDrawn);
-            if (!centreDrawn || share < 0.2f)
-                problems.push_back(what + at + " is over bare wall or nothing in every picture of the place (" +
-                                   std::to_string(static_cast<int>(share * 100)) +
-                                   "% of it drawn" + (centreDrawn ? "" : ", not its centre") +
-                                   "): draw the thing it stands for under it, or move it onto that thing");
-        }
+        checkPlaceTapAreas(place->typeName(), place->background, place->bgDiffs, place->tapAreas, place->spritePaths(),
+                           controls, layout, problems);
     }
     eng::resources().releaseUnused();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/components.h"
 #include "engine/prefs.h"
@@ -147,4 +148,26 @@ TEST(Screens, MusicLoopsWithoutAClick) {
     const size_t tenth = static_cast<size_t>(clip.sampleRate / 10);
     EXPECT_GT(rms(s.size() - tenth, tenth), 0.3 * rms(0, s.size() - 1));
     EXPECT_GT(rms(0, tenth), 0.3 * rms(0, s.size() - 1));
+}
+
+// Every clip the sound controller holds is a sound of its own: audible, and
+// no two the same file under different names.
+TEST(Screens, EverySoundEffectIsAudibleAndItsOwn) {
+    nlohmann::json scene = nlohmann::json::parse(assetText("Scenes/gameScene.json"));
+    std::vector<std::string> paths;
+    for (const auto& o : scene["objects"])
+        if (o["name"] == "SoundController") paths = o["components"][0]["fields"]["SE"].get<std::vector<std::string>>();
+    ASSERT_GE(paths.size(), 10u);
+    std::vector<std::vector<int16_t>> seen;
+    for (const std::string& p : paths) {
+        SCOPED_TRACE(p);
+        std::string bytes = assetText("Resources/" + p + ".wav");
+        eng::SoundClipData clip;
+        ASSERT_TRUE(eng::ResourceStore::decodeWav(std::vector<uint8_t>(bytes.begin(), bytes.end()), clip));
+        int peak = 0;
+        for (int16_t v : clip.pcm) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 8000);
+        for (const auto& other : seen) EXPECT_NE(other, clip.pcm);
+        seen.push_back(clip.pcm);
+    }
 }

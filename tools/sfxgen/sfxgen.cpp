@@ -566,7 +566,7 @@ Buffer room1() {
     Buffer out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(len));
     for (std::size_t i = len; i < b.size(); ++i) out[i % len] += b[i];
     normalise(out);
-    for (double& s : out) s *= 0.7;  // under the sound effects
+    for (double& s : out) s *= 0.5;  // well under the sound effects (about -19 dBFS RMS)
     return out;
 }
 

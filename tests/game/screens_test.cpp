@@ -29,16 +29,16 @@ std::string assetText(const std::string& rel) {
 }
 
 // The shipped title and game scenes, started in the game with a saved place.
-std::string savedAtPlace5() {
+std::string savedAtPlace5(const std::string& more) {
     std::string file = fixture::tempDir() + "/save.json";
-    std::ofstream(file) << R"({"currentPlace": 5})";
+    std::ofstream(file) << R"({"currentPlace": 5)" << more << "}";
     return file;
 }
 
 struct Played {
-    Played()
+    explicit Played(const std::string& moreSave = "")
         : game({{"gameScene", assetText("Scenes/gameScene.json")}, {"title", assetText("Scenes/title.json")}},
-               eng::Size{540, 960}, savedAtPlace5()) {
+               eng::Size{540, 960}, savedAtPlace5(moreSave)) {
         fixture::log();
         game.load("gameScene");
         game.frame();
@@ -50,6 +50,12 @@ struct Played {
     bool shown(const std::string& name) { return eng::find(name).shownInTree(); }
     std::string picture(const std::string& name) { return eng::find(name).get<eng::UIImage>()->sprite().path(); }
     bool moveEnabled() { return eng::find("MoveBtnCenter").get<eng::UIButton>()->enabled(); }
+    // A press and release on the middle of a control, through the pointer.
+    void press(const std::string& control) {
+        eng::RectF r = eng::find(control).get<eng::UIRect>()->screenRect();
+        float x = r.x + r.w / 2, y = r.y + r.h / 2;
+        game.frame({{eng::PointerEvent::Down, x, y}, {eng::PointerEvent::Up, x, y}});
+    }
 };
 
 }  // namespace
@@ -84,6 +90,23 @@ TEST(Screens, HelpCardShowsTheLockedDoorAndOnlyCloses) {
     EXPECT_TRUE(p.moveEnabled());
     EXPECT_NE(eng::find("GamesceneController"), eng::SceneObject());  // still in the game
     EXPECT_EQ(eng::prefs().getInt("currentPlace", -1), 5);             // nothing wiped
+}
+
+// With the item dialog open the help card cannot be opened: closing it would
+// enable the move buttons the dialog keeps disabled.
+TEST(Screens, HelpIsOutOfReachWhileTheItemDialogIsOpen) {
+    Played p(R"(, "boxitem0": 5)");
+    p.press("ItemBox0");
+    p.press("ItemBox0");
+    ASSERT_TRUE(p.shown("ItemDialog"));
+    ASSERT_FALSE(p.moveEnabled());
+    p.press("HelpButton");
+    EXPECT_FALSE(p.shown("DoorOpenImg"));
+    EXPECT_FALSE(p.moveEnabled());
+    p.press("ItemDialogClose");
+    EXPECT_FALSE(p.shown("ItemDialog"));
+    p.press("HelpButton");  // the dialog closed, help answers again
+    EXPECT_TRUE(p.shown("DoorOpenImg"));
 }
 
 TEST(Screens, BothWaysOutOfTheClearScreenStopTheMusicWipeAndLeadToTheTitle) {

@@ -29,6 +29,8 @@ constexpr double dialogY = -100, dialogW = 520, dialogH = 560;
 constexpr double dialogImgY = -150, dialogImgSize = 300;
 constexpr double dialogCloseX = 215, dialogCloseY = -335, dialogCloseSize = 64;
 constexpr double combineY = 110, combineW = 260, combineH = 70;
+// the item dialog's shade: everything above the item boxes, on any screen shape
+constexpr double shadeBottom = boxY - boxSize / 2 - 4, shadeH = 1600;
 // the help button, in the view's top-right corner (no tap area goes there)
 constexpr double helpX = 282, helpY = -442, helpSize = 60;
 // the clear screen's two ways out, side by side

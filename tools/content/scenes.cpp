@@ -214,6 +214,11 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                          {"closeButton", "ItemDialogClose"},
                                                          {"dialogItemImg", "ItemDialogImage"},
                                                          {"mainUIManager", "MainUIManager"}})};
+    // Keeps presses above the item boxes off the controls there while the
+    // dialog is open (the help button: its card would enable the move buttons
+    // the dialog has disabled). The boxes stay free: they pick the combine item.
+    s.add("ItemDialogShade", "ItemDialogShade", "ItemDialog")["components"] = {
+        uiRect(0, shadeBottom - shadeH / 2, 1600, shadeH, 19), uiButton()};
     s.add("ItemDialogImage", "ItemDialogImage", "ItemDialog")["components"] = {
         uiRect(0, dialogImgY, dialogImgSize, dialogImgSize, 21), uiImage("")};
     s.add("ItemDialogClose", "ItemDialogClose", "ItemDialog")["components"] = {

@@ -155,6 +155,7 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
     for (const std::string& name : scenes) {
         e.world().destroySceneObjects();
         e.world().flushDestroyed();
+        eng::takeCapturedLog();
         eng::SceneLoadResult r = eng::loadSceneFile(e.assetsDir() + "/Scenes/" + name + ".json");
         if (!r.ok) {
             out << r.error << "\n";
@@ -162,7 +163,13 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
             continue;
         }
         std::vector<std::string> found;
+        // A sprite or clip the scene names but the resources lack only warns
+        // at load (the game runs on with an empty picture or silence).
+        for (const std::string& line : eng::takeCapturedLog())
+            if (line.find("resources:") != std::string::npos)
+                found.push_back(line.substr(line.find("resources:")) + "; the scene file names it");
         for (eng::Script* s : r.scripts) s->validate(found);
+        checkTapAreas(r.objects, found);
         for (const std::string& p : found) out << name << ": " << p << "\n";
         problems += static_cast<int>(found.size());
     }

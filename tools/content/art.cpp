@@ -196,8 +196,10 @@ std::vector<Art> screenArt() {
         a.push_back({"ui/doorOpen" + std::to_string(k), 640, 960, 0.5, [k](Canvas& c) { bigDoor(c, k == 0); }});
         a.push_back({"ui/openText" + std::to_string(k), 560, 120, 1, [k](Canvas& c) {
                          c.rrect({4, 4, 552, 112}, 24, withAlpha(pal::black, 0.55));
-                         c.text(k == 0 ? "THE DOOR IS OPEN!" : "THE DOOR IS LOCKED", 280, 60, 40,
+                         c.text(k == 0 ? "THE DOOR IS OPEN!" : "THE DOOR IS LOCKED", 280, 44, 40,
                                 k == 0 ? pal::yellow : pal::paper);
+                         c.text(k == 0 ? "OK TAKES YOU BACK TO THE TITLE" : "FIND ITS KEY: TAP THINGS TO LOOK CLOSER",
+                                280, 90, 20, shade(pal::paper, 0.9), false);
                      }});
     }
     a.push_back({"ui/doorOpenClose", 280, 80, 2, [](Canvas& c) { pill(c, {4, 2, 272, 70}, pal::green, "OK", 34); }});
@@ -207,7 +209,17 @@ std::vector<Art> screenArt() {
                      c.text("ESCAPED!", 280, 80, 72, pal::yellow);
                      c.text("THANK YOU FOR PLAYING", 280, 150, 28, pal::paper);
                  }});
-    a.push_back({"ui/clearClose", 300, 84, 2, [](Canvas& c) { pill(c, {4, 2, 292, 74}, pal::teal, "TITLE", 34); }});
+    a.push_back({"ui/clearClose", clearCloseW, clearBtnH, 2,
+                 [](Canvas& c) { pill(c, {4, 2, clearCloseW - 8, clearBtnH - 10}, pal::teal, "TITLE", 34); }});
+    a.push_back({"ui/clearOutside", clearOutsideW, clearBtnH, 2,
+                 [](Canvas& c) { pill(c, {4, 2, clearOutsideW - 8, clearBtnH - 10}, pal::green, "STEP OUTSIDE", 30); }});
+    a.push_back({"ui/helpButton", helpSize, helpSize, 2, [](Canvas& c) {
+                     const double m = helpSize / 2;
+                     c.circle(m, m + 2, m - 4, withAlpha(pal::black, 0.35));
+                     c.circle(m, m, m - 4, withAlpha(pal::black, 0.45));
+                     c.ring(m, m, m - 6, withAlpha(pal::white, 0.7), 3);
+                     c.text("?", m, m + 1, 34, pal::white);
+                 }});
     for (int k = 0; k < 13; ++k)
         a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) { item(c, k, {6, 6, 116, 116}); }});
     a.push_back({"title/title", 800, 1400, 1, titlePicture});

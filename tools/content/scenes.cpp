@@ -15,6 +15,10 @@ using namespace layout;
 
 const char* const kClips[] = {"decision5", "donotopen1", "key-in1",     "switch1",    "go-piece1", "correct2",
                               "shoulder-touch1", "doorknob1", "cannon2", "soundlogo36", "button1"};
+// The room's music. No code names it: the controls the player presses in the
+// game start it (asking for the music already playing changes nothing), and
+// the ways out of the clear screen stop it.
+const char* const kMusic = "room1";
 
 // One scene file: objects in creation order, one object a line.
 class Scene {
@@ -76,7 +80,8 @@ J script(const std::string& type, J fields = J::object()) {
 void addSoundController(Scene& s) {
     J clips = J::array();
     for (const char* c : kClips) clips.push_back(std::string("se/") + c);
-    s.add("SoundController", "SoundController")["components"].push_back(script("SoundController", {{"SE", clips}}));
+    s.add("SoundController", "SoundController")["components"].push_back(
+        script("SoundController", {{"BGM", J::array({std::string("bgm/") + kMusic})}, {"SE", clips}}));
 }
 
 // The sound on/off control, top right, from the top of the screen.
@@ -87,6 +92,9 @@ void addSoundButton(Scene& s, int order) {
         rect, uiImage("ui/soundOn"), uiButton({click("SoundButton", "SoundToggle", "ToggleSound")}),
         script("SoundToggle", {{"soundOn", "ui/soundOn"}, {"soundOff", "ui/soundOff"}})};
 }
+
+J playMusic() { return click("SoundController", "SoundController", "PlayBGM", kMusic); }
+J stopMusic() { return click("SoundController", "SoundController", "StopBGM"); }
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
@@ -190,7 +198,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     };
     for (const MoveBtn& m : moves) {
         J& b = s.add(m.name, m.name, "MoveBtn");
-        J bindings = {click("GamesceneController", "GamesceneController", m.call)};
+        J bindings = {click("GamesceneController", "GamesceneController", m.call), playMusic()};
         // back: the centre button leads back from every close-up
         const bool isBack = std::string(m.name) == "MoveBtnCenter";
         b["components"] = {uiRect(m.x, m.y, m.w, m.h, 12), uiImage(m.sprite),
@@ -218,7 +226,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
         std::string name = "ItemBox" + std::to_string(i), img = name + "Item";
         J& b = s.add(name, name, "ItemBoxes");
         b["components"] = {uiRect(boxX(i), boxY, boxSize, boxSize, 10), uiImage("ui/itemboxFrame"),
-                           uiButton({click("ItemBoxes", "ItemController", "checkItemboxStatus", i)}),
+                           uiButton({click("ItemBoxes", "ItemController", "checkItemboxStatus", i), playMusic()}),
                            script("ItemBoxController", {{"boxNo", i}, {"itemImage", img}})};
         J& im = s.add(img, img, name);
         im["components"] = {uiRect(boxX(i), boxY, boxSize - 14, boxSize - 14, 11), uiImage("")};
@@ -231,6 +239,11 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                          {"closeButton", "ItemDialogClose"},
                                                          {"dialogItemImg", "ItemDialogImage"},
                                                          {"mainUIManager", "MainUIManager"}})};
+    // Keeps presses above the item boxes off the controls there while the
+    // dialog is open (the help button: its card would enable the move buttons
+    // the dialog has disabled). The boxes stay free: they pick the combine item.
+    s.add("ItemDialogShade", "ItemDialogShade", "ItemDialog")["components"] = {
+        uiRect(0, shadeBottom - shadeH / 2, 1600, shadeH, 19), uiButton()};
     s.add("ItemDialogImage", "ItemDialogImage", "ItemDialog")["components"] = {
         uiRect(0, dialogImgY, dialogImgSize, dialogImgSize, 21), uiImage("")};
     s.add("ItemDialogClose", "ItemDialogClose", "ItemDialog")["components"] = {
@@ -240,7 +253,11 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
         uiRect(0, combineY, combineW, combineH, 22), uiImage("ui/combineButton"),
         uiButton({click("ItemBoxes", "ItemController", "itemCombine")})};
 
-    // ---- the door-open overlay; its own button only keeps taps off the controls under it
+    // ---- the door-open overlay, over everything but the banner. Shown with
+    // index 1 by the help button (the locked door and how to play; closing
+    // only hides it), with index 0 from the clear screen (the door open;
+    // closing it ends the game). Its own button keeps taps off the controls
+    // under it.
     J& ui = s.add("MainUIManager", "MainUIManager");
     ui["components"].push_back(script("MainUIManager", {{"doorOpenImg", "DoorOpenImg"},
                                                         {"doorImgs", {"ui/doorOpen0", "ui/doorOpen1"}},
@@ -248,21 +265,33 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                         {"openText", "DoorOpenText"},
                                                         {"moveBtns", {"MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight"}}}));
     s.add("DoorOpenImg", "DoorOpenImg", "MainUIManager", false)["components"] = {
-        uiRect(0, 0, 640, 960, 30), uiImage("ui/doorOpen0"), uiButton()};
-    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, -330, 560, 120, 31),
+        uiRect(0, 0, 640, 960, 50), uiImage("ui/doorOpen0"), uiButton()};
+    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, -330, 560, 120, 51),
                                                                            uiImage("ui/openText0")};
     s.add("DoorOpenClose", "DoorOpenClose", "DoorOpenImg")["components"] = {
-        uiRect(0, 330, 280, 80, 32), uiImage("ui/doorOpenClose"),
+        uiRect(0, 330, 280, 80, 52), uiImage("ui/doorOpenClose"),
         backButton({click("MainUIManager", "MainUIManager", "CloseDoorOpenImg")})};
+    s.add("HelpButton", "HelpButton")["components"] = {
+        uiRect(helpX, helpY, helpSize, helpSize, 12), uiImage("ui/helpButton"),
+        uiButton({click("MainUIManager", "MainUIManager", "ShowDoorOpenImg", 1), playMusic()})};
 
-    // ---- the clear screen (place1 shows it; closing it wipes progress)
+    // ---- the clear screen (place1 shows it; either way out wipes progress
+    // and leads to the title: through the clear text, or out of the door)
     J& clear = s.add("ClearCanvas", "ClearCanvas", "", false);
     clear["components"] = {uiRect(0, 0, 640, 960, 40), uiImage("ui/clear"), uiButton(),
                            script("DialogShowText", {{"clearText", "ClearText"}})};
     s.add("ClearText", "ClearText", "ClearCanvas")["components"] = {uiRect(0, -250, 560, 200, 41), uiImage("ui/clearText")};
+    s.add("ClearOutside", "ClearOutside", "ClearCanvas")["components"] = {
+        uiRect(clearOutsideX, clearBtnY, clearOutsideW, clearBtnH, 42), uiImage("ui/clearOutside"),
+        uiButton({stopMusic(), click("MainUIManager", "MainUIManager", "ShowDoorOpenImg", 0)})};
     s.add("ClearClose", "ClearClose", "ClearCanvas")["components"] = {
-        uiRect(0, 320, 300, 84, 42), uiImage("ui/clearClose"),
-        backButton({click("ClearCanvas", "DialogShowText", "Close")})};
+        uiRect(clearCloseX, clearBtnY, clearCloseW, clearBtnH, 42), uiImage("ui/clearClose"),
+        backButton({stopMusic(), click("ClearCanvas", "DialogShowText", "Close")})};
+
+    // ---- the slot board's animator and its reset (an animation event calls
+    // setDef at the end of the board's animation)
+    J& anim = s.add("place16.anim", "p16_anim", "place16");
+    anim["components"] = {{{"type", "Animator"}}, script("resetAnimManager", {{"place16src", "place16"}})};
     return s.write(file);
 }
 

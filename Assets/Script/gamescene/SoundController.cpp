@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "gamescene/SEName.h"
 
 ESCAPE_SCRIPT(SoundController)
 
@@ -19,10 +20,6 @@ std::vector<std::string>& playedList() {
     static std::vector<std::string> played;
     return played;
 }
-
-// The SE names the game's code plays; each must be a clip in `SE`.
-const char* const kGameSENames[] = {"decision5", "donotopen1", "key-in1",  "switch1",  "go-piece1",
-                                    "correct2",  "shoulder-touch1", "doorknob1", "cannon2", "soundlogo36"};
 
 }  // namespace
 
@@ -64,11 +61,19 @@ void SoundController::bind(eng::Bindings& b) {
 }
 
 void SoundController::validate(std::vector<std::string>& problems) const {
-    for (const char* name : kGameSENames) {
+    // Every name the code can play (each SE_NAME call site), once per name.
+    std::vector<std::string> seen;
+    for (const sename::Use& u : sename::uses()) {
+        bool dup = false;
+        for (const std::string& n : seen) dup = dup || n == u.name;
+        if (dup) continue;
+        seen.push_back(u.name);
         bool found = false;
         for (const eng::SoundClip& c : SE)
-            if (c && c.name() == name) found = true;
-        if (!found) problems.push_back("SoundController: SE has no clip named '" + std::string(name) + "'");
+            if (c && c.name() == u.name) found = true;
+        if (!found)
+            problems.push_back("SoundController: SE has no clip named '" + u.name + "', which " + u.where +
+                               " plays; add se/" + u.name + ".wav and list it in SoundController.SE");
     }
 }
 

@@ -139,7 +139,7 @@ TEST(Validate, ReportsEachKindOfFaultOnABrokenCopy) {
          [](std::vector<json>& o) {
              objectNamed(o, "place5")["components"][0]["fields"]["centerMovePlaceNo"] = "MoveBtn";
          },
-         {"place5: move target 'MoveBtn' is not a place"}},
+         {"place5: move target 'MoveBtn' has no script"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -130,3 +130,17 @@ TEST(EndToEnd, RestartWipesTheSaveAtOnceOnceConfirmed) {
 }
 
 }  // namespace
+
+namespace {
+// The sound controller that plays in the game may be the title's (the game
+// scene's copy then removes itself): the buttons' music cue must still reach it.
+TEST(EndToEnd, FirstPressInTheGameStartsTheMusicAlsoAfterTheTitle) {
+    std::string save = fixture::tempDir() + "/save.json";
+    Outcome r = play(save, "frames 2\nclick StartButton\nwait 1.5\nclick MoveBtnCenter\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.states[0]["bgm"]["clip"], "room1");
+    EXPECT_TRUE(r.states[0]["bgm"]["playing"].get<bool>());
+    EXPECT_EQ(r.err.find("no script SoundController"), std::string::npos) << r.err;
+}
+}  // namespace

@@ -93,8 +93,8 @@ void addSoundButton(Scene& s, int order) {
         script("SoundToggle", {{"soundOn", "ui/soundOn"}, {"soundOff", "ui/soundOff"}})};
 }
 
-J playMusic() { return click("SoundController", "SoundController", "PlayBGM", kMusic); }
-J stopMusic() { return click("SoundController", "SoundController", "StopBGM"); }
+J playMusic() { return click("MusicCue", "MusicCue", "PlayBGM", kMusic); }
+J stopMusic() { return click("MusicCue", "MusicCue", "StopBGM"); }
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
@@ -171,6 +171,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
         script("GamesceneController", {{"places", placeIds}}));
     s.add("FlagController", "FlagController")["components"].push_back(script("FlagController"));
     addSoundController(s);
+    s.add("MusicCue", "MusicCue")["components"].push_back(script("MusicCue"));
     J& se = s.add("SEController", "SEController");
     se["components"].push_back({{"type", "AudioChannel"}});
     se["components"].push_back(script("SEController"));

@@ -12,6 +12,9 @@
 #ifndef ESCAPE_DEFAULT_ASSETS
 #define ESCAPE_DEFAULT_ASSETS "Assets"
 #endif
+#ifndef ESCAPE_VERSION
+#define ESCAPE_VERSION "1.0.0"
+#endif
 #ifndef ESCAPE_AD_UNIT
 #define ESCAPE_AD_UNIT "house-banner-escape"
 #endif
@@ -25,7 +28,47 @@ namespace {
 
 const char* kUsage =
     "usage: escape [--assets DIR] [--prefs FILE] [--headless] [--script FILE|-] [--size WxH]\n"
-    "              [--scene NAME] [--no-ads] [--validate] [--ad-unit ID] [--ad-keyword WORD]\n";
+    "              [--scene NAME] [--no-ads] [--validate] [--ad-unit ID] [--ad-keyword WORD]\n"
+    "              [--help] [--version]\n";
+
+const char* kHelp =
+    "Escape: a point-and-tap escape game. With no options it opens its window (a display is\n"
+    "needed) and starts at the title. Tap START to go on with the saved game, NEW GAME to\n"
+    "start over. Escape, Backspace or the phone's back key closes a dialog or goes back;\n"
+    "on the title it quits. F11 or Alt+Enter switches full screen.\n"
+    "\n"
+    "Options:\n"
+    "  --assets DIR      the folder with Scenes/ and Resources/ (env ESCAPE_ASSETS; default:\n"
+    "                    Assets beside the program, else the source tree's)\n"
+    "  --prefs FILE      the save file (default $XDG_DATA_HOME/escape/save.json, else\n"
+    "                    ~/.local/share/escape/save.json)\n"
+    "  --headless        no window and no sound: a virtual clock, for tests and tools\n"
+    "  --script FILE|-   run automation commands from FILE or standard input (below)\n"
+    "  --size WxH        the screen in pixels: the window's size (default: the largest\n"
+    "                    phone-shaped window that fits the display), headless 540x960\n"
+    "  --scene NAME      start in that scene instead of the first (init, title, gameScene)\n"
+    "  --no-ads          no banner\n"
+    "  --validate        check every scene against what its scripts need; prints each\n"
+    "                    problem, exit status 1 when there is one\n"
+    "  --ad-unit ID, --ad-keyword WORD\n"
+    "                    the banner's ad unit and request keyword (env ESCAPE_AD_UNIT,\n"
+    "                    ESCAPE_AD_KEYWORD)\n"
+    "  --help, --version this text; the version\n"
+    "\n"
+    "Automation (one command a line, # starts a comment; X Y are window pixels from the\n"
+    "top-left; a bad line ends the run with exit status 2):\n"
+    "  tap X Y           press and release there in one frame\n"
+    "  press X Y         the two halves of a tap, one frame each\n"
+    "  release X Y\n"
+    "  tap-area I        tap the centre of tap area I of the current place\n"
+    "  click NAME        click the UI button on the object NAME\n"
+    "  key NAME          press a key: Escape, Backspace, AC_Back, F11, Return, Keypad_Enter,\n"
+    "                    Alt+ before one (Alt+Return)\n"
+    "  wait S            S seconds, in frames of 1/60 s\n"
+    "  frames N          N frames\n"
+    "  state             one line of JSON: scene, place, flags, boxes, buttons, SEs, log...\n"
+    "  screenshot FILE   the current frame as a PNG\n"
+    "  quit              end (so does the end of the input)\n";
 
 bool isDir(const std::string& p) {
     struct stat st {};
@@ -35,6 +78,14 @@ bool isDir(const std::string& p) {
 std::string envOr(const char* name, const std::string& def) {
     const char* v = std::getenv(name);
     return v && *v ? v : def;
+}
+
+// The window's icon is a picture of the game's own (ui/icon), drawn with the rest.
+void setWindowIcon(eng::Engine& e) {
+    if (!e.resources().spriteExists("ui/icon")) return;
+    eng::Sprite icon = e.resources().loadSprite("ui/icon");
+    if (const eng::Image* img = icon.image()) e.backend().setWindowIcon(*img);
+    e.resources().unloadSprite(icon);
 }
 
 }  // namespace
@@ -106,8 +157,15 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
                 return false;
             }
             o.size = {w, h};
+            o.sizeGiven = true;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs("\n", stdout);
+            std::fputs(kHelp, stdout);
+            exitCode = 0;
+            return false;
+        } else if (a == "--version") {
+            std::printf("escape %s\n", ESCAPE_VERSION);
             exitCode = 0;
             return false;
         } else {
@@ -127,7 +185,7 @@ int run(int argc, char** argv) {
     if (o.headless || o.validate) {
         backend = eng::makeHeadlessBackend(o.size);
     } else {
-        backend = eng::makeSdlBackend(o.size, "Escape");
+        backend = eng::makeSdlBackend(o.sizeGiven ? o.size : eng::Size{0, 0}, "Escape");
         if (!backend) {
             std::fprintf(stderr, "escape: no window could be opened; run with --headless for tests and tools\n");
             return 1;
@@ -141,6 +199,7 @@ int run(int argc, char** argv) {
     eng::Engine engine(cfg, std::move(backend));
 
     if (o.validate) return validateScenes(engine, std::cout);
+    if (!o.headless) setWindowIcon(engine);
 
     std::string error;
     std::string first = o.scene.empty() ? engine.firstScene(error) : o.scene;

@@ -17,6 +17,7 @@ struct Options {
     bool headless = false;
     std::string script;  // "" none, "-" standard input
     eng::Size size{540, 960};
+    bool sizeGiven = false;  // --size: also the window's size
     std::string scene;
     bool ads = true;
     bool validate = false;
@@ -39,6 +40,9 @@ eng::SceneObject currentTapArea(int index, std::string& why);
 
 // --validate: every scene of the build order, built and checked; problems printed.
 int validateScenes(eng::Engine& e, std::ostream& out);
+// Part of it, for a scene with places: tap areas over drawn art, clear of the
+// controls in the default layout.
+void checkTapAreas(const std::vector<eng::SceneObject>& objects, std::vector<std::string>& problems);
 
 // The whole program (main calls this; tests call it in process).
 int run(int argc, char** argv);

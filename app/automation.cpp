@@ -81,15 +81,21 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             if (!o.get<eng::UIButton>()) return fail("'" + w[1] + "' has no button");
             e.queueClick(o);
             frame({});
+        } else if (cmd == "key") {
+            eng::KeyEvent k;
+            if (!args(1) || !eng::parseKeyName(w[1], k))
+                return fail("key wants a NAME: Escape, Backspace, AC_Back, F11, Return, Keypad_Enter (Alt+ before one)");
+            e.queueKey(k);
+            frame({});
         } else if (cmd == "wait") {
             double s;
             if (!args(1) || !number(w[1], s) || s < 0 || s > 3600) return fail("wait wants seconds (0..3600)");
             long n = std::lround(s / kFrame);
-            for (long k = 0; k < n && !e.failed(); ++k) frame({});
+            for (long k = 0; k < n && !e.failed() && !e.quitRequested(); ++k) frame({});
         } else if (cmd == "frames") {
             long n;
             if (!args(1) || !integer(w[1], n) || n < 0 || n > 216000) return fail("frames wants a count (0..216000)");
-            for (long k = 0; k < n && !e.failed(); ++k) frame({});
+            for (long k = 0; k < n && !e.failed() && !e.quitRequested(); ++k) frame({});
         } else if (cmd == "state") {
             if (!args(0)) return fail("state takes no arguments");
             nlohmann::json st = engineState(e);
@@ -114,6 +120,7 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             err << "escape: " << e.fatalError() << std::endl;
             return 2;
         }
+        if (e.quitRequested()) break;  // the game quit (the back key on the title)
     }
     return 0;
 }
@@ -130,6 +137,7 @@ nlohmann::json engineState(eng::Engine& e) {
                                  {"interactable", b->interactable()},
                                  {"enabled", b->enabled()}};
     st["buttons"] = buttons;
+    st["fullscreen"] = e.backend().fullscreen();
     const auto& c = e.ads().counts();
     st["ads"] = {{"created", c.created}, {"destroyed", c.destroyed}, {"requests", c.requests}};
     st["log"] = eng::takeCapturedLog();
@@ -147,6 +155,7 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
     for (const std::string& name : scenes) {
         e.world().destroySceneObjects();
         e.world().flushDestroyed();
+        eng::takeCapturedLog();
         eng::SceneLoadResult r = eng::loadSceneFile(e.assetsDir() + "/Scenes/" + name + ".json");
         if (!r.ok) {
             out << r.error << "\n";
@@ -154,7 +163,13 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
             continue;
         }
         std::vector<std::string> found;
+        // A sprite or clip the scene names but the resources lack only warns
+        // at load (the game runs on with an empty picture or silence).
+        for (const std::string& line : eng::takeCapturedLog())
+            if (line.find("resources:") != std::string::npos)
+                found.push_back(line.substr(line.find("resources:")) + "; the scene file names it");
         for (eng::Script* s : r.scripts) s->validate(found);
+        checkTapAreas(r.objects, found);
         for (const std::string& p : found) out << name << ": " << p << "\n";
         problems += static_cast<int>(found.size());
     }

@@ -76,6 +76,14 @@ void addGameState(json& st) {
     const Place* p = currentPlaceScript();
     st["place"] = p ? placeState(*p) : json(nullptr);
     st["se"] = SoundController::takePlayed();
+    SoundController* sound = eng::findFirst<SoundController>() ? SoundController::Instance() : nullptr;
+    st["soundMute"] = sound && sound->volume.Mute;
+    // The music channel: which clip is on it and whether it plays (no lookup
+    // through Instance, which would warn in scenes without the controller).
+    const SoundController* sc = eng::findFirst<SoundController>();
+    const eng::AudioChannel* bgm = sc ? sc->BGMsource : nullptr;
+    st["bgm"] = {{"clip", bgm && bgm->clip() ? json(bgm->clip().name()) : json(nullptr)},
+                 {"playing", bgm ? bgm->isPlaying() : false}};
 }
 
 eng::SceneObject currentTapArea(int index, std::string& why) {

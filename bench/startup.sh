@@ -144,7 +144,8 @@ show() {  # the figures of one run, or "failed"
 
 echo "startup bench: $runs runs each, ${idle} s idle, DISPLAY=$DISPLAY, floor picture $(basename "$png")"
 for run in $(seq "$runs"); do
-    measure game "$run" "$game" --prefs "$tmp/prefs.$run"
+    # the floor's window size: the game's own first window would fit the display instead
+    measure game "$run" "$game" --prefs "$tmp/prefs.$run" --size 540x960
     measure floor "$run" "$floor" "$png"
     printf '  run %d:  game %s  |  floor %s\n' "$run" "$(show "$tmp/game.$run.res")" "$(show "$tmp/floor.$run.res")"
 done

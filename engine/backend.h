@@ -20,8 +20,19 @@ struct PointerEvent {
     float x = 0, y = 0;  // window pixels
 };
 
+// A key pressed: its name as the automation `key` command spells it
+// ("Escape", "Backspace", "AC_Back", "F11", "Return", "Keypad_Enter"), with Alt held or not.
+struct KeyEvent {
+    std::string name;
+    bool alt = false;
+};
+
+// "Alt+Return" -> {Return, alt}; false for a key the engine has no use for.
+bool parseKeyName(const std::string& text, KeyEvent& out);
+
 struct BackendEvents {
     std::vector<PointerEvent> pointer;
+    std::vector<KeyEvent> keys;
     bool quit = false;
     bool resized = false;
     bool exposed = false;  // the window needs a redraw
@@ -58,10 +69,15 @@ public:
     virtual void present(const Framebuffer& fb) = 0;
     virtual AudioBackend& audio() = 0;
     virtual bool headless() const = 0;
+    // Full screen, for backends with a window (the headless one only remembers it).
+    virtual bool fullscreen() const { return false; }
+    virtual void setFullscreen(bool) {}
+    virtual void setWindowIcon(const Image&) {}
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(Size screen);
-// nullptr with a message on stderr when no window can be opened.
+// nullptr with a message on stderr when no window can be opened. A window
+// size of 0x0 picks the largest phone-shaped (9:16) window that fits the display.
 std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title);
 
 }  // namespace eng

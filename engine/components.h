@@ -82,7 +82,14 @@ public:
     // Runs the bindings in order (the UI path: nothing when not clickable).
     bool click();
 
+    // Does something when clicked (a button without bindings only keeps
+    // taps off what lies under it, and shows no pressed look).
+    bool acts() const { return !onClick.empty(); }
+
     std::vector<ClickBinding> onClick;
+    // Key actions that click this button ("back"): of the clickable buttons
+    // that answer one, the one drawn on top takes it.
+    std::vector<std::string> keys;
 
 private:
     bool interactable_ = true;

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,7 @@ void Engine::deliverInput(const std::vector<PointerEvent>& events) {
             input_.downThisFrame = input_.held = true;
             UIButton* b = buttonAt(input_.position);
             pressedButton_ = b ? b->owner() : SceneObject();
+            pressInside_ = true;
             input_.pressOnUI = b && b->clickable();
         } else if (e.type == PointerEvent::Up) {
             input_.upThisFrame = true;
@@ -163,13 +165,71 @@ void Engine::deliverInput(const std::vector<PointerEvent>& events) {
             UIButton* b = buttonAt(input_.position);
             SceneObject pressed = pressedButton_;
             pressedButton_ = SceneObject();
+            pressInside_ = false;
             if (b && pressed && b->owner() == pressed) b->click();
+        } else if (pressedButton_) {
+            // Dragged off the button, its press no longer shows (nor clicks).
+            UIButton* b = buttonAt(input_.position);
+            pressInside_ = b && b->owner() == pressedButton_;
         }
     }
     auto clicks = std::move(queuedClicks_);
     queuedClicks_.clear();
     for (const SceneObject& o : clicks)
         if (auto* b = o.get<UIButton>()) b->click();
+    auto keys = std::move(queuedKeys_);
+    queuedKeys_.clear();
+    for (const KeyEvent& k : keys) deliverKey(k);
+}
+
+bool parseKeyName(const std::string& text, KeyEvent& out) {
+    static const char* const known[] = {"Escape", "Backspace", "AC_Back", "F11", "Return", "Keypad_Enter"};
+    KeyEvent k;
+    std::string name = text;
+    if (name.rfind("Alt+", 0) == 0) {
+        k.alt = true;
+        name.erase(0, 4);
+    }
+    for (const char* n : known)
+        if (name == n) {
+            k.name = name;
+            out = k;
+            return true;
+        }
+    return false;
+}
+
+void Engine::deliverKey(const KeyEvent& key) {
+    const bool enter = key.name == "Return" || key.name == "Keypad_Enter";
+    if (key.name == "F11" || (key.alt && enter)) {
+        backend_->setFullscreen(!backend_->fullscreen());
+        return;
+    }
+    if (key.alt || (key.name != "Escape" && key.name != "Backspace" && key.name != "AC_Back")) return;
+    // Back is a click on the top control that answers it (a dialog's close
+    // button over the back move button), so it runs exactly what a tap runs.
+    UIButton* best = nullptr;
+    int bestOrder = 0;
+    for (const SceneObject& o : world_.all()) {
+        auto* b = o.get<UIButton>();
+        if (!b || !b->clickable()) continue;
+        bool answers = false;
+        for (const std::string& a : b->keys) answers = answers || a == "back";
+        if (!answers) continue;
+        const UIRect* r = o.get<UIRect>();
+        const int order = r ? r->order : INT_MIN;
+        if (!best || order >= bestOrder) {
+            best = b;
+            bestOrder = order;
+        }
+    }
+    if (best) best->click();
+}
+
+SceneObject Engine::pressedButton() const {
+    if (!input_.held || !pressInside_) return SceneObject();
+    const UIButton* b = pressedButton_.get<UIButton>();
+    return b && b->clickable() && b->acts() ? pressedButton_ : SceneObject();
 }
 
 void Engine::runScripts() {
@@ -225,7 +285,7 @@ void Engine::runFrame(double dt, const std::vector<PointerEvent>& events) {
 }
 
 bool Engine::wantsFrameNow() const {
-    if (keepAwake_ || !pendingScene_.empty() || !queuedClicks_.empty()) return true;
+    if (keepAwake_ || quit_ || !pendingScene_.empty() || !queuedClicks_.empty() || !queuedKeys_.empty()) return true;
     for (const SceneObject& o : world_.all()) {
         if (!o.shownInTree()) continue;
         for (const auto& c : o.components())
@@ -249,7 +309,7 @@ double Engine::nextDeadline() const {
 
 Engine::DrawnInputs Engine::drawnInputs() const {
     return {world_.changeCount(), camera_.orthographicSize, camera_.position, ads_->showsBanner(),
-            backend_->screenSize()};
+            backend_->screenSize(), pressedButton()};
 }
 
 bool Engine::needsRedraw() const { return drawn_ == 0 || !(drawnInputs() == lastDrawn_); }
@@ -282,6 +342,7 @@ int Engine::runLoop() {
         }
         BackendEvents ev = backend_->poll(timeout);
         if (ev.quit) break;
+        for (KeyEvent& k : ev.keys) queueKey(std::move(k));
         double now = backend_->now();
         double dt = first ? kFrameSeconds : std::min(now - last, 1.0);
         last = now;
@@ -291,6 +352,7 @@ int Engine::runLoop() {
             backend_->present(fb_);
         }
         first = false;
+        if (quit_) break;
     }
     if (failed()) {
         std::fprintf(stderr, "escape: %s\n", fatal_.c_str());

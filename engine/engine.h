@@ -5,6 +5,8 @@
 //   1. input: pointer events of this frame; UI clicks (press and release on
 //      the same clickable button) run their bindings; a press on a clickable
 //      button is marked (Input::pressOnUI) so world taps leave it alone;
+//      then keys: "back" clicks the top clickable button that answers it,
+//      F11 and Alt+Enter switch full screen;
 //   2. onStart of scripts that have not started, then onUpdate of every script
 //      on a shown object, in creation order;
 //   3. delayed routines that are due, in the order they were started;
@@ -74,6 +76,16 @@ public:
     void runFrame(double dt, const std::vector<PointerEvent>& events);
     // Extra UI click to deliver in the next frame's input step.
     void queueClick(SceneObject button) { queuedClicks_.push_back(button); }
+    // A key to deliver in the next frame's input step, after the clicks.
+    void queueKey(KeyEvent key) { queuedKeys_.push_back(std::move(key)); }
+
+    // The button a held press is on while the pointer stays over it: it is
+    // drawn pressed. None when nothing is held there.
+    SceneObject pressedButton() const;
+
+    // Ends windowed play (and an automation run) after this frame.
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
 
     // Windowed play until quit: sleeps while nothing is due. Returns an exit status.
     int runLoop();
@@ -116,6 +128,7 @@ private:
     void deliverInput(const std::vector<PointerEvent>& events);
     void runScripts();
     void runRoutines();
+    void deliverKey(const KeyEvent& key);
 
     EngineConfig cfg_;
     std::unique_ptr<Backend> backend_;
@@ -129,7 +142,10 @@ private:
     double time_ = 0, dt_ = 0;
     std::string scene_, pendingScene_, fatal_;
     std::vector<SceneObject> queuedClicks_;
+    std::vector<KeyEvent> queuedKeys_;
     SceneObject pressedButton_;
+    bool pressInside_ = false;  // the pointer is still over pressedButton_
+    bool quit_ = false;
     // What the renderer draws from, besides the objects themselves.
     struct DrawnInputs {
         uint64_t worldChanges = ~0ull;
@@ -137,8 +153,9 @@ private:
         Vec3 cameraPosition;
         bool banner = false;
         Size screen;
+        SceneObject pressed;
         bool operator==(const DrawnInputs& o) const {
-            return worldChanges == o.worldChanges && orthographicSize == o.orthographicSize &&
+            return worldChanges == o.worldChanges && orthographicSize == o.orthographicSize && pressed == o.pressed &&
                    cameraPosition.x == o.cameraPosition.x && cameraPosition.y == o.cameraPosition.y &&
                    cameraPosition.z == o.cameraPosition.z && banner == o.banner && screen.w == o.screen.w &&
                    screen.h == o.screen.h;
@@ -160,5 +177,6 @@ inline void keepAcrossLoads(SceneObject o) { engine().world().setKept(o, true); 
 inline Size screenSize() { return engine().backend().screenSize(); }
 inline Camera& mainCamera() { return engine().camera(); }
 inline const Input& pointer() { return engine().input(); }
+inline void quitGame() { engine().requestQuit(); }
 
 }  // namespace eng

@@ -556,17 +556,34 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
         items.push_back({rect->order, i, o, img, ui, rect});
     }
     std::stable_sort(items.begin(), items.end(), byOrder);
+    const SceneObject pressed = engine().pressedButton();
+    auto darken = [](Color& c, float k) {
+        c.r = uint8_t(c.r * k + 0.5f);
+        c.g = uint8_t(c.g * k + 0.5f);
+        c.b = uint8_t(c.b * k + 0.5f);
+    };
     for (const Item& it : items) {
         const auto* ui = static_cast<const UIImage*>(it.c);
-        const RectF r = it.rect->screenRect();
+        RectF r = it.rect->screenRect();
         Color tint = ui->tint;
         float alpha = 1.0f;
-        if (const UIButton* btn = it.obj.get<UIButton>(); btn && !btn->interactable()) {
-            // The usual greyed-out look of a button that can't be pressed.
-            tint.r = uint8_t(tint.r * 0.55f + 0.5f);
-            tint.g = uint8_t(tint.g * 0.55f + 0.5f);
-            tint.b = uint8_t(tint.b * 0.55f + 0.5f);
-            alpha = 0.6f;
+        // An image looks like the button it is part of: its own, or the
+        // nearest one above it (an item box's picture goes with its box).
+        SceneObject owner = it.obj;
+        while (owner && !owner.get<UIButton>()) owner = owner.parent();
+        if (const UIButton* btn = owner ? owner.get<UIButton>() : nullptr) {
+            if (owner == pressed) {
+                // Held: a little darker and smaller, shrunk towards the button's centre.
+                darken(tint, 0.78f);
+                const UIRect* br = owner.get<UIRect>();
+                const RectF b = br ? br->screenRect() : r;
+                const float k = 0.93f, bx = b.x + b.w * 0.5f, by = b.y + b.h * 0.5f;
+                r = {bx + (r.x - bx) * k, by + (r.y - by) * k, r.w * k, r.h * k};
+            } else if (!btn->interactable() || !btn->enabled()) {
+                // The usual greyed-out look of a control that does nothing now.
+                darken(tint, 0.55f);
+                alpha = 0.6f;
+            }
         }
         drawImage(fb, *it.img, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w, r.h, it.obj.rotation(), tint, alpha);
     }

@@ -180,7 +180,7 @@ private:
                 im->tint = {v[0], v[1], v[2], v[3]};
             }
         } else if (type == "UIButton") {
-            if (!only({"interactable", "enabled", "onClick"})) return false;
+            if (!only({"interactable", "enabled", "onClick", "keys"})) return false;
             auto* b = g.add<UIButton>();
             bool v = true;
             if (!boolOpt(c, "interactable", v)) return bad(id, type + ".interactable", "must be true or false");
@@ -191,6 +191,15 @@ private:
             if (c.contains("onClick")) {
                 if (!c["onClick"].is_array()) return bad(id, type + ".onClick", "must be an array");
                 buttons_.push_back({id, b, c["onClick"]});
+            }
+            if (c.contains("keys")) {
+                const json& k = c["keys"];
+                if (!k.is_array()) return bad(id, type + ".keys", "must be an array of key actions");
+                for (const json& a : k) {
+                    if (!a.is_string() || a.get<std::string>() != "back")
+                        return bad(id, type + ".keys", "the only key action is \"back\"");
+                    b->keys.push_back(a.get<std::string>());
+                }
             }
         } else if (type == "BoxCollider") {
             if (!only({"size", "offset"})) return false;

@@ -11,14 +11,16 @@
 //           { "type": "UIImage", "sprite": "ui/box", "tint": [255, 255, 255, 255] },
 //           { "type": "UIButton", "interactable": true, "enabled": true,
 //             "onClick": [ { "target": "items", "script": "ItemController",
-//                            "call": "checkItemboxStatus", "arg": 0 } ] },
+//                            "call": "checkItemboxStatus", "arg": 0 } ],
+//             "keys": ["back"] },
 //           { "type": "AudioChannel", "clip": "se/button", "loop": false, "volume": 1 },
 //           { "type": "Animator" },
 //           { "type": "place1", "fields": { "placeNo": 1, "tapAreas": ["door"] } } ] } ] }
 //
 // Object and script references name object ids; a script reference takes the
 // first script of the field's class on that object. Sprites and clips are
-// resource paths. "arg" is an integer, a float (written with a point) or a string.
+// resource paths. A button's "keys" lists the key actions that click it (only
+// "back": Escape, Backspace, the phone's back key). "arg" is an integer, a float (written with a point) or a string.
 // A problem names the file, the object, the field and what was wrong, and the
 // load leaves nothing behind.
 #pragma once

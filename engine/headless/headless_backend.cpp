@@ -20,9 +20,12 @@ public:
     void present(const Framebuffer&) override {}
     AudioBackend& audio() override { return *audio_; }
     bool headless() const override { return true; }
+    bool fullscreen() const override { return fullscreen_; }
+    void setFullscreen(bool on) override { fullscreen_ = on; }
 
 private:
     Size size_;
+    bool fullscreen_ = false;
     std::unique_ptr<AudioBackend> audio_;
 };
 

@@ -7,6 +7,8 @@
 // switched off or filtered out before it can wake the loop.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -255,6 +257,19 @@ private:
     std::unordered_map<const SoundClipData*, Cached> chunks_;
 };
 
+// ---- keys: the few the game answers, by the names the automation `key` uses.
+const char* keyName(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_AC_BACK: return "AC_Back";  // the phone's back key
+    case SDLK_F11: return "F11";
+    case SDLK_RETURN: return "Return";
+    case SDLK_KP_ENTER: return "Keypad_Enter";
+    default: return nullptr;
+    }
+}
+
 // Drops what would only wake the loop. The filter runs before SDL's renderer
 // sees events, so the window states it tracks (shown, hidden, minimised...)
 // all pass; only pointer crossings, focus and moves go.
@@ -279,6 +294,8 @@ int SDLCALL filterEvents(void*, SDL_Event* e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         return e->button.which != SDL_TOUCH_MOUSEID && e->button.button == SDL_BUTTON_LEFT ? 1 : 0;
+    case SDL_KEYDOWN:
+        return !e->key.repeat && keyName(e->key.keysym.sym) ? 1 : 0;
     default:
         return 1;
     }
@@ -286,7 +303,7 @@ int SDLCALL filterEvents(void*, SDL_Event* e) {
 
 void ignoreUnusedEvents() {
     static const Uint32 unused[] = {
-        SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_KEYMAPCHANGED, SDL_TEXTEDITING_EXT,
+        SDL_KEYUP, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_KEYMAPCHANGED, SDL_TEXTEDITING_EXT,
         SDL_MOUSEWHEEL, SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN,
         SDL_JOYBUTTONUP, SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED, SDL_JOYBATTERYUPDATED,
         SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP,
@@ -384,6 +401,21 @@ public:
     AudioBackend& audio() override { return *audio_; }
     bool headless() const override { return false; }
 
+    bool fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+    void setFullscreen(bool on) override {
+        // The desktop's own mode: no mode switch, the frame just gets the whole screen.
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            logWarning(std::string("sdl: cannot switch full screen: ") + SDL_GetError());
+    }
+    void setWindowIcon(const Image& icon) override {
+        if (icon.w <= 0 || icon.h <= 0 || icon.rgba.size() < static_cast<size_t>(icon.w) * icon.h * 4) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.w,
+                                                                  icon.h, 32, icon.w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+
 private:
     static constexpr double kAudioReleaseLatest = 5;  // seconds, if the game never idles
 
@@ -457,6 +489,10 @@ private:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
             push(out, PointerEvent::Move, e.motion.x * scaleX_, e.motion.y * scaleY_);
             break;
+        case SDL_KEYDOWN:
+            if (const char* name = keyName(e.key.keysym.sym); name && !e.key.repeat)
+                out.keys.push_back(KeyEvent{name, (e.key.keysym.mod & KMOD_ALT) != 0});
+            break;
         case SDL_FINGERDOWN:
             if (finger_) break;  // only the first finger points
             finger_ = true;
@@ -491,6 +527,81 @@ private:
     SDL_FingerID fingerId_ = 0;
 };
 
+// ---- the window
+
+// SDL falls back to its offscreen driver when there is no display at all; a
+// game nobody can see is no use, so that counts as no display unless someone
+// asked for a windowless driver by name (SDL_VIDEODRIVER, as the tests do).
+bool haveDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && SDL_strcasecmp(asked, driver) == 0;
+}
+
+// The first window: the size asked for (--size), or else the largest
+// phone-shaped (9:16) window that fits the display's usable area with a
+// margin for the window's frame; either way no larger than that area.
+Size firstWindowSize(Size asked) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return asked.w > 0 && asked.h > 0 ? asked : Size{540, 960};
+    const double roomW = usable.w * 0.92, roomH = usable.h * 0.90;
+    double w = asked.w > 0 && asked.h > 0 ? asked.w : roomH * 9.0 / 16.0;
+    double h = asked.w > 0 && asked.h > 0 ? asked.h : roomH;
+    const double k = std::min({1.0, roomW / w, roomH / h});
+    return {std::max(1, static_cast<int>(w * k)), std::max(1, static_cast<int>(h * k))};
+}
+
+// Below this the game is not shrunk further: the controls stay tappable.
+void setMinimumSize(SDL_Window* win, Size first) {
+    SDL_SetWindowMinimumSize(win, std::min(270, first.w), std::min(480, first.h));
+}
+
+// ---- opening the sound device
+
+// Without a sound device the audio libraries under SDL (ALSA's, chiefly)
+// write their own lines to stderr while SDL tries them; the caller reports
+// the failure once, so stderr is shut for the attempt.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// True with the mixer open; else `error` says why.
+bool openAudioQuietly(bool& subsystem, std::string& error) {
+    QuietStderr quiet;
+    subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystem) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
@@ -504,13 +615,19 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         std::fprintf(stderr, "escape: cannot open a window (no display?): %s\n", SDL_GetError());
         return nullptr;
     }
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "escape: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n");
+        SDL_Quit();
+        return nullptr;
+    }
     SDL_StopTextInput();  // SDL starts text input with the video on desktops; we take no typing
     ignoreUnusedEvents();
     SDL_SetEventFilter(filterEvents, nullptr);
 
-    const int w = window.w > 0 ? window.w : 540, h = window.h > 0 ? window.h : 960;
-    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    const Size first = firstWindowSize(window);
+    // High-DPI: the frame is rendered at the drawable size (screenSize()), not scaled up.
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.w, first.h,
+                                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         std::fprintf(stderr, "escape: cannot open a window (no display?): %s\n", SDL_GetError());
         SDL_Quit();
@@ -525,17 +642,12 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         return nullptr;
     }
     SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+    // After the renderer: an OpenGL renderer remakes the X window, which loses its size hints.
+    setMinimumSize(win, first);
 
-    bool audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    bool audioSubsystem = false;
     std::string audioError;
-    bool mixer = false;
-    if (!audioSubsystem) {
-        audioError = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        audioError = Mix_GetError();
-    } else {
-        mixer = true;
-    }
+    const bool mixer = openAudioQuietly(audioSubsystem, audioError);
 
     auto backend = std::make_unique<SdlBackend>(win, ren, audioSubsystem);
     if (mixer) {

@@ -460,6 +460,8 @@ TEST_F(AutomationTest, BadCommandsStopWithTheLineNumber) {
         {"screenshot without a file", "screenshot\n", 1, "screenshot", 0},
         {"state with an argument", "state now\n", 1, "state", 0},
         {"bad command before a comment", "state # fine\n  bogus # not fine\n", 2, "bogus", 1},
+        {"key the game has no use for", "state\nkey Q\n", 2, "key", 1},
+        {"key without a name", "key\n", 1, "key", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -175,11 +175,15 @@ TEST_F(Room, Place13ComesBackShut) {
     tap(0);
     EXPECT_EQ(current(), 13);
     EXPECT_EQ(overlaysShown(), V{});
-    // The tin's taps kept their state; drawer A and its tin still work.
+    // The tin's tap areas kept their state (8 hidden, 9 shown): the first tap
+    // on the tin reaches the close-up's tap area and gives the tin back.
     tap(0);
     EXPECT_TRUE(overlayVisible(0));
+    EXPECT_FALSE(tapShown(8));
     tap(8);
-    if (!overlayVisible(4)) tap(8);
+    EXPECT_FALSE(overlayVisible(4));
+    EXPECT_TRUE(tapLive(8));
+    tap(8);
     EXPECT_TRUE(overlayVisible(4));
     tap(9);
     EXPECT_FALSE(overlayVisible(4));

@@ -109,13 +109,38 @@ TEST(EndToEnd, FromTheInitialSceneThroughTheTitleIntoTheGame) {
     EXPECT_EQ(game["ads"]["destroyed"], 0);
 }
 
-TEST(EndToEnd, RestartWipesTheSaveAtOnce) {
-    std::string save = fixture::tempDir() + "/save.json";
-    std::ofstream(save) << json{{"currentPlace", 5}, {"boxitem0", 3}}.dump();
-    Outcome r = play(save, "frames 3\nclick RestartButton\nquit\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    // The process ended during the one-second wait: the file is already empty.
-    EXPECT_EQ(readSave(save), json::object());
+TEST(EndToEnd, RestartWipesTheSaveAtOnceOnceConfirmed) {
+    const json progress = {{"currentPlace", 5}, {"boxitem0", 3}};
+    struct Case {
+        const char* script;
+        json after;  // the save when the process ends
+    } cases[] = {
+        // ended during the one-second wait: the file is already empty
+        {"frames 3\nclick RestartButton\nclick RestartConfirmYes\nquit\n", json::object()},
+        // ended while the panel asks: nothing is lost
+        {"frames 3\nclick RestartButton\nquit\n", progress},
+    };
+    for (const Case& c : cases) {
+        std::string save = fixture::tempDir() + "/save.json";
+        std::ofstream(save) << progress.dump();
+        Outcome r = play(save, c.script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readSave(save), c.after) << c.script;
+    }
 }
 
+}  // namespace
+
+namespace {
+// The sound controller that plays in the game may be the title's (the game
+// scene's copy then removes itself): the buttons' music cue must still reach it.
+TEST(EndToEnd, FirstPressInTheGameStartsTheMusicAlsoAfterTheTitle) {
+    std::string save = fixture::tempDir() + "/save.json";
+    Outcome r = play(save, "frames 2\nclick StartButton\nwait 1.5\nclick MoveBtnCenter\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.states[0]["bgm"]["clip"], "room1");
+    EXPECT_TRUE(r.states[0]["bgm"]["playing"].get<bool>());
+    EXPECT_EQ(r.err.find("no script SoundController"), std::string::npos) << r.err;
+}
 }  // namespace

@@ -173,8 +173,7 @@ TEST(ItemViewsEndToEnd, ValidationFindsNothingMissingInTheseThirteenViews) {
         lines.clear();
         lines.seekg(0);
         while (std::getline(lines, line)) {
-            // A move target whose place has no script yet is the other places' business.
-            if (line.find(me) == std::string::npos || line.find("' is not a place") != std::string::npos) continue;
+            if (line.find(me) == std::string::npos) continue;
             ADD_FAILURE() << line;
         }
     }

@@ -115,6 +115,45 @@ void titlePicture(Canvas& c) {
     c.text("THE ROOM", band.cx(), band.cy(), 44, pal::yellow);
 }
 
+// A speaker, with sound waves when on and a cross when off, on a dark disc.
+void soundIcon(Canvas& c, bool on) {
+    const double m = soundSize / 2;
+    c.circle(m, m, m - 2, withAlpha(pal::black, 0.5));
+    c.ring(m, m, m - 4, withAlpha(pal::white, 0.7), 2.5);
+    const double x = m - 12, y = m;
+    c.rect({x - 9, y - 7, 9, 14}, pal::white);
+    c.poly({{x, y - 7}, {x + 11, y - 16}, {x + 11, y + 16}, {x, y + 7}}, pal::white);
+    if (on) {
+        c.arc(x + 13, y, 9, -M_PI / 3.2, M_PI / 3.2, pal::white, 3.5);
+        c.arc(x + 13, y, 17, -M_PI / 3.4, M_PI / 3.4, pal::white, 3.5);
+    } else {
+        c.line(x + 17, y - 8, x + 31, y + 8, pal::red, 5);
+        c.line(x + 31, y - 8, x + 17, y + 8, pal::red, 5);
+    }
+}
+
+// The red disc with a white cross: the close control of the dialogs.
+void closeCross(Canvas& c, double size) {
+    const double m = size / 2;
+    c.circle(m, m + 2, m - 3, shade(pal::red, 0.6));
+    c.circle(m, m, m - 3, pal::red);
+    c.line(m - 12, m - 12, m + 12, m + 12, pal::white, 7);
+    c.line(m + 12, m - 12, m - 12, m + 12, pal::white, 7);
+}
+
+// The window icon: the title's open door with its light, on the title's orange.
+void windowIcon(Canvas& c) {
+    c.rrect({0, 0, 64, 64}, 12, 0xE0603A);
+    c.gradient({4, 4, 56, 56}, 0xFFB45E, 0xE0603A);
+    R frame{20, 10, 26, 44};
+    c.rect(frame.inset(-4, -3), 0x5A2E1E);
+    c.rect(frame, pal::glow);
+    c.poly({{frame.x, frame.y}, {frame.x + 17, frame.y + 3}, {frame.x + 17, frame.bottom() - 1}, {frame.x, frame.bottom()}},
+           0xA0522D);
+    c.circle(frame.x + 14, frame.y + 23, 2, pal::brass);
+    c.rect({4, 54, 56, 6}, 0x8E4A2E);
+}
+
 }  // namespace
 
 std::vector<Art> screenArt() {
@@ -137,13 +176,10 @@ std::vector<Art> screenArt() {
                             dialogImgSize + 20, dialogImgSize + 20};
                      c.rrect(well, 18, shade(pal::paper, 0.9));
                  }});
-    a.push_back({"ui/closeButton", dialogCloseSize, dialogCloseSize, 2, [](Canvas& c) {
-                     double m = dialogCloseSize / 2;
-                     c.circle(m, m + 2, m - 3, shade(pal::red, 0.6));
-                     c.circle(m, m, m - 3, pal::red);
-                     c.line(m - 12, m - 12, m + 12, m + 12, pal::white, 7);
-                     c.line(m + 12, m - 12, m - 12, m + 12, pal::white, 7);
-                 }});
+    a.push_back({"ui/closeButton", dialogCloseSize, dialogCloseSize, 2, [](Canvas& c) { closeCross(c, dialogCloseSize); }});
+    a.push_back({"ui/soundOn", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, true); }});
+    a.push_back({"ui/soundOff", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, false); }});
+    a.push_back({"ui/icon", 64, 64, 2, windowIcon});
     a.push_back({"ui/combineButton", combineW, combineH, 2, [](Canvas& c) {
                      pill(c, {4, 2, combineW - 8, combineH - 10}, pal::teal, "COMBINE", 28);
                  }});
@@ -160,8 +196,10 @@ std::vector<Art> screenArt() {
         a.push_back({"ui/doorOpen" + std::to_string(k), 640, 960, 0.5, [k](Canvas& c) { bigDoor(c, k == 0); }});
         a.push_back({"ui/openText" + std::to_string(k), 560, 120, 1, [k](Canvas& c) {
                          c.rrect({4, 4, 552, 112}, 24, withAlpha(pal::black, 0.55));
-                         c.text(k == 0 ? "THE DOOR IS OPEN!" : "THE DOOR IS LOCKED", 280, 60, 40,
+                         c.text(k == 0 ? "THE DOOR IS OPEN!" : "THE DOOR IS LOCKED", 280, 44, 40,
                                 k == 0 ? pal::yellow : pal::paper);
+                         c.text(k == 0 ? "OK TAKES YOU BACK TO THE TITLE" : "FIND ITS KEY: TAP THINGS TO LOOK CLOSER",
+                                280, 90, 20, shade(pal::paper, 0.9), false);
                      }});
     }
     a.push_back({"ui/doorOpenClose", 280, 80, 2, [](Canvas& c) { pill(c, {4, 2, 272, 70}, pal::green, "OK", 34); }});
@@ -171,12 +209,38 @@ std::vector<Art> screenArt() {
                      c.text("ESCAPED!", 280, 80, 72, pal::yellow);
                      c.text("THANK YOU FOR PLAYING", 280, 150, 28, pal::paper);
                  }});
-    a.push_back({"ui/clearClose", 300, 84, 2, [](Canvas& c) { pill(c, {4, 2, 292, 74}, pal::teal, "TITLE", 34); }});
+    a.push_back({"ui/clearClose", clearCloseW, clearBtnH, 2,
+                 [](Canvas& c) { pill(c, {4, 2, clearCloseW - 8, clearBtnH - 10}, pal::teal, "TITLE", 34); }});
+    a.push_back({"ui/clearOutside", clearOutsideW, clearBtnH, 2,
+                 [](Canvas& c) { pill(c, {4, 2, clearOutsideW - 8, clearBtnH - 10}, pal::green, "STEP OUTSIDE", 30); }});
+    a.push_back({"ui/helpButton", helpSize, helpSize, 2, [](Canvas& c) {
+                     const double m = helpSize / 2;
+                     c.circle(m, m + 2, m - 4, withAlpha(pal::black, 0.35));
+                     c.circle(m, m, m - 4, withAlpha(pal::black, 0.45));
+                     c.ring(m, m, m - 6, withAlpha(pal::white, 0.7), 3);
+                     c.text("?", m, m + 1, 34, pal::white);
+                 }});
     for (int k = 0; k < 13; ++k)
         a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) { item(c, k, {6, 6, 116, 116}); }});
     a.push_back({"title/title", 800, 1400, 1, titlePicture});
     a.push_back({"title/start", 340, 96, 2, [](Canvas& c) { pill(c, {4, 2, 332, 86}, pal::green, "START", 40); }});
     a.push_back({"title/restart", 340, 84, 2, [](Canvas& c) { pill(c, {4, 2, 332, 74}, pal::teal, "NEW GAME", 34); }});
+    // the "start over?" panel over the title, asked before a new game wipes progress
+    a.push_back({"title/confirmShade", 8, 8, 1, [](Canvas& c) { c.fill(withAlpha(pal::black, 0.55)); }});
+    a.push_back({"title/confirmPanel", confirmW, confirmH, 1, [](Canvas& c) {
+                     R r{0, 0, confirmW, confirmH};
+                     c.rrect(r.inset(2), 28, pal::woodDark);
+                     c.rrect(r.inset(10), 22, pal::paper);
+                     c.text("START OVER?", confirmW / 2, 74, 44, pal::ink);
+                     c.text("Your saved game will be lost.", confirmW / 2, 126, 24, pal::inkSoft, false);
+                 }});
+    a.push_back({"title/confirmYes", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
+                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::red, "START OVER", 32);
+                 }});
+    a.push_back({"title/confirmNo", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
+                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "KEEP PLAYING", 32);
+                 }});
+    a.push_back({"title/confirmClose", confirmCloseSize, confirmCloseSize, 2, [](Canvas& c) { closeCross(c, confirmCloseSize); }});
     return a;
 }
 

@@ -29,6 +29,21 @@ constexpr double dialogY = -100, dialogW = 520, dialogH = 560;
 constexpr double dialogImgY = -150, dialogImgSize = 300;
 constexpr double dialogCloseX = 215, dialogCloseY = -335, dialogCloseSize = 64;
 constexpr double combineY = 110, combineW = 260, combineH = 70;
+// The sound on/off control: from the top of the screen, so on a phone-shaped
+// screen it sits in the bar above the view; on others it covers the view's
+// top-right corner, where no tap area may lie.
+constexpr double soundX = 282, soundTop = 44, soundSize = 60;
+// The title's "start over?" panel and its controls (from the screen centre).
+constexpr double confirmY = 40, confirmW = 540, confirmH = 440;
+constexpr double confirmYesY = 70, confirmNoY = 170, confirmBtnW = 360, confirmBtnH = 84;
+constexpr double confirmCloseX = 222, confirmCloseY = -142, confirmCloseSize = 64;
+// the item dialog's shade: everything above the item boxes, on any screen shape
+constexpr double shadeBottom = boxY - boxSize / 2 - 4, shadeH = 1600;
+// the help button, in the view's top-left corner (the sound control has the right) (no tap area goes there)
+constexpr double helpX = -282, helpY = -442, helpSize = 60;
+// the clear screen's two ways out, side by side
+constexpr double clearBtnY = 320, clearBtnH = 84;
+constexpr double clearOutsideX = -140, clearOutsideW = 300, clearCloseX = 160, clearCloseW = 240;
 }  // namespace layout
 
 }  // namespace content

@@ -3,7 +3,9 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/Resources)
 file(COPY ${SOURCE}/Assets/Script DESTINATION ${WORK})
+# the sounds and the music come from tools/sfxgen, not from this tool
 file(COPY ${SOURCE}/Assets/Resources/se DESTINATION ${WORK}/Resources)
+file(COPY ${SOURCE}/Assets/Resources/bgm DESTINATION ${WORK}/Resources)
 execute_process(COMMAND ${CONTENT} ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "content failed: ${rc}")

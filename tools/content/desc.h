@@ -55,7 +55,7 @@ struct Background {
 
 struct Place {
     int no = 0;
-    std::string what;  // a few words for the docs and the picture's corner
+    std::string what;  // a few words for the docs and the contact sheet
     std::vector<Background> backgrounds;  // [0] is "place<N>"
     std::vector<Tap> taps;
     std::vector<Overlay> overlays;

@@ -1,14 +1,20 @@
-// content ASSETS_DIR [--map | --preview OUT_DIR]
+// content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE]
 //
 // Draws every picture of the game (room views, overlays, controls, items, the
 // title) and writes the scene files, all from the one description in
 // places.cpp and art.cpp. --map prints the place table instead; --preview
-// draws one check picture per place (overlays on, tap areas outlined).
+// draws one check picture per place (overlays on, tap areas outlined);
+// --sheet draws the contact sheet: every place in each of its pictures, one
+// row a place, labelled, and the screens and items below.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "art.h"
 #include "desc.h"
@@ -20,8 +26,9 @@ using namespace content;
 
 namespace {
 
-// Where the move buttons sit, in view pixels, grown by a margin: no tap area
-// may reach under them, or a tap on a button would also tap the room.
+// Where the move buttons and the help button sit, in view pixels, grown by a
+// margin: no tap area may reach under them, or a tap on a button would be
+// taken by the button instead of the room.
 std::vector<R> buttonZones() {
     using namespace layout;
     const double m = 8;
@@ -29,8 +36,11 @@ std::vector<R> buttonZones() {
         // canvas offset from the screen centre (+y down) -> view pixels
         return R{cx - w / 2 + kViewW / 2.0, cy - h / 2 + (kViewH / 2.0 + kViewCenterY), w, h};
     };
+    // The sound control hangs from the screen's top: over the view's top edge
+    // when the screen is no taller than the design area.
+    const R sound{soundX - soundSize / 2 + kViewW / 2.0, soundTop - soundSize / 2, soundSize, soundSize};
     return {view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m), view(sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m),
-            view(0, backBtnY, backBtnW, backBtnH).inset(-m)};
+            view(0, backBtnY, backBtnW, backBtnH).inset(-m), sound.inset(-m), view(helpX, helpY, helpSize, helpSize).inset(-m)};
 }
 
 int checkPlaces(const std::vector<Place>& places) {
@@ -50,7 +60,7 @@ int checkPlaces(const std::vector<Place>& places) {
             if (!names.insert(t.name).second) bad(p, "tap area name '" + t.name + "' used twice");
             if (!view.contains(t.r)) bad(p, "tap area '" + t.name + "' leaves the view");
             for (const R& z : buttonZones())
-                if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a move button");
+                if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a screen control");
             if (t.parent >= static_cast<int>(p.overlays.size()) || t.drawIn >= static_cast<int>(p.overlays.size()))
                 bad(p, "tap area '" + t.name + "' names a missing overlay");
         }
@@ -98,7 +108,6 @@ void drawPlace(Writer& w, const Place& p) {
         Canvas c(kViewW, kViewH);
         b.draw(c);
         drawTapThings(c, p, b);
-        placeNumber(c, p.no);
         w.write(c, dir + b.name);
     }
     for (const Sprite& s : p.sprites) {
@@ -140,6 +149,160 @@ void preview(const Place& p, const fs::path& out) {
     c.writePng((out / ("place" + std::to_string(p.no) + ".png")).string());
 }
 
+// ---------------------------------------------------------------- contact sheet
+
+// A sprite drawn in place on a full view canvas, clipped to its overlay, over
+// the first sprite of each overlay it sits in (a sub-view's contents need
+// their sub-view under them).
+void drawSpriteInView(Canvas& c, const Place& p, const Sprite& s) {
+    std::vector<int> chain;
+    for (int k = p.overlays[static_cast<size_t>(s.on)].parent; k >= 0; k = p.overlays[static_cast<size_t>(k)].parent)
+        chain.insert(chain.begin(), k);
+    auto one = [&](const Sprite& sp) {
+        c.save();
+        c.clip(p.overlays[static_cast<size_t>(sp.on)].r);
+        if (sp.draw) sp.draw(c);
+        for (const Tap& t : p.taps)
+            if (t.draw && t.drawIn == sp.on) t.draw(c);
+        c.restore();
+    };
+    for (int k : chain)
+        for (const Sprite& sp : p.sprites)
+            if (sp.on == k) {
+                one(sp);
+                break;
+            }
+    one(s);
+}
+
+struct Tile {
+    std::string label;
+    std::function<void(Canvas&)> draw;
+    int w = kViewW, h = kViewH;
+};
+
+bool writeSheet(const std::vector<Place>& places, const std::string& file) {
+    const double scale = 0.25;
+    const int tileW = static_cast<int>(kViewW * scale), tileH = static_cast<int>(kViewH * scale);
+    const int gap = 8, headH = 18, labelH = 16, cols = 12;
+    const int cellW = tileW + gap, cellH = headH + tileH + labelH + gap;
+
+    // A group of tiles per place, then the screens and the items. A group
+    // starts a new line when it does not fit in what is left of the line.
+    struct Group {
+        std::string head;
+        std::vector<Tile> tiles;
+    };
+    std::vector<Group> groups;
+    for (const Place& p : places) {
+        Group g{std::to_string(p.no) + ": " + p.what, {}};
+        for (const Background& b : p.backgrounds)
+            g.tiles.push_back({b.name, [&p, &b](Canvas& c) {
+                                   b.draw(c);
+                                   drawTapThings(c, p, b);
+                               }});
+        for (const Sprite& s : p.sprites)
+            g.tiles.push_back({s.name.substr(s.name.find("diff")) + " on ov" + std::to_string(s.on), [&p, &s](Canvas& c) {
+                                   const Background& b = p.backgrounds.front();
+                                   b.draw(c);
+                                   drawTapThings(c, p, b);
+                                   drawSpriteInView(c, p, s);
+                               }});
+        groups.push_back(std::move(g));
+    }
+    const std::vector<Art> art = screenArt();
+    auto artOf = [&art](const std::string& path) -> const Art* {
+        for (const Art& a : art)
+            if (a.path == path) return &a;
+        return nullptr;
+    };
+    // A full screen as the player sees it: pictures laid over each other at
+    // their places (x, y of their top-left corner, in the screen's units).
+    using Layer = std::tuple<std::string, double, double>;
+    auto screen = [&artOf](const std::string& label, double w, double h, std::vector<Layer> layers) {
+        return Tile{label,
+                    [&artOf, layers](Canvas& c) {
+                        for (const auto& [path, x, y] : layers)
+                            if (const Art* a = artOf(path)) {
+                                c.save();
+                                cairo_translate(c.cr(), x, y);
+                                a->draw(c);
+                                c.restore();
+                            }
+                    },
+                    static_cast<int>(w), static_cast<int>(h)};
+    };
+    using namespace layout;
+    Group screens{"screens", {}}, items{"items", {}};
+    screens.tiles.push_back(screen("title", 800, 1400,
+                                   {{"title/title", 0, 0}, {"title/start", 230, 862}, {"title/restart", 230, 978}}));
+    screens.tiles.push_back(screen("help: doorOpen1", 640, 960,
+                                   {{"ui/doorOpen1", 0, 0}, {"ui/openText1", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
+    screens.tiles.push_back(screen("clear", 640, 960,
+                                   {{"ui/clear", 0, 0},
+                                    {"ui/clearText", 40, 130},
+                                    {"ui/clearOutside", 320 + clearOutsideX - clearOutsideW / 2, 480 + clearBtnY - clearBtnH / 2},
+                                    {"ui/clearClose", 320 + clearCloseX - clearCloseW / 2, 480 + clearBtnY - clearBtnH / 2}}));
+    screens.tiles.push_back(screen("ending: doorOpen0", 640, 960,
+                                   {{"ui/doorOpen0", 0, 0}, {"ui/openText0", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
+    screens.tiles.push_back(screen("backdrop", 800, 1400, {{"ui/backdrop", 0, 0}}));
+    for (const Art& a : art)
+        if (a.path.rfind("items/", 0) == 0)
+            items.tiles.push_back({a.path.substr(6), [&a](Canvas& c) { a.draw(c); }, static_cast<int>(a.w), static_cast<int>(a.h)});
+    groups.push_back(std::move(screens));
+    groups.push_back(std::move(items));
+
+    // where each tile goes: (column, line)
+    std::vector<std::vector<std::pair<int, int>>> at(groups.size());
+    int col = 0, line = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        int n = static_cast<int>(groups[g].tiles.size());
+        if (col > 0 && col + std::min(n, cols) > cols) col = 0, ++line;
+        for (int i = 0; i < n; ++i) {
+            at[g].push_back({col, line});
+            if (++col == cols) col = 0, ++line;
+        }
+    }
+    const int lines = line + (col > 0 ? 1 : 0);
+    const int W = cols * cellW + gap, H = lines * cellH + gap;
+    Canvas sheet(W, H);
+    sheet.fill(0x2B2622);
+    const Rgb heads[2] = {0x4F6D7A, 0x7A5F4F};
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const Group& gr = groups[g];
+        for (size_t i = 0; i < gr.tiles.size(); ++i) {
+            const Tile& t = gr.tiles[i];
+            const double x = gap + at[g][i].first * cellW, y = gap + at[g][i].second * cellH;
+            // the group's colour band over each of its tiles
+            sheet.rect({x, y, double(cellW), double(headH - 2)}, heads[g % 2]);
+            Canvas c(t.w, t.h);
+            t.draw(c);
+            cairo_surface_flush(cairo_get_target(c.cr()));
+            // fitted into the tile, keeping its shape
+            const double f = std::min(tileW / double(t.w), tileH / double(t.h));
+            const double dx = x + (tileW - t.w * f) / 2, dy = y + headH + (tileH - t.h * f) / 2;
+            sheet.save();
+            cairo_translate(sheet.cr(), dx, dy);
+            cairo_scale(sheet.cr(), f, f);
+            cairo_set_source_surface(sheet.cr(), cairo_get_target(c.cr()), 0, 0);
+            cairo_paint(sheet.cr());
+            sheet.restore();
+            sheet.text(t.label, x + tileW / 2.0, y + headH + tileH + labelH / 2.0, 11, 0xEDE6DC, false);
+        }
+        // its name over the band, at its start and again where it wraps
+        for (size_t i = 0; i < gr.tiles.size(); ++i) {
+            if (i != 0 && at[g][i].first != 0) continue;
+            const double x = gap + at[g][i].first * cellW, y = gap + at[g][i].second * cellH;
+            const size_t span = std::min<size_t>(gr.tiles.size() - i, static_cast<size_t>(cols - at[g][i].first));
+            sheet.save();
+            sheet.clip({x, y, double(cellW) * static_cast<double>(span) - gap, double(headH)});
+            sheet.text(gr.head, x + 4, y + headH / 2.0 - 1, 12, pal::white, true, -1);
+            sheet.restore();
+        }
+    }
+    return sheet.writePng(file);
+}
+
 void printMap(const std::vector<Place>& places) {
     auto name = [](int n) { return n < 0 ? std::string("-") : std::to_string(n); };
     std::printf("| place | view | left | center | right | tap areas | overlays |\n|---|---|---|---|---|---|---|\n");
@@ -155,8 +318,8 @@ void printMap(const std::vector<Place>& places) {
 
 int main(int argc, char** argv) {
     const std::string opt = argc >= 3 ? argv[2] : "";
-    if (argc < 2 || argc > 4 || (argc == 3 && opt != "--map") || (argc == 4 && opt != "--preview")) {
-        std::fprintf(stderr, "usage: content ASSETS_DIR [--map | --preview OUT_DIR]\n");
+    if (argc < 2 || argc > 4 || (argc == 3 && opt != "--map") || (argc == 4 && opt != "--preview" && opt != "--sheet")) {
+        std::fprintf(stderr, "usage: content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE]\n");
         return 2;
     }
     const std::vector<Place> places = allPlaces();
@@ -172,6 +335,13 @@ int main(int argc, char** argv) {
         for (const Place& p : places) preview(p, argv[3]);
         return 0;
     }
+    if (opt == "--sheet") {
+        if (!writeSheet(places, argv[3])) {
+            std::fprintf(stderr, "content: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     const fs::path assets = argv[1];
     if (!fs::is_directory(assets)) {
         std::fprintf(stderr, "content: %s is not a folder\n", argv[1]);
@@ -184,7 +354,7 @@ int main(int argc, char** argv) {
 
     Writer w{assets / "Resources"};
     // Start the generated folders afresh so no stale picture is left behind
-    // (se/ holds the sounds and is not ours).
+    // (se/ and bgm/ hold the sounds and the music and are not ours).
     for (const char* d : {"roomBG", "ui", "items", "title"}) fs::remove_all(w.res / d);
     for (const Place& p : places) drawPlace(w, p);
     for (const Art& a : screenArt()) {

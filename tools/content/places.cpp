@@ -128,7 +128,7 @@ Sliver nearRightEnd(const R& r, Rgb col) { return {kViewW - r.right(), kViewW - 
 
 // The corner strips: the wall beside ours recedes from the view's edge to
 // the corner line. Depth up to kDeep px of that wall fits into kStrip px.
-constexpr double kStrip = 40, kDeep = 170;
+constexpr double kStrip = 44, kDeep = 260;
 
 void cornerStrip(Canvas& c, bool leftEdge, const std::vector<Sliver>& pieces) {
     // e: distance from the view's edge (0 .. kStrip); heights spread out
@@ -565,23 +565,28 @@ void knobLock(Builder& b) {
 }
 
 void deskCloseup(Builder& b) {
-    const R pic{110, 70, 230, 170}, board{120, 290, 210, 190}, drawers{390, 250, 170, 370};
+    // The desk of wall 2, closer: the painting, the slot board above the desk
+    // top, and the desk's three drawers (the top one with its keyhole).
+    const R pic{90, 50, 260, 190}, board{140, 266, 190, 180}, drawers{350, 486, 250, 196};
     Place& p = b.place(12, "the desk: painting, slot board, drawers", -1, 2, -1, [](Canvas& c) {
         closeupWall(c);
-        c.rect({40, 490, 340, 26}, pal::woodDark);
-        c.rect({56, 516, 18, 200}, pal::wood);
-        c.rect({346, 516, 18, 200}, pal::wood);
         c.rect({0, 700, 640, 60}, pal::floor);
+        c.shadow({20, 456, 600, 240}, 4);
+        c.rect({20, 456, 600, 26}, pal::woodDark);
+        c.rect({36, 482, 568, 218}, pal::wood);
+        c.rect({56, 500, 270, 200}, shade(pal::wood, 0.8));  // the knee hole
     });
     tap(p, "p12_drawers", drawers, [drawers](Canvas& c) {
-        c.shadow(drawers, 6);
-        c.rect(drawers, pal::woodDark);
         for (int i = 0; i < 3; ++i) {
-            R d{drawers.x + 12, drawers.y + 14 + i * 118, drawers.w - 24, 104};
+            R d{drawers.x + 8, drawers.y + 6 + i * 64, drawers.w - 16, 56};
             c.rect(d, pal::woodLight);
-            c.rrect({d.cx() - 22, d.cy() - 5, 44, 10}, 5, pal::brass);
+            c.rectLine(d.inset(5), shade(pal::woodLight, 0.8), 2);
+            c.rrect({d.cx() - 24, d.cy() - 5, 48, 10}, 5, pal::brass);
+            if (i == 0) {
+                c.circle(d.cx(), d.cy() + 16, 4, pal::black);
+                c.rect({d.cx() - 2, d.cy() + 16, 4, 8}, pal::black);
+            }
         }
-        c.circle(drawers.cx(), drawers.y + 40, 5, pal::black);
     });
     tap(p, "p12_painting", pic, [pic](Canvas& c) { painting(c, pic); });
     tap(p, "p12_board", board, [board](Canvas& c) { slotBoard(c, board); });
@@ -592,8 +597,10 @@ void deskCloseup(Builder& b) {
 
 void drawerCloseup(Builder& b) {
     const R front[3] = {{150, 120, 340, 140}, {150, 280, 340, 140}, {150, 440, 340, 140}};
-    // A drawer pulled out covers the fronts below it (their tap areas are hidden then)
-    const R open[3] = {{110, 90, 420, 510}, {110, 250, 420, 350}, {110, 410, 420, 260}};
+    // A drawer pulled out covers the fronts below it (their tap areas are
+    // hidden then); A's and B's fronts stop above the item dialog's combine
+    // control (view y 555..625).
+    const R open[3] = {{110, 90, 420, 460}, {110, 250, 420, 300}, {110, 410, 420, 260}};
     Place& p = b.place(13, "the drawers", -1, 12, -1, [](Canvas& c) {
         closeupWall(c);
         c.rect({130, 100, 380, 500}, pal::woodDark);
@@ -780,15 +787,27 @@ void nicheViews(Builder& b) {
 
 void chestFrontView(Builder& b) {
     const R ch{100, 260, 400, 280};
+    // The side in view at the right, with what the side close-up shows on it:
+    // the dial's cover, the compartment hatch, the side keyhole.
+    auto at = [](double u, double v) {
+        double top = 280 + 24 * u, bottom = 530 + 18 * u;
+        return std::pair<double, double>{506 + 40 * u, top + v * (bottom - top)};
+    };
+    auto quad = [at](double u0, double u1, double v0, double v1) {
+        return std::vector<std::pair<double, double>>{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    };
     Place& p = b.place(19, "the chest, front", -1, 2, -1, [ch](Canvas& c) {
         closeupWall(c);
         c.rect({0, 560, 640, 200}, pal::floor);
         chest(c, ch);
     });
-    tap(p, "p19_side", {500, 280, 56, 250}, [](Canvas& c) {
+    tap(p, "p19_side", {500, 280, 56, 250}, [quad](Canvas& c) {
         c.poly({{500, 270}, {552, 300}, {552, 560}, {500, 540}}, shade(pal::woodDark, 0.8));
         c.poly({{506, 280}, {546, 304}, {546, 548}, {506, 530}}, shade(pal::wood, 0.8));
-        arrow(c, 526, 420, 16, 1, pal::paper);
+        c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::brassDark);
+        c.poly(quad(0.55, 0.9, 0.15, 0.68), pal::woodLight);
+        c.poly(quad(0.4, 0.6, 0.74, 0.9), pal::brass);
+        arrow(c, 516, 436, 9, 1, pal::paper);
     });
     tap(p, "p19_envelope", {130, 282, 110, 66}, [](Canvas& c) {
         c.rect({130, 282, 110, 66}, pal::paper);
@@ -799,11 +818,19 @@ void chestFrontView(Builder& b) {
         c.rrect({306, 226, 148, 18}, 8, pal::brass);
     });
     tap(p, "p19_keyhole", {266, 330, 68, 70});  // the chest's lock, drawn with the chest
-    sprite(p, overlay(p, {266, 330, 68, 70}), [](Canvas& c) {
+    // overlay 0: the key turned (in this lock, and on the side the dial
+    // uncovered and the key in the side keyhole); 1: the compartment open
+    sprite(p, overlay(p, {264, 300, 290, 240}), [quad](Canvas& c) {
         c.rrect({272, 338, 56, 56}, 4, pal::brass);
         item(c, 10, {266, 320, 70, 70});
+        c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::black);
+        c.poly(quad(0.17, 0.43, 0.24, 0.44), pal::paper);
+        c.poly(quad(0.46, 0.56, 0.76, 0.88), pal::brassDark);
     });
-    sprite(p, overlay(p, {508, 400, 36, 80}), [](Canvas& c) { c.poly({{508, 404}, {544, 424}, {544, 480}, {508, 462}}, 0x2A1E18); });
+    sprite(p, overlay(p, {526, 300, 26, 170}, 2), [quad](Canvas& c) {
+        c.poly(quad(0.55, 0.9, 0.15, 0.68), 0x2A1E18);
+        c.poly(quad(0.55, 0.62, 0.15, 0.68), pal::woodLight);
+    });
 }
 
 void chestSideView(Builder& b) {

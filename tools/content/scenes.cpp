@@ -15,6 +15,10 @@ using namespace layout;
 
 const char* const kClips[] = {"decision5", "donotopen1", "key-in1",     "switch1",    "go-piece1", "correct2",
                               "shoulder-touch1", "doorknob1", "cannon2", "soundlogo36", "button1"};
+// The room's music. No code names it: the controls the player presses in the
+// game start it (asking for the music already playing changes nothing), and
+// the ways out of the clear screen stop it.
+const char* const kMusic = "room1";
 
 // One scene file: objects in creation order, one object a line.
 class Scene {
@@ -59,11 +63,38 @@ J uiButton(J bindings = J::array()) {
     if (!bindings.empty()) b["onClick"] = bindings;
     return b;
 }
+// A button that the back key (Escape, Backspace, the phone's back) clicks too.
+J backButton(J bindings) {
+    J b = uiButton(std::move(bindings));
+    b["keys"] = {"back"};
+    return b;
+}
 J script(const std::string& type, J fields = J::object()) {
     J s = {{"type", type}};
     if (!fields.empty()) s["fields"] = fields;
     return s;
 }
+
+// The sound controller, with every clip; in the title and the game scene, so
+// either can start first (a second copy removes itself).
+void addSoundController(Scene& s) {
+    J clips = J::array();
+    for (const char* c : kClips) clips.push_back(std::string("se/") + c);
+    s.add("SoundController", "SoundController")["components"].push_back(
+        script("SoundController", {{"BGM", J::array({std::string("bgm/") + kMusic})}, {"SE", clips}}));
+}
+
+// The sound on/off control, top right, from the top of the screen.
+void addSoundButton(Scene& s, int order) {
+    J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {soundX, soundTop}},
+              {"size", {soundSize, soundSize}}, {"order", order}};
+    s.add("SoundButton", "SoundButton")["components"] = {
+        rect, uiImage("ui/soundOn"), uiButton({click("SoundButton", "SoundToggle", "ToggleSound")}),
+        script("SoundToggle", {{"soundOn", "ui/soundOn"}, {"soundOff", "ui/soundOff"}})};
+}
+
+J playMusic() { return click("MusicCue", "MusicCue", "PlayBGM", kMusic); }
+J stopMusic() { return click("MusicCue", "MusicCue", "StopBGM"); }
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
@@ -139,9 +170,8 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     s.add("GamesceneController", "GamesceneController")["components"].push_back(
         script("GamesceneController", {{"places", placeIds}}));
     s.add("FlagController", "FlagController")["components"].push_back(script("FlagController"));
-    J clips = J::array();
-    for (const char* c : kClips) clips.push_back(std::string("se/") + c);
-    s.add("SoundController", "SoundController")["components"].push_back(script("SoundController", {{"SE", clips}}));
+    addSoundController(s);
+    s.add("MusicCue", "MusicCue")["components"].push_back(script("MusicCue"));
     J& se = s.add("SEController", "SEController");
     se["components"].push_back({{"type", "AudioChannel"}});
     se["components"].push_back(script("SEController"));
@@ -169,9 +199,13 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     };
     for (const MoveBtn& m : moves) {
         J& b = s.add(m.name, m.name, "MoveBtn");
+        J bindings = {click("GamesceneController", "GamesceneController", m.call), playMusic()};
+        // back: the centre button leads back from every close-up
+        const bool isBack = std::string(m.name) == "MoveBtnCenter";
         b["components"] = {uiRect(m.x, m.y, m.w, m.h, 12), uiImage(m.sprite),
-                           uiButton({click("GamesceneController", "GamesceneController", m.call)})};
+                           isBack ? backButton(bindings) : uiButton(bindings)};
     }
+    addSoundButton(s, 14);
 
     // ---- the item boxes
     J boxes = J::array(), items = J::array(), none = J::array();
@@ -193,7 +227,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
         std::string name = "ItemBox" + std::to_string(i), img = name + "Item";
         J& b = s.add(name, name, "ItemBoxes");
         b["components"] = {uiRect(boxX(i), boxY, boxSize, boxSize, 10), uiImage("ui/itemboxFrame"),
-                           uiButton({click("ItemBoxes", "ItemController", "checkItemboxStatus", i)}),
+                           uiButton({click("ItemBoxes", "ItemController", "checkItemboxStatus", i), playMusic()}),
                            script("ItemBoxController", {{"boxNo", i}, {"itemImage", img}})};
         J& im = s.add(img, img, name);
         im["components"] = {uiRect(boxX(i), boxY, boxSize - 14, boxSize - 14, 11), uiImage("")};
@@ -206,16 +240,25 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                          {"closeButton", "ItemDialogClose"},
                                                          {"dialogItemImg", "ItemDialogImage"},
                                                          {"mainUIManager", "MainUIManager"}})};
+    // Keeps presses above the item boxes off the controls there while the
+    // dialog is open (the help button: its card would enable the move buttons
+    // the dialog has disabled). The boxes stay free: they pick the combine item.
+    s.add("ItemDialogShade", "ItemDialogShade", "ItemDialog")["components"] = {
+        uiRect(0, shadeBottom - shadeH / 2, 1600, shadeH, 19), uiButton()};
     s.add("ItemDialogImage", "ItemDialogImage", "ItemDialog")["components"] = {
         uiRect(0, dialogImgY, dialogImgSize, dialogImgSize, 21), uiImage("")};
     s.add("ItemDialogClose", "ItemDialogClose", "ItemDialog")["components"] = {
         uiRect(dialogCloseX, dialogCloseY, dialogCloseSize, dialogCloseSize, 22), uiImage("ui/closeButton"),
-        uiButton({click("ItemDialog", "ItemDialogController", "closeItemDialog")})};
+        backButton({click("ItemDialog", "ItemDialogController", "closeItemDialog")})};
     s.add("ItemCombine", "ItemCombine", "ItemDialog")["components"] = {
         uiRect(0, combineY, combineW, combineH, 22), uiImage("ui/combineButton"),
         uiButton({click("ItemBoxes", "ItemController", "itemCombine")})};
 
-    // ---- the door-open overlay; its own button only keeps taps off the controls under it
+    // ---- the door-open overlay, over everything but the banner. Shown with
+    // index 1 by the help button (the locked door and how to play; closing
+    // only hides it), with index 0 from the clear screen (the door open;
+    // closing it ends the game). Its own button keeps taps off the controls
+    // under it.
     J& ui = s.add("MainUIManager", "MainUIManager");
     ui["components"].push_back(script("MainUIManager", {{"doorOpenImg", "DoorOpenImg"},
                                                         {"doorImgs", {"ui/doorOpen0", "ui/doorOpen1"}},
@@ -223,35 +266,65 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                         {"openText", "DoorOpenText"},
                                                         {"moveBtns", {"MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight"}}}));
     s.add("DoorOpenImg", "DoorOpenImg", "MainUIManager", false)["components"] = {
-        uiRect(0, 0, 640, 960, 30), uiImage("ui/doorOpen0"), uiButton()};
-    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, -330, 560, 120, 31),
+        uiRect(0, 0, 640, 960, 50), uiImage("ui/doorOpen0"), uiButton()};
+    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, -330, 560, 120, 51),
                                                                            uiImage("ui/openText0")};
     s.add("DoorOpenClose", "DoorOpenClose", "DoorOpenImg")["components"] = {
-        uiRect(0, 330, 280, 80, 32), uiImage("ui/doorOpenClose"),
-        uiButton({click("MainUIManager", "MainUIManager", "CloseDoorOpenImg")})};
+        uiRect(0, 330, 280, 80, 52), uiImage("ui/doorOpenClose"),
+        backButton({click("MainUIManager", "MainUIManager", "CloseDoorOpenImg")})};
+    s.add("HelpButton", "HelpButton")["components"] = {
+        uiRect(helpX, helpY, helpSize, helpSize, 12), uiImage("ui/helpButton"),
+        uiButton({click("MainUIManager", "MainUIManager", "ShowDoorOpenImg", 1), playMusic()})};
 
-    // ---- the clear screen (place1 shows it; closing it wipes progress)
+    // ---- the clear screen (place1 shows it; either way out wipes progress
+    // and leads to the title: through the clear text, or out of the door)
     J& clear = s.add("ClearCanvas", "ClearCanvas", "", false);
     clear["components"] = {uiRect(0, 0, 640, 960, 40), uiImage("ui/clear"), uiButton(),
                            script("DialogShowText", {{"clearText", "ClearText"}})};
     s.add("ClearText", "ClearText", "ClearCanvas")["components"] = {uiRect(0, -250, 560, 200, 41), uiImage("ui/clearText")};
+    s.add("ClearOutside", "ClearOutside", "ClearCanvas")["components"] = {
+        uiRect(clearOutsideX, clearBtnY, clearOutsideW, clearBtnH, 42), uiImage("ui/clearOutside"),
+        uiButton({stopMusic(), click("MainUIManager", "MainUIManager", "ShowDoorOpenImg", 0)})};
     s.add("ClearClose", "ClearClose", "ClearCanvas")["components"] = {
-        uiRect(0, 320, 300, 84, 42), uiImage("ui/clearClose"),
-        uiButton({click("ClearCanvas", "DialogShowText", "Close")})};
+        uiRect(clearCloseX, clearBtnY, clearCloseW, clearBtnH, 42), uiImage("ui/clearClose"),
+        backButton({stopMusic(), click("ClearCanvas", "DialogShowText", "Close")})};
+
+    // ---- the slot board's animator and its reset (an animation event calls
+    // setDef at the end of the board's animation)
+    J& anim = s.add("place16.anim", "p16_anim", "place16");
+    anim["components"] = {{{"type", "Animator"}}, script("resetAnimManager", {{"place16src", "place16"}})};
     return s.write(file);
 }
 
 bool writeTitle(const std::string& file) {
     Scene s;
     s.add("Title", "Title")["components"] = {uiRect(0, 0, 800, 1400, 0), uiImage("title/title")};
+    addSoundController(s);
     J& tc = s.add("TitleController", "TitleController");
+    auto call = [](const char* c) { return click("TitleController", "TitleController", c); };
     tc["components"] = {{{"type", "AudioChannel"}},
-                        script("TitleController", {{"audioSE", "TitleController"}, {"btnSE", "se/button1"}})};
-    s.add("StartButton", "StartButton")["components"] = {
-        uiRect(0, 210, 340, 96, 2), uiImage("title/start"), uiButton({click("TitleController", "TitleController", "startGame")})};
-    s.add("RestartButton", "RestartButton")["components"] = {
-        uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
-        uiButton({click("TitleController", "TitleController", "restartGame")})};
+                        script("TitleController", {{"audioSE", "TitleController"},
+                                                   {"btnSE", "se/button1"},
+                                                   {"restartConfirm", "RestartConfirm"}})};
+    s.add("StartButton", "StartButton")["components"] = {uiRect(0, 210, 340, 96, 2), uiImage("title/start"),
+                                                         uiButton({call("startGame")})};
+    s.add("RestartButton", "RestartButton")["components"] = {uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
+                                                             uiButton({call("restartGame")})};
+    addSoundButton(s, 3);
+    // The back key on the title quits: a control of the keys only, not on the screen.
+    s.add("TitleQuit", "TitleQuit")["components"] = {backButton({call("quitGame")})};
+    // "Start over?", over everything; its shade keeps taps off the title's buttons.
+    s.add("RestartConfirm", "RestartConfirm", "", false)["components"] = {uiRect(0, 0, 800, 1400, 10),
+                                                                         uiImage("title/confirmShade"), uiButton()};
+    s.add("RestartConfirmPanel", "RestartConfirmPanel", "RestartConfirm")["components"] = {
+        uiRect(0, confirmY, confirmW, confirmH, 11), uiImage("title/confirmPanel")};
+    s.add("RestartConfirmYes", "RestartConfirmYes", "RestartConfirm")["components"] = {
+        uiRect(0, confirmYesY, confirmBtnW, confirmBtnH, 12), uiImage("title/confirmYes"), uiButton({call("confirmRestart")})};
+    s.add("RestartConfirmNo", "RestartConfirmNo", "RestartConfirm")["components"] = {
+        uiRect(0, confirmNoY, confirmBtnW, confirmBtnH, 12), uiImage("title/confirmNo"), uiButton({call("startGame")})};
+    s.add("RestartConfirmClose", "RestartConfirmClose", "RestartConfirm")["components"] = {
+        uiRect(confirmCloseX, confirmCloseY, confirmCloseSize, confirmCloseSize, 12), uiImage("title/confirmClose"),
+        backButton({call("closeRestartConfirm")})};
     return s.write(file);
 }
 

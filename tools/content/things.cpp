@@ -33,12 +33,6 @@ void closeupWood(Canvas& c) {
     for (int y = 30; y < 760; y += 64) c.rect({0, double(y), 640, 3}, shade(pal::woodLight, 0.85));
 }
 
-void placeNumber(Canvas& c, int no) {
-    R tag{10, 10, 44, 26};
-    c.rrect(tag, 8, withAlpha(pal::black, 0.28));
-    c.text(std::to_string(no), tag.cx(), tag.cy(), 15, withAlpha(pal::white, 0.9));
-}
-
 // ---------------------------------------------------------------- furniture
 
 void door(Canvas& c, const R& r, bool exitSign) {

@@ -25,7 +25,6 @@ constexpr Rgb sky = 0x9ED3F0, leaf = 0x5DA04A, glow = 0xFFF4C8;
 void wallView(Canvas& c);                       // wall above, floor below (y 560)
 void closeupWall(Canvas& c, Rgb base = pal::wall);  // a close-up: all wall
 void closeupWood(Canvas& c);                    // a close-up of wooden furniture
-void placeNumber(Canvas& c, int no);            // small number in the top-left corner
 
 // ---- furniture and fittings
 void door(Canvas& c, const R& r, bool exitSign);

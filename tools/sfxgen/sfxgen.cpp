@@ -1,6 +1,6 @@
 // sfxgen: renders every sound effect of the game from scratch.
 //
-//   sfxgen OUTDIR
+//   sfxgen OUTDIR        (Assets/Resources/se; the music goes beside it, into ../bgm)
 //
 // Writes 16-bit PCM mono WAV files at 22050 Hz into OUTDIR, one per clip
 // (the clip name is the file name without ".wav"). Everything is additive
@@ -335,12 +335,18 @@ Buffer switch1() {
     return b;
 }
 
-// A piece dropping into its slot: soft low thunk with a tiny click on top.
+// A piece dropping into its slot: soft low thunk, a wooden knock and a tiny
+// click on top.
 Buffer goPiece1() {
     Buffer b = silence(0.3);
     Noise n(0x60B1ECEu);
     glide(b, 0.005, 190.0, 95.0, 0.030, 1.0, 0.050, 0.002);
     burst(b, n, 0.005, 0.35, 0.001, 0.015, Biquad(Kind::LowPass, 600.0, 0.7));
+    // the wooden piece knocking the rim: the part a phone's small speaker
+    // plays, where the thunk itself is too low for it
+    mode(b, 0.005, 430.0, 0.45, 0.030, 0.001);
+    mode(b, 0.005, 1010.0, 0.28, 0.018, 0.001);
+    mode(b, 0.005, 1690.0, 0.14, 0.010, 0.001);
     burst(b, n, 0.028, 0.25, 0.0003, 0.0015, Biquad(Kind::HighPass, 4000.0, 0.7));
     mode(b, 0.028, 2800.0, 0.20, 0.005);
     finish(b, 0.03);
@@ -360,26 +366,41 @@ Buffer correct2() {
     return b;
 }
 
-// Tapping someone on the shoulder: a soft brush of cloth and a muffled pat.
+// The chest key turned in the chest's side lock: the key's tip ticks on the
+// plate, a short grind as it turns, the catch clacks free and the side panel
+// knocks loose in its frame. Lower and woodier than key-in1, which is the
+// same key going into the front lock.
 Buffer shoulderTouch1() {
-    Buffer b = silence(0.3);
+    Buffer b = silence(0.45);
     Noise n(0xC107Bu);
-    Wobble grain(0x7E11u, 60.0);
-    const auto rustle = [&](double t0, double len, double g) {
-        Biquad bp(Kind::BandPass, 1300.0, 0.7);
-        Biquad lp(Kind::LowPass, 3500.0, 0.7);
+    Wobble grain(0x7E11u, 70.0);
+    // the tip on the plate
+    burst(b, n, 0.004, 0.45, 0.0003, 0.002, Biquad(Kind::HighPass, 3000.0, 0.7));
+    mode(b, 0.004, 3650.0, 0.30, 0.006);
+    // the turn: a short, uneven grind
+    {
+        const double t0 = 0.045, len = 0.12;
+        Biquad bp(Kind::BandPass, 2100.0, 2.0);
         const std::size_t i0 = sampleAt(t0);
         const std::size_t end = std::min(b.size(), i0 + sampleAt(len));
         for (std::size_t i = i0; i < end; ++i) {
             const double t = static_cast<double>(i - i0) / kRate;
-            const double env = gate(t, 0.025, 0.0, len - 0.025) * std::exp(-t / 0.08);
-            b[i] += g * env * (0.4 + 0.6 * grain.next()) * lp(bp(n.white()));
+            bp.set(2300.0 - 700.0 * (t / len), 2.0);
+            b[i] += 0.55 * gate(t, 0.015, len - 0.035, 0.02) * (0.3 + 0.7 * grain.next()) * bp(n.white());
         }
-    };
-    rustle(0.000, 0.16, 1.0);
-    rustle(0.115, 0.17, 0.5);
-    glide(b, 0.020, 170.0, 120.0, 0.02, 0.25, 0.03, 0.004);
-    finish(b, 0.03);
+    }
+    // the catch: two brass clacks close together, each knocking the wood
+    for (const auto& [t, g] : {std::pair{0.175, 1.0}, std::pair{0.2, 0.7}}) {
+        burst(b, n, t, 0.7 * g, 0.0004, 0.003, Biquad(Kind::BandPass, 2000.0, 0.9));
+        mode(b, t, 1420.0, 0.40 * g, 0.020);
+        mode(b, t, 2330.0, 0.25 * g, 0.014);
+        mode(b, t, 330.0, 0.45 * g, 0.030, 0.001);
+        mode(b, t, 745.0, 0.30 * g, 0.022, 0.001);
+    }
+    // the panel settles
+    glide(b, 0.215, 300.0, 190.0, 0.02, 0.55, 0.05, 0.002);
+    mode(b, 0.215, 620.0, 0.30, 0.045, 0.002);
+    finish(b, 0.04);
     return b;
 }
 
@@ -390,10 +411,11 @@ Buffer doorknob1() {
     double t = 0.025;
     for (int k = 0; k < 6; ++k) {
         const double g = n.range(0.7, 1.0);
-        burst(b, n, t, 0.40 * g, 0.0003, 0.0015, Biquad(Kind::HighPass, 3000.0, 0.7));
-        mode(b, t, n.range(2500.0, 2700.0), 0.35 * g, 0.008);
-        mode(b, t, n.range(4200.0, 4400.0), 0.20 * g, 0.005);
-        mode(b, t, 700.0, 0.15 * g, 0.006, 0.001);
+        // loud enough to be heard before the latch on a phone's speaker
+        burst(b, n, t, 0.65 * g, 0.0003, 0.0015, Biquad(Kind::HighPass, 3000.0, 0.7));
+        mode(b, t, n.range(2500.0, 2700.0), 0.55 * g, 0.008);
+        mode(b, t, n.range(4200.0, 4400.0), 0.30 * g, 0.005);
+        mode(b, t, 700.0, 0.25 * g, 0.006, 0.001);
         t += 0.038 + 0.005 * k;  // the turn slows as the spring tightens
     }
     const double tl = 0.41;
@@ -465,6 +487,89 @@ Buffer button1() {
     return b;
 }
 
+// ---- music
+
+// A soft electric-piano note: a few harmonics with their own decays and a
+// gentle attack, so chords blend instead of clicking.
+void keys(Buffer& b, double t0, int note, double amp, double tau) {
+    const double f = midiHz(note);
+    mode(b, t0, f, amp, tau, 0.012);
+    mode(b, t0, f * 2.0, amp * 0.28, tau * 0.55, 0.008);
+    mode(b, t0, f * 3.0, amp * 0.08, tau * 0.35, 0.006);
+    mode(b, t0, f * 0.5, amp * 0.10, tau * 0.8, 0.02);
+}
+
+// A held tone with slow swells, for the pad and the bass.
+void held(Buffer& b, double t0, int note, double amp, double length, double attack, double release,
+          std::initializer_list<Overtone> partials) {
+    const double f = midiHz(note);
+    const std::size_t i0 = sampleAt(t0);
+    const std::size_t end = std::min(b.size(), i0 + sampleAt(length + release));
+    for (std::size_t i = i0; i < end; ++i) {
+        const double t = static_cast<double>(i - i0) / kRate;
+        const double env = gate(t, attack, std::max(0.0, length - attack), release);
+        double s = 0.0;
+        for (const Overtone& p : partials)
+            if (f * p.ratio < kNyquistGuard) s += p.amp * std::sin(kTwoPi * f * p.ratio * t);
+        b[i] += amp * env * s;
+    }
+}
+
+// The room's music: a calm minor-key loop of eight bars at 90 beats a
+// minute (about 21 s). Notes that ring past the end are folded back onto the
+// start, so the last bar flows into the first with no gap and no click.
+Buffer room1() {
+    const double beat = 60.0 / 90.0, bar = 4 * beat, loop = 8 * bar;
+    Buffer b = silence(loop + 4.0);
+    // Am  F  C  G | Am  F  Dm  E: root, then the chord tones above it
+    struct Chord {
+        int root;
+        int tones[3];
+    };
+    const Chord chords[8] = {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}},
+                             {45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}}};
+    const std::initializer_list<Overtone> padTone = {{1.0, 1.0, 1.0}, {2.0, 0.18, 1.0}, {3.0, 0.05, 1.0}};
+    const std::initializer_list<Overtone> bassTone = {{1.0, 1.0, 1.0}, {2.0, 0.30, 1.0}, {3.0, 0.08, 1.0}};
+    for (int k = 0; k < 8; ++k) {
+        const double t = k * bar;
+        const Chord& c = chords[k];
+        // pad: the chord held through the bar, swelling in and out
+        for (int n : c.tones) held(b, t, n, 0.055, bar, 0.35, 0.9, padTone);
+        // bass: root on beats 1 and 3, the fifth on beat 4
+        held(b, t, c.root, 0.26, beat * 1.7, 0.02, 0.25, bassTone);
+        held(b, t + 2 * beat, c.root, 0.20, beat * 0.9, 0.02, 0.2, bassTone);
+        held(b, t + 3 * beat, c.root + 7, 0.16, beat * 0.8, 0.02, 0.2, bassTone);
+        // keys: a broken chord in eighths, up and back
+        const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+        for (int e = 0; e < 8; ++e) {
+            int n = c.tones[pattern[e]] + (e == 5 ? 12 : 0);
+            keys(b, t + e * beat / 2, n, e % 2 == 0 ? 0.16 : 0.11, 0.45);
+        }
+    }
+    // a sparse tune over it (A minor pentatonic), one phrase per two bars
+    struct Note {
+        double beat;
+        int note;
+        double len;
+    };
+    const Note tune[] = {
+        {0, 76, 1.5},  {1.5, 74, 0.5}, {2, 72, 1},   {3, 69, 1},   {4, 72, 2},   {6, 74, 1},   {7, 76, 1},
+        {8, 79, 1.5},  {9.5, 76, 0.5}, {10, 74, 2},  {12, 71, 2},  {14, 74, 1},  {15, 72, 1},
+        {16, 76, 1.5}, {17.5, 74, 0.5}, {18, 72, 1}, {19, 69, 1},  {20, 72, 2},  {22, 77, 1},  {23, 76, 1},
+        {24, 74, 2},   {26, 72, 1},    {27, 74, 1},  {28, 71, 3},  {31, 68, 1},
+    };
+    const std::initializer_list<Overtone> flute = {{1.0, 1.0, 1.0}, {2.0, 0.12, 1.0}, {3.0, 0.04, 1.0}};
+    for (const Note& n : tune) held(b, n.beat * beat, n.note, 0.10, n.len * beat * 0.92, 0.05, 0.3, flute);
+
+    // fold the tail over the start: the loop is continuous
+    const std::size_t len = sampleAt(loop);
+    Buffer out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(len));
+    for (std::size_t i = len; i < b.size(); ++i) out[i % len] += b[i];
+    normalise(out);
+    for (double& s : out) s *= 0.5;  // well under the sound effects (about -19 dBFS RMS)
+    return out;
+}
+
 // ---- output
 
 void put16(std::string& out, std::uint16_t v) {
@@ -521,6 +626,11 @@ const SoundClip kClips[] = {
     {"button1", button1},
 };
 
+// Music clips go to their own folder beside the sound effects.
+const SoundClip kMusic[] = {
+    {"room1", room1},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -537,9 +647,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const SoundClip& clip : kClips) {
+    std::vector<std::pair<const SoundClip*, std::filesystem::path>> jobs;
+    for (const SoundClip& clip : kClips) jobs.push_back({&clip, dir / (std::string(clip.name) + ".wav")});
+    std::filesystem::create_directories(dir.parent_path() / "bgm", ec);
+    for (const SoundClip& clip : kMusic) jobs.push_back({&clip, dir.parent_path() / "bgm" / (std::string(clip.name) + ".wav")});
+    for (const auto& [c, path] : jobs) {
+        const SoundClip& clip = *c;
         const Buffer b = clip.render();
-        const std::filesystem::path path = dir / (std::string(clip.name) + ".wav");
         if (!writeWav(path, b)) {
             std::fprintf(stderr, "sfxgen: cannot write %s\n", path.string().c_str());
             ++failures;

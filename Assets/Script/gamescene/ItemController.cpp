@@ -6,6 +6,7 @@
 #include "engine/prefs.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemDialogController.h"
+#include "gamescene/SEName.h"
 #include "gamescene/SoundController.h"
 
 ESCAPE_SCRIPT(ItemController)
@@ -120,7 +121,7 @@ bool ItemController::itemGet(int _itemNo) {
         b->i_box = ItemBox::iBox{_itemNo, true, false};
         saveBox(vacant, _itemNo);
         openDialog(_itemNo);
-        if (SoundController* s = SoundController::Instance()) s->PlaySE("decision5");
+        if (SoundController* s = SoundController::Instance()) s->PlaySE(SE_NAME("decision5"));
     }
     isItemGet = true;
     unselectAll();

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "gamescene/SEName.h"
 
 ESCAPE_SCRIPT(SoundController)
 
@@ -18,10 +20,6 @@ std::vector<std::string>& playedList() {
     static std::vector<std::string> played;
     return played;
 }
-
-// The SE names the game's code plays; each must be a clip in `SE`.
-const char* const kGameSENames[] = {"decision5", "donotopen1", "key-in1",  "switch1",  "go-piece1",
-                                    "correct2",  "shoulder-touch1", "doorknob1", "cannon2", "soundlogo36"};
 
 }  // namespace
 
@@ -59,14 +57,23 @@ void SoundController::bind(eng::Bindings& b) {
     b.on("PauseBGM", [this] { PauseBGM(); });
     b.onString("PlaySE", [this](const std::string& n) { PlaySE(n); });
     b.on("StopSE", [this] { StopSE(); });
+    b.onInt("SetMute", [this](int v) { SetMute(v != 0); });
 }
 
 void SoundController::validate(std::vector<std::string>& problems) const {
-    for (const char* name : kGameSENames) {
+    // Every name the code can play (each SE_NAME call site), once per name.
+    std::vector<std::string> seen;
+    for (const sename::Use& u : sename::uses()) {
+        bool dup = false;
+        for (const std::string& n : seen) dup = dup || n == u.name;
+        if (dup) continue;
+        seen.push_back(u.name);
         bool found = false;
         for (const eng::SoundClip& c : SE)
-            if (c && c.name() == name) found = true;
-        if (!found) problems.push_back("SoundController: SE has no clip named '" + std::string(name) + "'");
+            if (c && c.name() == u.name) found = true;
+        if (!found)
+            problems.push_back("SoundController: SE has no clip named '" + u.name + "', which " + u.where +
+                               " plays; add se/" + u.name + ".wav and list it in SoundController.SE");
     }
 }
 
@@ -88,6 +95,7 @@ void SoundController::onCreate() {
     }
 
     eng::keepAcrossLoads(owner());
+    volume.Mute = eng::prefs().getInt(KEY_MUTE, 0) != 0;
     BGMsource = owner().add<eng::AudioChannel>();
     BGMsource->setLoop(true);
     for (auto& ch : SEsource) ch = owner().add<eng::AudioChannel>();
@@ -95,10 +103,19 @@ void SoundController::onCreate() {
 
 void SoundController::onUpdate() {
     if (!BGMsource) return;  // a removed second copy, until its object goes
+    // A wipe (new game, end of the game) deletes every key; the sound setting
+    // is the player's, not progress, so it is written back.
+    if (volume.Mute && !eng::prefs().hasKey(KEY_MUTE)) SetMute(true);
     BGMsource->setMute(volume.Mute);
     for (eng::AudioChannel* ch : SEsource) ch->setMute(volume.Mute);
     BGMsource->setVolume(volume.BGM);
     for (eng::AudioChannel* ch : SEsource) ch->setVolume(volume.SE);
+}
+
+void SoundController::SetMute(bool _mute) {
+    volume.Mute = _mute;
+    eng::prefs().setInt(KEY_MUTE, _mute ? 1 : 0);
+    eng::prefs().save();
 }
 
 void SoundController::PlayBGM(const std::string& _name) {

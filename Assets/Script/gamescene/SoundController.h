@@ -22,6 +22,8 @@ class SoundController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(SoundController)
 
     static constexpr int kSEChannels = 16;
+    // The player's sound on/off setting; not progress, so it outlives the wipes.
+    static constexpr const char* KEY_MUTE = "soundMute";
 
     SoundVolume volume;
     eng::AudioChannel* BGMsource = nullptr;
@@ -37,6 +39,8 @@ class SoundController : public eng::Script {
     void PauseBGM();
     void PlaySE(const std::string& _name);
     void StopSE();
+    // The sound setting: muted or not, saved at once under KEY_MUTE.
+    void SetMute(bool _mute);
 
     // SE names played since the last call (the automation `state` reads it).
     static std::vector<std::string> takePlayed();

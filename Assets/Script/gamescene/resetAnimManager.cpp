@@ -16,3 +16,9 @@ void resetAnimManager::setDef() {
     else
         eng::logWarning("resetAnimManager: '" + owner().name() + "' has no animator");
 }
+
+void resetAnimManager::validate(std::vector<std::string>& problems) const {
+    if (!owner().get<eng::Animator>())
+        problems.push_back("resetAnimManager: '" + owner().name() +
+                           "' has no Animator; setDef resets the animator on its own object, so add one there");
+}

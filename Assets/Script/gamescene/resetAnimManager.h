@@ -14,4 +14,5 @@ class resetAnimManager : public eng::Script {
     void setDef();
 
     void bind(eng::Bindings& b) override;
+    void validate(std::vector<std::string>& problems) const override;
 };

@@ -174,7 +174,7 @@ void Place::moveTo(int place) {
     if (GamesceneController* g = GamesceneController::Find()) g->MovePlace(place);
 }
 
-void Place::playSE(const std::string& name) {
+void Place::playNamedSE(const std::string& name) {
     if (SoundController* s = SoundController::Instance()) s->PlaySE(name);
 }
 
@@ -218,6 +218,16 @@ eng::SceneObject Place::tapArea(int i) const {
 
 // ---------------------------------------------------------------- validation
 
+std::vector<std::string> Place::spritePaths() const {
+    std::vector<std::string> names = {backgroundName()};
+    for (int k = 0; k < static_cast<int>(bgDiffsImg.size()); ++k) names.push_back(overlayName(k));
+    extraSprites(names);
+    std::vector<std::string> paths;
+    for (const std::string& n : names)
+        if (!n.empty()) paths.push_back(spritePath(n));
+    return paths;
+}
+
 void Place::validate(std::vector<std::string>& problems) const {
     std::string me = typeName();
     auto need = [&](bool ok, const std::string& what) {
@@ -226,22 +236,22 @@ void Place::validate(std::vector<std::string>& problems) const {
     need(placeNo == row_.no, "placeNo is " + std::to_string(placeNo) + ", not " + std::to_string(row_.no));
     need(static_cast<bool>(placeObjects), "placeObjects is not set");
     need(background.get<eng::SpriteDisplay>() != nullptr, "background has no SpriteDisplay");
-    std::vector<std::string> sprites = {backgroundName()};
-    for (int k = 0; k < static_cast<int>(bgDiffsImg.size()); ++k) sprites.push_back(overlayName(k));
-    extraSprites(sprites);
-    for (const std::string& s : sprites)
-        if (!s.empty()) need(eng::resources().spriteExists(spritePath(s)), "missing sprite " + spritePath(s));
+    for (const std::string& s : spritePaths()) need(eng::resources().spriteExists(s),
+                                                   "missing sprite " + s + ": no " + s + ".png under Resources; draw it in tools/content and regenerate");
     if (row_.overlays == Overlays::Each || row_.overlays == Overlays::One)
         need(static_cast<int>(bgDiffs.size()) >= row_.overlayCount,
-             "needs " + std::to_string(row_.overlayCount) + " overlays, has " + std::to_string(bgDiffs.size()));
+             "needs " + std::to_string(row_.overlayCount) + " overlays, has " + std::to_string(bgDiffs.size()) +
+                 "; give the place that many overlays in tools/content/places.cpp and regenerate");
     for (size_t i = 0; i < bgDiffs.size(); ++i)
         need(bgDiffs[i].get<eng::SpriteDisplay>() != nullptr, "overlay " + std::to_string(i) + " has no SpriteDisplay");
     int maxTap = -1;
     for (const TapEntry& t : taps_) maxTap = std::max(maxTap, t.last);
     need(static_cast<int>(tapAreas.size()) > maxTap,
-         "needs tap areas 0.." + std::to_string(maxTap) + ", has " + std::to_string(tapAreas.size()));
+         "needs tap areas 0.." + std::to_string(maxTap) + ", has " + std::to_string(tapAreas.size()) +
+             "; its gimmicks index them: add them in tools/content/places.cpp and regenerate");
     for (size_t i = 0; i < tapAreas.size(); ++i)
         need(tapAreas[i].get<eng::BoxCollider>() != nullptr, "tap area " + std::to_string(i) + " has no collider");
     for (const eng::SceneObject& t : {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo})
-        need(!t || t.get<Place>() != nullptr, "move target '" + t.name() + "' is not a place");
+        need(!t || t.get<Place>() != nullptr,
+             "move target '" + t.name() + "' has no script: point the move at a place object");
 }

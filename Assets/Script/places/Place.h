@@ -20,6 +20,7 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/script.h"
+#include "gamescene/SEName.h"
 
 class ItemController;
 
@@ -69,6 +70,10 @@ public:
     // The tap-area index a tapped object's name selects (the last match), or -1.
     int tapIndexOf(eng::SceneObject _obj) const;
 
+    // Every sprite this place can load ("roomBG/place9/place9a", ...), the
+    // background first: --validate checks they exist and reads their pixels.
+    std::vector<std::string> spritePaths() const;
+
     void bind(eng::Bindings& b) final;
     void validate(std::vector<std::string>& problems) const override;
 
@@ -92,7 +97,8 @@ protected:
     void setOwnFlag(int v);                // placeFlagNo = v, then saved
     void setFlag(int i, int v);
     void moveTo(int place);
-    void playSE(const std::string& name);
+    // Written playSE("name") (the macro below), so the name is listed for --validate.
+    void playNamedSE(const std::string& name);
     bool takeItem(int item);               // itemGet; true when a box was free
     bool selectedIs(int item) const;
     void useItem(int item);
@@ -125,6 +131,9 @@ private:
     PlaceRow row_;
     std::vector<TapEntry> taps_;
 };
+
+// A place plays a sound effect by a literal name: playSE("switch1").
+#define playSE(lit) playNamedSE(SE_NAME(lit))
 
 // Registers a place script class; use in the place's .cpp after the class.
 #define ESCAPE_PLACE(Class) ESCAPE_SCRIPT(Class)

@@ -16,6 +16,11 @@ class place1 : public Place {
 
     eng::SceneObject clearCanvas;  // the game-clear screen
 
+    void validate(std::vector<std::string>& problems) const override {
+        Place::validate(problems);
+        if (!clearCanvas) problems.push_back("place1: clearCanvas is not set");
+    }
+
 private:
     void bindOwn(eng::Bindings& b) override { b.field("clearCanvas", clearCanvas); }
 

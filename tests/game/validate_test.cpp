@@ -1,0 +1,230 @@
+// escape --validate on the shipped assets, through the real executable: clean,
+// and it catches each kind of fault it checks on a broken copy. Plus the two
+// things --validate cannot see: every sound name in the code goes through the
+// listed call sites, and every lock's answer has its row in the content docs.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string validate(const std::string& assets, int& status) {
+    std::string cmd = std::string("'") + ESCAPE_BIN + "' --validate --assets '" + assets + "' 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = ::pclose(p);
+    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) out.push_back(l);
+    return out;
+}
+
+bool scripted(int place) {
+    return fs::exists(fs::path(ASSETS_DIR) / "Script" / "places" / ("place" + std::to_string(place) + ".cpp"));
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The game scene's objects, one a line, as the content tool writes them.
+std::vector<json> gameObjects(const std::string& assets) {
+    return json::parse(readFile(fs::path(assets) / "Scenes" / "gameScene.json"))["objects"].get<std::vector<json>>();
+}
+
+void writeGameObjects(const std::string& assets, const std::vector<json>& objects) {
+    std::ofstream out(fs::path(assets) / "Scenes" / "gameScene.json", std::ios::binary);
+    out << json{{"objects", objects}}.dump() << "\n";
+}
+
+// A copy of the shipped assets with its own scene files (pictures and sounds
+// shared through a link).
+std::string brokenCopy() {
+    std::string dir = fixture::tempDir();
+    fs::create_directories(dir + "/Scenes");
+    for (const auto& f : fs::directory_iterator(fs::path(ASSETS_DIR) / "Scenes")) fs::copy(f.path(), dir + "/Scenes/");
+    fs::create_directory_symlink(fs::path(ASSETS_DIR) / "Resources", dir + "/Resources");
+    return dir;
+}
+
+json& objectNamed(std::vector<json>& objects, const std::string& name) {
+    for (json& o : objects)
+        if (o["name"] == name) return o;
+    static json none;
+    ADD_FAILURE() << "no object " << name;
+    return none;
+}
+
+}  // namespace
+
+TEST(Validate, ShippedAssetsAreClean) {
+    int status = -1;
+    std::string out = validate(ASSETS_DIR, status);
+    bool allScripted = true;
+    for (int p = 0; p < 42; ++p) allScripted = allScripted && scripted(p);
+    if (allScripted) {
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("scenes valid"), std::string::npos) << out;
+        return;
+    }
+    // While some place scripts are still being written, the only problems
+    // allowed are the ones their absence causes; everything else is real.
+    const std::regex noScript(R"(places\[\d+\] \('place(\d+)'\) has no place script)");
+    const std::regex bareTarget(R"(move target 'place(\d+)' is not a place)");
+    for (const std::string& l : lines(out)) {
+        if (l.find(": ") == std::string::npos) continue;  // the summary line
+        std::smatch m;
+        if ((std::regex_search(l, m, noScript) || std::regex_search(l, m, bareTarget)) && !scripted(std::stoi(m[1])))
+            continue;
+        ADD_FAILURE() << l;
+    }
+}
+
+// Each fault --validate looks for, made once on a copy: the report names the
+// place, the thing and what to do.
+TEST(Validate, ReportsEachKindOfFaultOnABrokenCopy) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<json>&)> breakIt;
+        std::vector<std::string> expected;  // substrings of one report line each
+    };
+    const std::vector<Case> cases = {
+        {"a sound the code plays is not among the clips",
+         [](std::vector<json>& o) {
+             json& se = objectNamed(o, "SoundController")["components"][0]["fields"]["SE"];
+             json kept = json::array();
+             for (const json& c : se)
+                 if (c != "se/go-piece1") kept.push_back(c);
+             se = kept;
+         },
+         {"SoundController: SE has no clip named 'go-piece1', which places/", "add se/go-piece1.wav"}},
+        {"a picture the scene names is missing",
+         [](std::vector<json>& o) {
+             objectNamed(o, "MainUIManager")["components"][0]["fields"]["doorImgs"][1] = "ui/noSuchPicture";
+         },
+         {"sprite 'ui/noSuchPicture' is missing", "the scene file names it"}},
+        {"a tap area moved onto bare wall",
+         [](std::vector<json>& o) { objectNamed(o, "p0_door")["position"] = {-250, 420}; },
+         {"place0: tap area 0 'p0_door'", "bare wall or nothing"}},
+        {"a tap area under the item boxes",
+         [](std::vector<json>& o) { objectNamed(o, "p7_key")["position"] = {0, -330}; },
+         {"place7: tap area 0 'p7_key'", "under the control 'ItemBox3'", "move the tap area off it"}},
+        {"a back target that is not a place",
+         [](std::vector<json>& o) {
+             objectNamed(o, "place5")["components"][0]["fields"]["centerMovePlaceNo"] = "MoveBtn";
+         },
+         {"place5: move target 'MoveBtn' has no script"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = brokenCopy();
+        std::vector<json> objects = gameObjects(dir);
+        c.breakIt(objects);
+        writeGameObjects(dir, objects);
+        int status = -1;
+        std::string out = validate(dir, status);
+        EXPECT_EQ(status, 1);
+        bool found = false;
+        for (const std::string& l : lines(out)) {
+            bool all = true;
+            for (const std::string& e : c.expected) all = all && l.find(e) != std::string::npos;
+            found = found || all;
+        }
+        EXPECT_TRUE(found) << out;
+    }
+}
+
+// --validate knows the sound names the code plays from the call sites written
+// playSE("...") or SE_NAME("..."); a name handed to PlaySE any other way would
+// go unchecked.
+TEST(Validate, EverySoundNameInTheCodeIsListedWhereItIsPlayed) {
+    const std::regex direct(R"(PlaySE\s*\(\s*")"), named(R"(playNamedSE\s*\()");
+    for (const auto& f : fs::recursive_directory_iterator(fs::path(ASSETS_DIR) / "Script")) {
+        if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
+        const std::string name = f.path().filename().string();
+        std::vector<std::string> text = lines(readFile(f.path()));
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (std::regex_search(text[i], direct))
+                ADD_FAILURE() << name << ":" << i + 1 << ": PlaySE(\"...\") without SE_NAME: " << text[i];
+            if (name != "Place.h" && name != "Place.cpp" && std::regex_search(text[i], named))
+                ADD_FAILURE() << name << ":" << i + 1 << ": playNamedSE called directly; write playSE(\"name\"): "
+                              << text[i];
+        }
+    }
+}
+
+// Every answer a lock holds in the scene has its row in the content docs'
+// table of answers and clues, starting with the same numbers.
+TEST(Validate, EveryLockAnswerIsInTheCluesTable) {
+    const std::string doc = readFile(fs::path(ASSETS_DIR).parent_path() / "tools" / "content" / "README.md");
+    const size_t table = doc.find("## Lock answers and their clues");
+    ASSERT_NE(table, std::string::npos);
+    std::vector<std::pair<std::string, std::string>> rows;  // lock cell, answer cell
+    for (const std::string& l : lines(doc.substr(table))) {
+        if (l.rfind("| place", 0) != 0) continue;
+        size_t a = l.find('|', 1), b = l.find('|', a + 1);
+        rows.push_back({l.substr(1, a - 1), l.substr(a + 1, b - a - 1)});
+    }
+    int locks = 0;
+    for (const json& o : gameObjects(ASSETS_DIR)) {
+        for (const json& c : o["components"]) {
+            if (!c.contains("fields")) continue;
+            for (const char* field : {"btnAns", "panelAns"}) {
+                if (!c["fields"].contains(field)) continue;
+                ++locks;
+                std::string answer;
+                for (const json& v : c["fields"][field]) answer += (answer.empty() ? "" : " ") + std::to_string(v.get<int>());
+                const std::string place = c["type"];
+                bool found = false;
+                for (const auto& [lock, ans] : rows) {
+                    std::string cell = ans.substr(ans.find_first_not_of(' '));
+                    if (std::regex_search(lock, std::regex(place + "(?![0-9])")) && cell.rfind(answer, 0) == 0)
+                        found = true;
+                }
+                EXPECT_TRUE(found) << place << "." << field << " = " << answer
+                                   << " has no row in the answers and clues table of tools/content/README.md";
+            }
+        }
+    }
+    EXPECT_GT(locks, 0);
+}
+
+// The safe's wheels move in pairs (wheel 0 with wheel 2), so only answers
+// with wheel 0 + wheel 2 even can be dialled; place25's own check must say so.
+TEST(Validate, AnAnswerTheSafeCannotReachIsReported) {
+    if (!scripted(25)) GTEST_SKIP() << "place25 has no script yet";
+    std::string dir = brokenCopy();
+    std::vector<json> objects = gameObjects(dir);
+    objectNamed(objects, "place25")["components"][0]["fields"]["btnAns"] = {5, 2, 6};
+    writeGameObjects(dir, objects);
+    int status = -1;
+    std::string out = validate(dir, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("place25: "), std::string::npos) << out;
+}

@@ -260,96 +260,226 @@ std::string State::describe(const State* base) const {
 
 // ---------------------------------------------------------------- the search
 
-Report explore(const Options& o) {
-    Report r;
-    Game game(o.assets);
-    std::map<std::string, int> index;
-    if (!game.restore(o.start, r.error)) return r;
-    r.states.push_back(game.capture());
-    r.steps.emplace_back();
-    index[r.states[0].key()] = 0;
-    std::set<std::string> problems;
-    std::set<int> held;
+namespace {
 
-    for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
-        const State here = r.states[s];
-        if (o.progress && s % 500 == 0 && s > 0)
-            std::fprintf(stderr, "solver: %zu states explored, %zu found\n", s, r.states.size());
-        for (int i : here.items) held.insert(i);
-        // Every view of this visit, each reached by a path of actions from the entry.
-        std::deque<std::vector<Action>> paths{{}};
-        std::set<std::string> seenViews;
-        std::set<std::pair<std::string, int>> seenSteps;
-        bool first = true;
-        while (!paths.empty()) {
-            std::vector<Action> path = std::move(paths.front());
-            paths.pop_front();
-            std::string problem;
-            auto replay = [&] {
-                game.restore(here, r.error);
-                for (const Action& a : path) game.perform(a, problem);
-            };
-            replay();
-            if (path.empty() && game.capture().key() != here.key())
-                problems.insert("entering " + here.describe(&r.states[0]) + " changes it to " +
-                                game.capture().describe(&r.states[0]));
-            const std::string pathView = game.view();
-            if (first) {
-                seenViews.insert(pathView);
-                first = false;
+// What a place consults and changes while one visit is explored.
+class Watch : public PlaceObserver {
+public:
+    std::set<int> reads;
+    bool inventory = false;
+    std::map<int, int> writes;  // of the action under way
+    void flagRead(int i) override { reads.insert(i); }
+    void flagWritten(int i, int v) override { writes[i] = v; }
+    void inventoryConsulted() override { inventory = true; }
+};
+
+// One step of a visit, as a change that applies to any state the visit fits.
+struct Outcome {
+    std::string label;
+    bool clear = false;
+    std::map<int, int> writes;
+    std::vector<int> removed, added;  // items
+    int place = -1;
+    std::set<std::string> offeredAfter;  // what the view offers right after the step
+};
+
+// Everything one visit of a place can lead to, and what it depended on: the
+// flags it read and, when it consulted the inventory, the items held. Any
+// state that agrees on those goes the same way (the scripts are deterministic
+// and read flags and items only through the place skeleton), so the visit is
+// explored once for all of them.
+struct Visit {
+    std::vector<int> reads;
+    bool inventory = false;
+    std::vector<Outcome> outcomes;
+    std::set<std::string> offered;  // every action label offered somewhere in the visit
+    std::set<std::string> problems;
+    size_t views = 0;
+};
+
+std::string projection(const State& s, const std::vector<int>& reads, bool inventory) {
+    std::string k;
+    for (int i : reads) k += std::to_string(i < static_cast<int>(s.flags.size()) ? s.flags[static_cast<size_t>(i)] : 0) + ",";
+    k += "|";
+    if (inventory)
+        for (int i : s.items) k += std::to_string(i) + ",";
+    return k;
+}
+
+std::vector<int> without(std::vector<int> items, const std::vector<int>& gone) {
+    for (int g : gone) {
+        auto it = std::find(items.begin(), items.end(), g);
+        if (it != items.end()) items.erase(it);
+    }
+    return items;
+}
+
+State apply(const State& s, const Outcome& o) {
+    State n = s;
+    for (auto [i, v] : o.writes)
+        if (i >= 0 && i < static_cast<int>(n.flags.size())) n.flags[static_cast<size_t>(i)] = v;
+    n.items = without(n.items, o.removed);
+    n.items.insert(n.items.end(), o.added.begin(), o.added.end());
+    std::sort(n.items.begin(), n.items.end());
+    n.place = o.place;
+    return n;
+}
+
+// What a view offers, by tap area (with or without an item) and code entry.
+std::set<std::string> labels(const std::vector<Action>& actions) {
+    std::set<std::string> out;
+    for (const Action& a : actions)
+        if (a.kind == Action::Enter || (a.kind == Action::Tap && a.item < 0)) out.insert(a.label);
+    return out;
+}
+
+// Explores every view of one visit of `here`, from its entry.
+Visit exploreVisit(Game& game, const State& here, std::string& error) {
+    eng::takeCapturedLog();
+    Watch watch;
+    Place::observer = &watch;
+    Visit v;
+    std::deque<std::vector<Action>> paths{{}};
+    std::set<std::string> seenViews, seenSteps;
+    while (!paths.empty()) {
+        std::vector<Action> path = std::move(paths.front());
+        paths.pop_front();
+        std::string problem;
+        auto replay = [&] {
+            game.restore(here, error);
+            for (const Action& a : path) game.perform(a, problem);
+        };
+        replay();
+        if (path.empty() && game.capture().key() != here.key())
+            v.problems.insert("entering it changes it to " + game.capture().describe(&here));
+        const std::string pathView = game.view();
+        seenViews.insert(pathView);
+        const std::vector<Action> offered = game.actions(here.items);
+        for (const std::string& l : labels(offered)) v.offered.insert(l);
+        bool atPath = true;  // the game stands where the path led (an action that changed nothing keeps it there)
+        for (const Action& a : offered) {
+            if (a.kind == Action::Move) {
+                Outcome o;
+                o.label = a.label;
+                o.place = game.moveTarget(a.index);
+                if (o.place >= 0 && seenSteps.insert(a.label).second) v.outcomes.push_back(o);
+                continue;
             }
-            const std::vector<Action> offered = game.actions(here.items);
-            bool atPath = true;  // the game stands where the path led (an action that changed nothing keeps it there)
-            for (const Action& a : offered) {
-                if (a.kind == Action::Move) {
-                    State next = here;
-                    next.place = game.moveTarget(a.index);
-                    if (next.place < 0) continue;
-                    auto [it, added] = index.emplace(next.key(), static_cast<int>(r.states.size()));
-                    if (added) {
-                        r.states.push_back(next);
-                        r.steps.emplace_back();
-                    }
-                    if (seenSteps.insert({a.label, it->second}).second) r.steps[s].push_back({a.label, it->second});
-                    continue;
-                }
-                if (!atPath) replay();
-                atPath = false;
-                problem.clear();
-                if (!game.perform(a, problem)) {
-                    problems.insert("at " + here.describe(&r.states[0]) + ": " + a.label + ": " + problem);
-                    continue;
-                }
-                if (game.cleared()) {
-                    if (seenSteps.insert({a.label, -1}).second) r.steps[s].push_back({a.label, -1});
-                    continue;
-                }
-                State next = game.capture();
-                std::string k = next.key();
-                if (k != here.key()) {
-                    auto [it, added] = index.emplace(k, static_cast<int>(r.states.size()));
-                    if (added) {
-                        r.states.push_back(next);
-                        r.steps.emplace_back();
-                    }
-                    if (seenSteps.insert({a.label, it->second}).second) r.steps[s].push_back({a.label, it->second});
-                    continue;
-                }
-                const std::string v = game.view();
-                if (v == pathView) {
-                    atPath = true;
-                    continue;
-                }
-                if (seenViews.insert(v).second) {
-                    std::vector<Action> longer = path;
-                    longer.push_back(a);
-                    paths.push_back(std::move(longer));
-                    ++r.localViews;
-                }
+            if (!atPath) replay();
+            atPath = false;
+            problem.clear();
+            watch.writes.clear();
+            if (!game.perform(a, problem)) {
+                v.problems.insert(a.label + ": " + problem);
+                continue;
+            }
+            if (game.cleared()) {
+                Outcome o;
+                o.label = a.label;
+                o.clear = true;
+                if (seenSteps.insert(a.label).second) v.outcomes.push_back(o);
+                continue;
+            }
+            State next = game.capture();
+            if (next.key() != here.key() || !watch.writes.empty()) {
+                Outcome o;
+                o.label = a.label;
+                o.writes = watch.writes;
+                o.place = next.place;
+                std::set_difference(here.items.begin(), here.items.end(), next.items.begin(), next.items.end(),
+                                    std::back_inserter(o.removed));
+                std::set_difference(next.items.begin(), next.items.end(), here.items.begin(), here.items.end(),
+                                    std::back_inserter(o.added));
+                o.offeredAfter = labels(game.actions(next.items));
+                if (seenSteps.insert(a.label).second) v.outcomes.push_back(o);
+                continue;
+            }
+            const std::string view = game.view();
+            if (view == pathView) {
+                atPath = true;
+                continue;
+            }
+            if (seenViews.insert(view).second) {
+                std::vector<Action> longer = path;
+                longer.push_back(a);
+                paths.push_back(std::move(longer));
+                ++v.views;
             }
         }
     }
+    Place::observer = nullptr;
+    // A warning on the way is a fault of the content or the scripts (a missing
+    // picture, an overlay a script asks for that the scene lacks, ...).
+    for (const std::string& line : eng::takeCapturedLog())
+        if (line.rfind("warning: ", 0) == 0) v.problems.insert(line.substr(9));
+    v.reads.assign(watch.reads.begin(), watch.reads.end());
+    v.inventory = watch.inventory;
+    return v;
+}
+
+}  // namespace
+
+Report explore(const Options& o) {
+    Report r;
+    Game game(o.assets);
+    if (!game.restore(o.start, r.error)) return r;
+    r.states.push_back(game.capture());
+    r.steps.emplace_back();
+    std::map<std::string, int> index{{r.states[0].key(), 0}};
+    std::set<std::string> problems;
+    std::set<int> held;
+    // Explored visits, per place: each kind of dependence, then the values it depended on.
+    std::map<int, std::map<std::pair<std::vector<int>, bool>, std::map<std::string, std::shared_ptr<Visit>>>> visits;
+    std::vector<std::shared_ptr<Visit>> visitOf;
+    std::vector<std::pair<int, std::set<std::string>>> afterSteps;  // state reached, what its view offered
+
+    for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
+        const State here = r.states[s];
+        if (o.progress && s % 2000 == 0 && s > 0)
+            std::fprintf(stderr, "solver: %zu states explored, %zu found, %zu visits\n", s, r.states.size(), r.visits);
+        for (int i : here.items) held.insert(i);
+        std::shared_ptr<Visit> visit;
+        for (auto& [dep, byValue] : visits[here.place]) {
+            auto it = byValue.find(projection(here, dep.first, dep.second));
+            if (it != byValue.end()) {
+                visit = it->second;
+                break;
+            }
+        }
+        if (!visit) {
+            visit = std::make_shared<Visit>(exploreVisit(game, here, r.error));
+            visits[here.place][{visit->reads, visit->inventory}][projection(here, visit->reads, visit->inventory)] = visit;
+            ++r.visits;
+            r.localViews += visit->views;
+        }
+        visitOf.push_back(visit);
+        for (const std::string& p : visit->problems) problems.insert("at " + here.describe(&r.states[0]) + ": " + p);
+        for (const Outcome& out : visit->outcomes) {
+            if (out.clear) {
+                r.steps[s].push_back({out.label, -1});
+                continue;
+            }
+            State next = apply(here, out);
+            auto [it, added] = index.emplace(next.key(), static_cast<int>(r.states.size()));
+            if (added) {
+                r.states.push_back(next);
+                r.steps.emplace_back();
+            }
+            r.steps[s].push_back({out.label, it->second});
+            if (!out.offeredAfter.empty()) afterSteps.push_back({it->second, out.offeredAfter});
+        }
+    }
     if (r.states.size() > o.maxStates) r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");
+
+    // A view right after a step must offer nothing that the new state's own
+    // visit does not: the search enters every state afresh.
+    for (const auto& [t, offered] : afterSteps) {
+        if (static_cast<size_t>(t) >= visitOf.size()) continue;
+        for (const std::string& l : offered)
+            if (!visitOf[static_cast<size_t>(t)]->offered.count(l))
+                problems.insert("at " + r.states[static_cast<size_t>(t)].describe(&r.states[0]) +
+                                ": the view right after a step offers '" + l + "', which entering afresh does not (a view the search does not explore)");
+    }
 
     // Backwards from the clear screen: which states can still get there.
     std::vector<std::vector<int>> into(r.states.size());
@@ -417,7 +547,7 @@ std::string Report::text() const {
     size_t edges = 0;
     for (const auto& v : steps) edges += v.size();
     out << states.size() << " saved states reached from a fresh start, " << edges << " steps between them, "
-        << localViews << " further views within visits\n";
+        << localViews << " further views within " << visits << " visits explored\n";
     out << "clear screen " << (clearReachable ? "reachable" : "NOT reachable") << " from the fresh start\n";
     out << deadEnds.size() << " dead ends (states from which the clear screen cannot be reached)\n";
     if (!itemsNeverHeld.empty()) {

@@ -155,7 +155,10 @@ void Place::handMoveTargets() const {
 
 // ---------------------------------------------------------------- services
 
+PlaceObserver* Place::observer = nullptr;
+
 int Place::flag(int i) const {
+    if (observer) observer->flagRead(i);
     FlagController* f = FlagController::Instance();
     if (!f || i < 0 || i >= static_cast<int>(f->flagNo.size())) return 0;
     return f->flagNo[i];
@@ -167,6 +170,7 @@ void Place::setOwnFlag(int v) {
 }
 
 void Place::setFlag(int i, int v) {
+    if (observer) observer->flagWritten(i, v);
     if (FlagController* f = FlagController::Instance()) f->saveFlag(i, v);
 }
 
@@ -178,7 +182,10 @@ void Place::playNamedSE(const std::string& name) {
     if (SoundController* s = SoundController::Instance()) s->PlaySE(name);
 }
 
-ItemController* Place::inventory() const { return ItemController::Find(); }
+ItemController* Place::inventory() const {
+    if (observer) observer->inventoryConsulted();
+    return ItemController::Find();
+}
 
 bool Place::takeItem(int item) {
     ItemController* inv = inventory();

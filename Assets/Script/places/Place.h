@@ -24,6 +24,16 @@
 
 class ItemController;
 
+// Watches what the places consult and change. Tools that study the game (the
+// dead-end proof) install one; the game itself never does.
+class PlaceObserver {
+public:
+    virtual ~PlaceObserver() = default;
+    virtual void flagRead(int i) = 0;
+    virtual void flagWritten(int i, int v) = 0;
+    virtual void inventoryConsulted() = 0;
+};
+
 enum class OwnFlag {
     None,         // no placeFlagNo
     Cached,       // read into placeFlagNo in StartPlace step 5
@@ -75,6 +85,8 @@ public:
     std::vector<std::string> spritePaths() const;
 
     void bind(eng::Bindings& b) final;
+
+    static PlaceObserver* observer;  // none in the game
     void validate(std::vector<std::string>& problems) const override;
 
 protected:

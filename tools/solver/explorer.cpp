@@ -538,6 +538,29 @@ std::vector<std::string> Report::pathTo(int target) const {
     return out;
 }
 
+std::vector<std::string> Report::wayToClear() const {
+    // The nearest state with a step onto the clear screen.
+    std::vector<int> dist(states.size(), -1);
+    std::deque<int> todo{0};
+    if (!states.empty()) dist[0] = 0;
+    while (!todo.empty()) {
+        int s = todo.front();
+        todo.pop_front();
+        for (const Step& st : steps[static_cast<size_t>(s)]) {
+            if (st.to < 0) {
+                std::vector<std::string> way = pathTo(s);
+                way.push_back(st.action);
+                return way;
+            }
+            if (dist[static_cast<size_t>(st.to)] < 0) {
+                dist[static_cast<size_t>(st.to)] = dist[static_cast<size_t>(s)] + 1;
+                todo.push_back(st.to);
+            }
+        }
+    }
+    return {};
+}
+
 std::string Report::text() const {
     std::ostringstream out;
     if (!error.empty()) {
@@ -557,16 +580,22 @@ std::string Report::text() const {
     }
     for (const std::string& p : problems) out << "problem: " << p << "\n";
     if (!deadEnds.empty()) {
-        // The nearest dead end: how to get there, and where each of its steps leads.
-        int best = deadEnds[0];
-        size_t bestLen = pathTo(best).size();
-        for (int d : deadEnds) {
-            size_t len = pathTo(d).size();
-            if (len < bestLen) {
-                best = d;
-                bestLen = len;
-            }
+        // The nearest dead end (one search from the start): how to get there, and where each of its steps leads.
+        std::vector<int> dist(states.size(), -1);
+        std::deque<int> todo{0};
+        dist[0] = 0;
+        while (!todo.empty()) {
+            int s = todo.front();
+            todo.pop_front();
+            for (const Step& st : steps[static_cast<size_t>(s)])
+                if (st.to >= 0 && dist[static_cast<size_t>(st.to)] < 0) {
+                    dist[static_cast<size_t>(st.to)] = dist[static_cast<size_t>(s)] + 1;
+                    todo.push_back(st.to);
+                }
         }
+        int best = deadEnds[0];
+        for (int d : deadEnds)
+            if (dist[static_cast<size_t>(d)] >= 0 && dist[static_cast<size_t>(d)] < dist[static_cast<size_t>(best)]) best = d;
         const State& d = states[static_cast<size_t>(best)];
         out << "nearest dead end: " << d.describe(&states[0]) << "\n  reached by:";
         for (const std::string& a : pathTo(best)) out << "\n    " << a;

@@ -56,6 +56,8 @@ struct Report {
 
     // The shortest way from the fresh start to state s, as actions.
     std::vector<std::string> pathTo(int s) const;
+    // The shortest way from the fresh start to the clear screen (empty when there is none).
+    std::vector<std::string> wayToClear() const;
     // A readable account: counts, and for the first dead end its way there and what it offers.
     std::string text() const;
 };

@@ -2,7 +2,8 @@
 // proves the clear screen reachable from each (see explorer.h for how).
 //   solver [--assets DIR] [--place N] [--items A,B,..] [--flag I=V]...
 //   exit 0: no dead end; 1: dead ends or no way to the end; 2: cannot run.
-//   --place, --items and --flag start the search elsewhere than at a fresh game.
+//   --place, --items and --flag start the search elsewhere than at a fresh game;
+//   --way prints the shortest way from the start to the clear screen.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -14,11 +15,14 @@
 int main(int argc, char** argv) {
     solver::Options o;
     o.progress = true;
+    bool way = false;
     o.assets = app::defaultAssetsDir();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc) {
             o.assets = argv[++i];
+        } else if (a == "--way") {
+            way = true;
         } else if (a == "--place" && i + 1 < argc) {
             o.start.place = std::atoi(argv[++i]);
         } else if (a == "--items" && i + 1 < argc) {
@@ -35,12 +39,14 @@ int main(int argc, char** argv) {
             o.start.flags.resize(200, 0);
             o.start.flags[static_cast<size_t>(at)] = std::atoi(f.substr(eq + 1).c_str());
         } else {
-            std::cerr << "usage: solver [--assets DIR] [--place N] [--items A,B,..] [--flag I=V]...\n";
+            std::cerr << "usage: solver [--assets DIR] [--way] [--place N] [--items A,B,..] [--flag I=V]...\n";
             return 2;
         }
     }
     solver::Report r = solver::explore(o);
     std::cout << r.text();
+    if (way)
+        for (const std::string& step : r.wayToClear()) std::cout << "  " << step << "\n";
     if (!r.error.empty()) return 2;
     return r.clearReachable && r.deadEnds.empty() && r.problems.empty() ? 0 : 1;
 }

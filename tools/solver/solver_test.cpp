@@ -1,0 +1,110 @@
+// The dead-end proof on the shipped game, and on broken copies of it: the
+// search must prove the real game and catch a dead end and an item that cannot
+// be had, naming the state and what is missing.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "explorer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string readText(const fs::path& f) {
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A copy of the shipped scenes (pictures and sounds shared) with gameScene changed by `edit`.
+std::string brokenCopy(const std::string& name, const std::function<void(json&)>& edit) {
+    fs::path dir = fs::temp_directory_path() / ("solver-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Scenes");
+    for (const auto& f : fs::directory_iterator(fs::path(ASSETS_DIR) / "Scenes")) fs::copy(f.path(), dir / "Scenes");
+    fs::create_directory_symlink(fs::path(ASSETS_DIR) / "Resources", dir / "Resources");
+    json scene = json::parse(readText(dir / "Scenes" / "gameScene.json"));
+    edit(scene);
+    std::ofstream(dir / "Scenes" / "gameScene.json") << scene.dump(1);
+    return dir.string();
+}
+
+// The script component of place n in a scene document.
+json& placeScript(json& scene, int n) {
+    for (json& o : scene["objects"])
+        if (o.value("id", o.value("name", std::string())) == "place" + std::to_string(n))
+            for (json& c : o["components"])
+                if (c["type"] == "place" + std::to_string(n)) return c;
+    throw std::runtime_error("no script of place " + std::to_string(n));
+}
+
+solver::Report run(const std::string& assets) {
+    solver::Options o;
+    o.assets = assets;
+    return solver::explore(o);
+}
+
+TEST(Solver, EveryReachableStateCanStillReachTheClearScreen) {
+    solver::Report r = run(ASSETS_DIR);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.clearReachable) << r.text();
+    EXPECT_TRUE(r.deadEnds.empty()) << r.text();
+    EXPECT_TRUE(r.problems.empty()) << r.text();
+    EXPECT_TRUE(r.itemsNeverHeld.empty()) << r.text();
+    EXPECT_GT(r.states.size(), 1000u) << "the search must cover the game, not one view";
+}
+
+// place23 (the letter) with no back button: once the player opens the
+// envelope's view there is no way on.
+TEST(Solver, FindsAViewWithNoWayBack) {
+    std::string dir = brokenCopy("noway", [](json& s) { placeScript(s, 23)["fields"]["centerMovePlaceNo"] = nullptr; });
+    solver::Report r = run(dir);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.clearReachable) << "the clear screen stays reachable from the start, avoiding place 23";
+    ASSERT_FALSE(r.deadEnds.empty()) << r.text();
+    for (int d : r.deadEnds) EXPECT_EQ(r.states[static_cast<size_t>(d)].place, 23) << r.text();
+    const std::string text = r.text();
+    EXPECT_NE(text.find("nearest dead end: place 23"), std::string::npos) << text;
+    EXPECT_NE(text.find("no way on from here"), std::string::npos) << text;
+    EXPECT_NE(text.find("tap p19_envelope"), std::string::npos) << "the way there is shown:\n" << text;
+    fs::remove_all(dir);
+}
+
+// The door key (item 12) out of reach: its tap area in the chest is another
+// object, never shown in place15. The exit door then never opens.
+TEST(Solver, FindsAnItemThatCannotBeHad) {
+    std::string dir = brokenCopy("noitem", [](json& s) { placeScript(s, 15)["fields"]["tapAreas"] = {"p1_door", "p15_lock"}; });
+    solver::Report r = run(dir);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_FALSE(r.clearReachable) << r.text();
+    ASSERT_FALSE(r.itemsNeverHeld.empty());
+    EXPECT_EQ(r.itemsNeverHeld, std::vector<int>{12}) << r.text();
+    EXPECT_EQ(r.deadEnds.size(), r.states.size()) << "every state is a dead end";
+    EXPECT_NE(r.text().find("items never held: 12"), std::string::npos) << r.text();
+    fs::remove_all(dir);
+}
+
+// The search sees a place only through the skeleton's flag, item and move
+// services; a place script that reached the flag store or the inventory
+// another way would make its answers unsound.
+TEST(Solver, PlacesReachFlagsAndItemsOnlyThroughTheSkeleton) {
+    const std::regex around(R"(FlagController|flagNo\b|ItemController::Find|saveFlag)");
+    for (const auto& f : fs::directory_iterator(fs::path(ASSETS_DIR) / "Script" / "places")) {
+        const std::string name = f.path().filename().string();
+        if (name == "Place.cpp" || name == "Place.h") continue;
+        std::string text = readText(f.path());
+        std::smatch m;
+        EXPECT_FALSE(std::regex_search(text, m, around)) << name << " uses " << m.str();
+    }
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
 #include "engine/resources.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,11 +19,23 @@ namespace {
 ResourceStore* gResources = nullptr;
 const std::string kEmpty;
 
-bool readFile(const std::string& file, std::vector<uint8_t>& out) {
+// Reads a resource file of at most ResourceStore::kMaxFileBytes.
+bool readFile(const std::string& file, std::vector<uint8_t>& out, std::string& why) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (!in) return why = "missing or unreadable", false;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > ResourceStore::kMaxFileBytes)
+        return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
+    out.clear();
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        out.insert(out.end(), buf, buf + in.gcount());
+        if (out.size() > ResourceStore::kMaxFileBytes)  // grew while being read, or not a plain file
+            return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
+    }
+    if (in.bad()) return why = "unreadable", false;
+    return true;
 }
 
 std::string realPath(const std::string& p) {
@@ -93,12 +107,13 @@ Sprite ResourceStore::loadSprite(const std::string& path) {
     std::vector<uint8_t> bytes;
     auto d = std::make_shared<SpriteData>();
     d->path = path;
-    if (!readFile(file, bytes) || !decodePng(bytes, d->image)) {
+    std::string why;
+    if (!readFile(file, bytes, why) || !decodePng(bytes, d->image, &why)) {
         bool warned = false;
         for (const auto& w : warnedMissing_) warned = warned || w == path;
         if (!warned) {
             warnedMissing_.push_back(path);
-            logWarning("resources: sprite '" + path + "' is missing or unreadable (" + file + ")");
+            logWarning("resources: sprite '" + path + "' is " + why + " (" + file + ")");
         }
         return Sprite();
     }
@@ -137,8 +152,9 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
     d->path = path;
     size_t slash = path.find_last_of('/');
     d->name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!readFile(file, d->bytes) || !decodeWav(d->bytes, *d)) {
-        logWarning("resources: clip '" + path + "' is missing or unreadable (" + file + ")");
+    std::string why;
+    if (!readFile(file, d->bytes, why) || !decodeWav(d->bytes, *d, &why)) {
+        logWarning("resources: clip '" + path + "' is " + why + " (" + file + ")");
         return SoundClip();
     }
     clips_.push_back(d);
@@ -147,11 +163,21 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
 
 bool ResourceStore::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
 
-bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
-    if (bytes.empty() || bytes.size() > INT_MAX) return false;
+bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* why) {
+    auto bad = [&](const std::string& w) {
+        if (why) *why = w;
+        return false;
+    };
+    if (bytes.empty() || bytes.size() > INT_MAX) return bad("not a PNG picture");
     int w = 0, h = 0, n = 0;
+    // The header alone says how much the pixels would take.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+        return bad("not a PNG picture");
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        return bad(std::to_string(w) + "x" + std::to_string(h) + ", beyond the limit of " +
+                   std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide));
     unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!px) return false;
+    if (!px) return bad("not a readable PNG picture");
     out.w = w;
     out.h = h;
     out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
@@ -160,9 +186,13 @@ bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
 }
 
 // PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.
-bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out, std::string* why) {
+    auto bad = [&](const std::string& w) {
+        if (why) *why = w;
         return false;
+    };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return bad("not a WAV file");
     size_t pos = 12;
     int format = 0, channels = 0, rate = 0, bits = 0;
     const uint8_t* data = nullptr;
@@ -182,8 +212,12 @@ bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out)
         }
         pos += 8 + size_t(len) + (len & 1);
     }
-    if (format != 1 || channels <= 0 || rate <= 0 || !data || (bits != 8 && bits != 16)) return false;
+    if (format != 1 || channels <= 0 || rate <= 0 || !data || (bits != 8 && bits != 16))
+        return bad("not an 8 or 16 bit PCM WAV file");
     size_t frames = dataLen / (size_t(channels) * (bits / 8));
+    if (double(frames) / rate > kMaxClipSeconds)
+        return bad(std::to_string(llround(double(frames) / rate)) + " s long, beyond the limit of " +
+                   std::to_string(int(kMaxClipSeconds)) + " s");
     out.sampleRate = rate;
     out.channels = channels;
     out.pcm.resize(frames * channels);

@@ -114,8 +114,8 @@ TEST(EndToEnd, RestartWipesTheSaveAtOnce) {
     std::ofstream(save) << json{{"currentPlace", 5}, {"boxitem0", 3}}.dump();
     Outcome r = play(save, "frames 3\nclick RestartButton\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    // The process ended during the one-second wait: the file is already empty.
-    EXPECT_EQ(readSave(save), json::object());
+    // The process ended during the one-second wait: the file is already gone.
+    EXPECT_FALSE(std::ifstream(save).good());
 }
 
 }  // namespace

@@ -44,6 +44,30 @@ std::string realPath(const std::string& p) {
     return buf;
 }
 
+// stb_image copies a first IDAT chunk of length 0 into a buffer it has not
+// made yet (a memcpy to null, undefined behaviour). Such chunks hold nothing:
+// the picture is the same without them. Returns whether any was dropped.
+bool dropEmptyIdat(const std::vector<uint8_t>& b, std::vector<uint8_t>& out) {
+    auto be32 = [&](size_t at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    bool dropped = false;
+    size_t pos = 8, kept = 0;  // after the signature; b[kept, pos) is still to copy
+    while (pos + 12 <= b.size()) {
+        const uint32_t len = be32(pos);
+        if (len > b.size() - pos - 12) break;  // cut short: stb_image says so
+        if (len == 0 && std::memcmp(b.data() + pos + 4, "IDAT", 4) == 0) {
+            if (!dropped) out.assign(b.begin(), b.begin() + std::ptrdiff_t(pos));
+            else out.insert(out.end(), b.begin() + std::ptrdiff_t(kept), b.begin() + std::ptrdiff_t(pos));
+            dropped = true;
+            kept = pos + 12;
+        }
+        pos += 12 + size_t(len);
+    }
+    if (dropped) out.insert(out.end(), b.begin() + std::ptrdiff_t(kept), b.end());
+    return dropped;
+}
+
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 }  // namespace
@@ -163,11 +187,13 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
 
 bool ResourceStore::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
 
-bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* why) {
+bool ResourceStore::decodePng(const std::vector<uint8_t>& file, Image& out, std::string* why) {
     auto bad = [&](const std::string& w) {
         if (why) *why = w;
         return false;
     };
+    std::vector<uint8_t> cleaned;
+    const std::vector<uint8_t>& bytes = file.size() > 8 && dropEmptyIdat(file, cleaned) ? cleaned : file;
     if (bytes.empty() || bytes.size() > INT_MAX) return bad("not a PNG picture");
     int w = 0, h = 0, n = 0;
     // The header alone says how much the pixels would take.

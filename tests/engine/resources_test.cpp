@@ -402,6 +402,38 @@ TEST_F(ResourcesTest, ClipLoadsByPathWithItsLength) {
     EXPECT_EQ(eng::takeCapturedLog().size(), 2u);
 }
 
+// An IDAT chunk of length 0 holds nothing: the picture decodes as without it
+// (the decoder would copy it into a buffer it had not made yet).
+TEST_F(ResourcesTest, EmptyImageDataChunksAreHarmless) {
+    writeSolidPng(res_ + "/solid.png", 3, 2, {10, 20, 30, 255});
+    std::ifstream in(res_ + "/solid.png", std::ios::binary);
+    Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t idat = 8;
+    while (idat + 8 <= png.size() && std::string(png.begin() + long(idat) + 4, png.begin() + long(idat) + 8) != "IDAT")
+        idat += 12 + (size_t(png[idat]) << 24 | size_t(png[idat + 1]) << 16 | size_t(png[idat + 2]) << 8 | png[idat + 3]);
+    ASSERT_LT(idat + 8, png.size());
+    const Bytes empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    Bytes before = png, twice = png;
+    before.insert(before.begin() + long(idat), empty.begin(), empty.end());
+    twice.insert(twice.begin() + long(idat), empty.begin(), empty.end());
+    twice.insert(twice.end() - 12, empty.begin(), empty.end());  // and one before IEND
+    for (const Bytes* file : {&before, &twice}) {
+        eng::Image img;
+        ASSERT_TRUE(ResourceStore::decodePng(*file, img));
+        EXPECT_EQ(img.w, 3);
+        EXPECT_EQ(img.h, 2);
+        EXPECT_EQ((std::vector<uint8_t>(img.rgba.begin(), img.rgba.begin() + 4)), (std::vector<uint8_t>{10, 20, 30, 255}));
+    }
+    // Nothing but empty image data: refused, not a crash.
+    Bytes none(png.begin(), png.begin() + long(idat));
+    none.insert(none.end(), empty.begin(), empty.end());
+    none.insert(none.end(), png.end() - 12, png.end());
+    eng::Image img;
+    std::string why;
+    EXPECT_FALSE(ResourceStore::decodePng(none, img, &why));
+    EXPECT_FALSE(why.empty());
+}
+
 // A small file may describe a huge picture or an endless sound: the header is
 // checked before the pixels or samples take any memory. One warning, the
 // sprite or clip is missing, the rest goes on.

@@ -6,9 +6,15 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev \
            nlohmann-json3-dev libgtest-dev libgmock-dev libcairo2-dev fonts-dejavu-core
 BENCH_PACKAGES = xvfb xauth
+CLANG_PACKAGES = clang libclang-rt-14-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# The checking builds: the whole suite with ASan and UBSan, and the fuzzers.
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = png wav prefs scene automation
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench clean sanitize fuzz soak
 
 play: build
 	./$(BUILD)/escape
@@ -33,5 +39,25 @@ bench:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)"
 	./bench/startup.sh $(BUILD)
 
+# The whole suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	$(MAKE) deps EXTRA_PACKAGES="$(CLANG_PACKAGES)"
+	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DESCAPE_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each, all at once (libFuzzer, clang).
+fuzz:
+	$(MAKE) deps EXTRA_PACKAGES="$(CLANG_PACKAGES)"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DESCAPE_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	./tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Long runs outside the suite: SIGKILLs during saves, and a long random play.
+soak: build
+	./$(BUILD)/bench/kill_saves ./$(BUILD)/tests/prefs_crash_writer 1000
+	SOAK_ACTIONS=$${SOAK_ACTIONS:-20000} ./$(BUILD)/tests/game_tests --gtest_filter='Soak.*'
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

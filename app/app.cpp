@@ -216,7 +216,7 @@ int run(int argc, char** argv) {
     }
     if (o.script == "-") return runAutomation(engine, std::cin, std::cout, std::cerr);
     std::ifstream in(o.script);
-    if (!in) {
+    if (!in || isDir(o.script)) {  // a folder opens, and reads as nothing
         std::fprintf(stderr, "escape: cannot read script '%s'\n", o.script.c_str());
         return 2;
     }

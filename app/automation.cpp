@@ -16,6 +16,22 @@ namespace app {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// Longer than any command needs; a longer line is refused before it costs memory.
+constexpr size_t kMaxLineBytes = 4096;
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its newline; a last line without one counts too. Reads no
+// further than kMaxLineBytes, so an endless line (/dev/zero) stops there.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -49,8 +65,10 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
         return 2;
     };
     auto frame = [&](std::vector<eng::PointerEvent> ev) { e.runFrame(kFrame, ev); };
-    while (std::getline(in, line)) {
+    for (LineRead got; (got = readLine(in, line)) != LineRead::End;) {
         ++lineNo;
+        if (got == LineRead::TooLong) return fail("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        if (line.find('\0') != std::string::npos) return fail("NUL byte in the line");
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         auto w = words(line);
         if (w.empty()) continue;

@@ -23,6 +23,12 @@ Engine* gEngine = nullptr;
 // sixty 1/60 s frames from falling a rounding error short of one second.
 constexpr double kClockSlack = 1e-6;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// A scene name is a file name in Scenes/, never a path.
+bool safeSceneName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
 }  // namespace
 
 Engine& engine() {
@@ -88,10 +94,22 @@ std::vector<std::string> Engine::sceneList(std::string& error) const {
     std::stringstream ss;
     ss << in.rdbuf();
     auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = file + ": invalid JSON";
+        return {};
+    }
     std::vector<std::string> out;
     if (doc.is_object() && doc.contains("scenes") && doc["scenes"].is_array())
-        for (const auto& s : doc["scenes"])
-            if (s.is_string()) out.push_back(s.get<std::string>());
+        for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+            const auto& s = doc["scenes"][i];
+            // Every entry names a file in Scenes/: a bad one is this file's error.
+            if (!s.is_string() || !safeSceneName(s.get<std::string>())) {
+                error = file + ": scenes[" + std::to_string(i) + "]: " +
+                        (s.is_string() ? "'" + s.get<std::string>() + "' is not a scene name" : "must be a string");
+                return {};
+            }
+            out.push_back(s.get<std::string>());
+        }
     if (out.empty()) error = file + ": needs {\"scenes\": [\"first\", ...]}";
     return out;
 }
@@ -102,9 +120,7 @@ std::string Engine::firstScene(std::string& error) const {
 }
 
 bool Engine::loadSceneNow(const std::string& name, std::string& error) {
-    bool safe = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-                name.find("..") == std::string::npos;
-    if (!safe) {
+    if (!safeSceneName(name)) {
         error = "scene name '" + name + "' is not allowed";
         return false;
     }

@@ -139,7 +139,7 @@ bool writeAll(int fd, const std::string& data) {
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = prefsSystemCalls().write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -150,21 +150,120 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// Flushes a folder, so the names made or removed in it survive a power cut.
+// Some filesystems cannot sync a folder (EINVAL); that is no failure. 0 or errno.
+int syncFolder(const std::string& dir) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return errno;
+    int err = prefsSystemCalls().fsync(dfd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(dfd);
+    return err;
+}
+
+std::string folderOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+// Makes the missing folders of `dir`, each flushed into its parent. 0 or errno.
+int makeFolders(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    const std::string parent = folderOf(dir);
+    if (parent != dir)
+        if (int err = makeFolders(parent)) return err;
+    if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+    return syncFolder(parent);
+}
+
+// What stands at the path: a regular file, nothing, or something else.
+enum class AtPath { Regular, Nothing, Other };
+AtPath whatIsAt(const std::string& path, int& err) {
+    struct stat st {};
+    err = 0;
+    if (::lstat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? AtPath::Regular : AtPath::Other;
+    err = errno;
+    return AtPath::Nothing;  // ENOENT, or ENOTDIR (a file where a folder should be), or unreachable
+}
+
+std::string kindOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "not a regular file";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a regular file";
+}
+
+ssize_t sysWrite(int fd, const void* b, size_t n) { return ::write(fd, b, n); }
+int sysFsync(int fd) { return ::fsync(fd); }
+int sysRename(const char* a, const char* b) { return std::rename(a, b); }
+int sysUnlink(const char* p) { return ::unlink(p); }
+
 }  // namespace
+
+PrefsSystemCalls& prefsSystemCalls() {
+    static PrefsSystemCalls calls{sysWrite, sysFsync, sysRename, sysUnlink};
+    return calls;
+}
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) load();
+}
+
+PreferenceStore::Parsed PreferenceStore::parse(const std::string& content) {
+    Parsed out;
+    if (content.size() > kMaxFileBytes) {
+        out.problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return out;
+    }
+    if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
+        out.problem = "empty";
+        return out;
+    }
+    FlatObjectReader reader;
+    if (json::sax_parse(content, &reader)) {
+        out.values = std::move(reader.values);
+        out.oddKeys = std::move(reader.oddKeys);
+        return out;
+    }
+    out.problem = reader.problem.empty() ? "invalid JSON" : reader.problem;
+    return out;
+}
+
+bool PreferenceStore::refuse(const std::string& what) {
+    if (!refused_) logWarning("prefs: " + what + "; playing on without saving");
+    refused_ = true;
+    return false;
 }
 
 void PreferenceStore::load() {
     values_.clear();
     std::string problem;
     std::string content;
-    // O_NONBLOCK so a FIFO planted at the path cannot hang the start-up.
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int err = 0;
+    switch (whatIsAt(path_, err)) {
+        case AtPath::Other:
+            refuse("the save path " + path_ + " is " + kindOf(path_) + ", not a regular file");
+            return;
+        case AtPath::Nothing:
+            if (err == ENOENT || err == ENOTDIR) {
+                logWarning("prefs: no save file at " + path_ + ", starting fresh");
+                return;
+            }
+            break;  // unreachable for another reason: open says why
+        case AtPath::Regular:
+            break;
+    }
+    // O_NOFOLLOW and O_NONBLOCK: whatever is swapped in after the check, a link
+    // is not followed and a FIFO cannot hang the start-up.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {  // ENOTDIR: a file where a folder should be
-            logWarning("prefs: no save file at " + path_ + ", starting fresh");
+        if (errno == ELOOP) {
+            refuse("the save path " + path_ + " is a symbolic link, not a regular file");
             return;
         }
         problem = "unreadable: " + errnoText(errno);
@@ -173,46 +272,57 @@ void PreferenceStore::load() {
         if (::fstat(fd, &st) != 0) {
             problem = "unreadable: " + errnoText(errno);
         } else if (!S_ISREG(st.st_mode)) {
-            problem = "not a regular file";
+            ::close(fd);
+            refuse("the save path " + path_ + " is not a regular file");
+            return;
         } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
             problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        } else if (auto err = readSmallFile(fd, kMaxFileBytes, content)) {
-            problem = *err;
+        } else if (auto readErr = readSmallFile(fd, kMaxFileBytes, content)) {
+            problem = *readErr;
         }
         ::close(fd);
     }
 
     if (problem.empty()) {
-        if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
-            problem = "empty";
-        } else {
-            FlatObjectReader reader;
-            if (json::sax_parse(content, &reader)) {
-                values_ = std::move(reader.values);
-                for (const auto& [key, what] : reader.oddKeys)
-                    logWarning("prefs: \"" + printableKey(key) + "\" in " + path_ + " is " + what +
-                               ", not an int32 or a string; it reads as its default");
-                return;
+        Parsed parsed = parse(content);
+        if (parsed.problem.empty()) {
+            values_ = std::move(parsed.values);
+            for (const auto& [key, what] : parsed.oddKeys) {
+                logWarning("prefs: \"" + printableKey(key) + "\" in " + path_ + " is " + what +
+                           ", not an int32 or a string; it reads as its default");
+                warnedKinds_.insert(key);
             }
-            problem = reader.problem.empty() ? "invalid JSON" : reader.problem;
+            return;
         }
+        problem = parsed.problem;
     }
 
     // Keep the bad file for a post-mortem and carry on with an empty store;
-    // a broken save must never stop the game.
+    // a broken save must never stop the game. Only a regular file is moved, and
+    // only over nothing or an older regular .corrupt.
     const std::string aside = path_ + ".corrupt";
     std::string msg = "prefs: save file " + path_ + " is unusable (" + problem + ")";
-    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+    int asideErr = 0;
+    if (whatIsAt(aside, asideErr) == AtPath::Other)
+        msg += "; could not move it to " + aside + " (" + kindOf(aside) + " is there), starting fresh";
+    else if (prefsSystemCalls().rename(path_.c_str(), aside.c_str()) == 0)
         msg += "; kept it as " + aside + ", starting fresh";
     else
         msg += "; could not move it to " + aside + " (" + errnoText(errno) + "), starting fresh";
     logWarning(msg);
 }
 
+void PreferenceStore::wrongKind(const std::string& key, const char* held, const char* asked) const {
+    if (!warnedKinds_.insert(key).second) return;
+    logWarning("prefs: \"" + printableKey(key) + "\"" + (path_.empty() ? "" : " in " + path_) + " holds " + held +
+               ", not " + asked + "; it reads as its default");
+}
+
 int PreferenceStore::getInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (const int* v = std::get_if<int>(&it->second)) return *v;
+    wrongKind(key, "a string", "an integer");
     return def;
 }
 
@@ -220,6 +330,7 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    wrongKind(key, "an integer", "a string");
     return def;
 }
 
@@ -231,13 +342,42 @@ void PreferenceStore::setString(const std::string& key, const std::string& v) { 
 
 void PreferenceStore::deleteKey(const std::string& key) { values_.erase(key); }
 
-void PreferenceStore::deleteAll() {
+// Removing the file needs no free space, where writing an empty one would.
+bool PreferenceStore::deleteAll() {
     values_.clear();
-    save();
+    if (!saving()) return path_.empty();
+    int err = 0;
+    switch (whatIsAt(path_, err)) {
+        case AtPath::Nothing:
+            return true;  // nothing saved yet, or the folder is gone
+        case AtPath::Other:
+            return refuse("could not wipe " + path_ + ": it is " + kindOf(path_) + ", not a regular file");
+        case AtPath::Regular:
+            break;
+    }
+    if (prefsSystemCalls().unlink(path_.c_str()) != 0) {
+        logWarning("prefs: could not wipe " + path_ + ": " + errnoText(errno) +
+                   "; the next start may resume the old game");
+        return false;
+    }
+    if (int e = syncFolder(folderOf(path_)))
+        logWarning("prefs: wiped " + path_ + ", but could not flush its folder (" + errnoText(e) +
+                   "); a power cut now may bring the old game back");
+    return true;
 }
 
 bool PreferenceStore::save() {
-    if (path_.empty()) return true;
+    if (!saving()) return path_.empty();
+
+    const std::string tmp = path_ + ".tmp." + std::to_string(::getpid());
+    auto fail = [&](int err) {
+        logWarning("prefs: could not save " + path_ + ": " + errnoText(err));
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    int err = 0;
+    if (whatIsAt(path_, err) == AtPath::Other)
+        return refuse("could not save " + path_ + ": it is " + kindOf(path_) + ", not a regular file");
 
     json doc = json::object();
     for (const auto& [key, value] : values_) {
@@ -249,41 +389,25 @@ bool PreferenceStore::save() {
     // Invalid UTF-8 cannot go into JSON; replacing it beats refusing to save.
     const std::string content = doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 
-    const std::filesystem::path target(path_);
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    const std::string tmp = path_ + ".tmp." + std::to_string(::getpid());
+    const std::string dir = folderOf(path_);
+    if (int e = makeFolders(dir)) return fail(e);
 
-    auto fail = [&](int err) {
-        logWarning("prefs: could not save " + path_ + ": " + errnoText(err));
-        ::unlink(tmp.c_str());
-        return false;
-    };
-
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return fail(ec.value());
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NOFOLLOW: a link planted at the temporary name is not written through.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return fail(errno);
-    if (!writeAll(fd, content) || ::fsync(fd) != 0) {
-        int err = errno;
+    if (!writeAll(fd, content) || prefsSystemCalls().fsync(fd) != 0) {
+        int e = errno;
         ::close(fd);
-        return fail(err);
+        return fail(e);
     }
     if (::close(fd) != 0) return fail(errno);
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return fail(errno);
+    if (prefsSystemCalls().rename(tmp.c_str(), path_.c_str()) != 0) return fail(errno);
 
-    // The rename only survives a power cut once the folder itself is on disk.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return fail(errno);
-    // Some filesystems cannot sync a folder (EINVAL); the data is in place anyway.
-    if (::fsync(dfd) != 0 && errno != EINVAL) {
-        int err = errno;
-        ::close(dfd);
-        return fail(err);
-    }
-    ::close(dfd);
+    // The new contents are in place now; only a power cut could still undo
+    // the rename before the folder is on disk.
+    if (int e = syncFolder(dir))
+        logWarning("prefs: saved " + path_ + ", but could not flush its folder (" + errnoText(e) +
+                   "); a power cut now may bring the previous save back");
     return true;
 }
 

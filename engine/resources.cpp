@@ -1,9 +1,11 @@
 #include "engine/resources.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,17 +19,53 @@ namespace {
 ResourceStore* gResources = nullptr;
 const std::string kEmpty;
 
-bool readFile(const std::string& file, std::vector<uint8_t>& out) {
+// Reads a resource file of at most ResourceStore::kMaxFileBytes.
+bool readFile(const std::string& file, std::vector<uint8_t>& out, std::string& why) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (!in) return why = "missing or unreadable", false;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > ResourceStore::kMaxFileBytes)
+        return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
+    out.clear();
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        out.insert(out.end(), buf, buf + in.gcount());
+        if (out.size() > ResourceStore::kMaxFileBytes)  // grew while being read, or not a plain file
+            return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
+    }
+    if (in.bad()) return why = "unreadable", false;
+    return true;
 }
 
 std::string realPath(const std::string& p) {
     char buf[PATH_MAX];
     if (!::realpath(p.c_str(), buf)) return "";
     return buf;
+}
+
+// stb_image copies a first IDAT chunk of length 0 into a buffer it has not
+// made yet (a memcpy to null, undefined behaviour). Such chunks hold nothing:
+// the picture is the same without them. Returns whether any was dropped.
+bool dropEmptyIdat(const std::vector<uint8_t>& b, std::vector<uint8_t>& out) {
+    auto be32 = [&](size_t at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    bool dropped = false;
+    size_t pos = 8, kept = 0;  // after the signature; b[kept, pos) is still to copy
+    while (pos + 12 <= b.size()) {
+        const uint32_t len = be32(pos);
+        if (len > b.size() - pos - 12) break;  // cut short: stb_image says so
+        if (len == 0 && std::memcmp(b.data() + pos + 4, "IDAT", 4) == 0) {
+            if (!dropped) out.assign(b.begin(), b.begin() + std::ptrdiff_t(pos));
+            else out.insert(out.end(), b.begin() + std::ptrdiff_t(kept), b.begin() + std::ptrdiff_t(pos));
+            dropped = true;
+            kept = pos + 12;
+        }
+        pos += 12 + size_t(len);
+    }
+    if (dropped) out.insert(out.end(), b.begin() + std::ptrdiff_t(kept), b.end());
+    return dropped;
 }
 
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
@@ -93,12 +131,13 @@ Sprite ResourceStore::loadSprite(const std::string& path) {
     std::vector<uint8_t> bytes;
     auto d = std::make_shared<SpriteData>();
     d->path = path;
-    if (!readFile(file, bytes) || !decodePng(bytes, d->image)) {
+    std::string why;
+    if (!readFile(file, bytes, why) || !decodePng(bytes, d->image, &why)) {
         bool warned = false;
         for (const auto& w : warnedMissing_) warned = warned || w == path;
         if (!warned) {
             warnedMissing_.push_back(path);
-            logWarning("resources: sprite '" + path + "' is missing or unreadable (" + file + ")");
+            logWarning("resources: sprite '" + path + "' is " + why + " (" + file + ")");
         }
         return Sprite();
     }
@@ -137,8 +176,9 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
     d->path = path;
     size_t slash = path.find_last_of('/');
     d->name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!readFile(file, d->bytes) || !decodeWav(d->bytes, *d)) {
-        logWarning("resources: clip '" + path + "' is missing or unreadable (" + file + ")");
+    std::string why;
+    if (!readFile(file, d->bytes, why) || !decodeWav(d->bytes, *d, &why)) {
+        logWarning("resources: clip '" + path + "' is " + why + " (" + file + ")");
         return SoundClip();
     }
     clips_.push_back(d);
@@ -147,11 +187,23 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
 
 bool ResourceStore::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
 
-bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
-    if (bytes.empty() || bytes.size() > INT_MAX) return false;
+bool ResourceStore::decodePng(const std::vector<uint8_t>& file, Image& out, std::string* why) {
+    auto bad = [&](const std::string& w) {
+        if (why) *why = w;
+        return false;
+    };
+    std::vector<uint8_t> cleaned;
+    const std::vector<uint8_t>& bytes = file.size() > 8 && dropEmptyIdat(file, cleaned) ? cleaned : file;
+    if (bytes.empty() || bytes.size() > INT_MAX) return bad("not a PNG picture");
     int w = 0, h = 0, n = 0;
+    // The header alone says how much the pixels would take.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+        return bad("not a PNG picture");
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        return bad(std::to_string(w) + "x" + std::to_string(h) + ", beyond the limit of " +
+                   std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide));
     unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!px) return false;
+    if (!px) return bad("not a readable PNG picture");
     out.w = w;
     out.h = h;
     out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
@@ -160,9 +212,13 @@ bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
 }
 
 // PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.
-bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out, std::string* why) {
+    auto bad = [&](const std::string& w) {
+        if (why) *why = w;
         return false;
+    };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return bad("not a WAV file");
     size_t pos = 12;
     int format = 0, channels = 0, rate = 0, bits = 0;
     const uint8_t* data = nullptr;
@@ -182,8 +238,12 @@ bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out)
         }
         pos += 8 + size_t(len) + (len & 1);
     }
-    if (format != 1 || channels <= 0 || rate <= 0 || !data || (bits != 8 && bits != 16)) return false;
+    if (format != 1 || channels <= 0 || rate <= 0 || !data || (bits != 8 && bits != 16))
+        return bad("not an 8 or 16 bit PCM WAV file");
     size_t frames = dataLen / (size_t(channels) * (bits / 8));
+    if (double(frames) / rate > kMaxClipSeconds)
+        return bad(std::to_string(llround(double(frames) / rate)) + " s long, beyond the limit of " +
+                   std::to_string(int(kMaxClipSeconds)) + " s");
     out.sampleRate = rate;
     out.channels = channels;
     out.pcm.resize(frames * channels);

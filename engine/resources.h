@@ -87,9 +87,17 @@ public:
     size_t spritesHeld() const { return sprites_.size(); }
     int refsOf(const std::string& path) const;
 
-    // Decoding used by the store, exposed for tools and tests.
-    static bool decodePng(const std::vector<uint8_t>& bytes, Image& out);
-    static bool decodeWav(const std::vector<uint8_t>& bytes, SoundClipData& out);
+    // Limits far above anything the game ships (its largest picture is
+    // 800x1400, its longest clip a few seconds), checked before decoding, so a
+    // small hostile file cannot take gigabytes.
+    static constexpr int kMaxImageSide = 4096;
+    static constexpr double kMaxClipSeconds = 600;
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
+    // Decoding used by the store, exposed for tools and tests. On failure
+    // `why` (when given) says what was wrong.
+    static bool decodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* why = nullptr);
+    static bool decodeWav(const std::vector<uint8_t>& bytes, SoundClipData& out, std::string* why = nullptr);
 
 private:
     // The file a path names, "" when refused (with the reason in `why`).

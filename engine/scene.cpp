@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -23,8 +24,13 @@ public:
 
     SceneLoadResult run(const std::string& text) {
         SceneLoadResult r;
-        json doc = json::parse(text, nullptr, false);
+        // The parser itself is iterative, but copying and comparing a JSON value
+        // recurse: anything nested deeper than a scene needs is cut off while
+        // parsing (so it never becomes a tree) and refused by where it was.
+        DepthGuard guard;
+        json doc = json::parse(text, std::ref(guard), false);
         if (doc.is_discarded()) return fail(r, "", "", "invalid JSON");
+        if (guard.tooDeep) return tooDeep(r, doc, guard.where);
         if (!doc.is_object()) return fail(r, "", "", "the scene must be a JSON object");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects") return fail(r, "", it.key(), "unknown top-level key");
@@ -41,6 +47,83 @@ public:
     }
 
 private:
+    // Tracks where the parser is (keys and array positions) and discards every
+    // container nested deeper than kSceneMaxDepth, keeping the path to the first.
+    struct DepthGuard {
+        struct Level {
+            bool array;
+            long index = -1;
+            std::string key;
+        };
+        std::vector<Level> levels;
+        std::vector<Level> where;  // path to the first container too deep
+        bool tooDeep = false;
+
+        bool operator()(int depth, json::parse_event_t event, json& parsed) {
+            using E = json::parse_event_t;
+            if (tooDeep) return depth < kSceneMaxDepth;  // nothing more to track
+            switch (event) {
+                case E::object_start:
+                case E::array_start:
+                    if (!levels.empty() && levels.back().array) ++levels.back().index;
+                    if (depth >= kSceneMaxDepth) {
+                        tooDeep = true;
+                        where = levels;
+                        return false;
+                    }
+                    levels.push_back(Level{event == E::array_start, -1, {}});
+                    return true;
+                case E::key:
+                    if (!levels.empty()) levels.back().key = parsed.is_string() ? parsed.get<std::string>() : "";
+                    return true;
+                case E::value:
+                    if (!levels.empty() && levels.back().array) ++levels.back().index;
+                    return true;
+                case E::object_end:
+                case E::array_end:
+                    if (!levels.empty()) levels.pop_back();
+                    return true;
+            }
+            return true;
+        }
+    };
+
+    // Names the object and field where the nesting went too deep, as the other
+    // problems do: "place1.tapAreas[0]", "UIButton.onClick[2]", "position".
+    SceneLoadResult& tooDeep(SceneLoadResult& r, const json& doc, const std::vector<DepthGuard::Level>& path) {
+        const std::string problem = "nested deeper than " + std::to_string(kSceneMaxDepth) + " levels";
+        auto step = [&](size_t i) -> std::string {
+            const auto& l = path[i];
+            return l.array ? "[" + std::to_string(l.index) + "]" : l.key;
+        };
+        // path[0] is the scene object ("objects"), path[1] the list of objects, ...
+        if (path.size() < 2 || path[0].key != "objects") return fail(r, "", path.empty() ? "" : path[0].key, problem);
+        const json* objs = doc.is_object() && doc.contains("objects") && doc["objects"].is_array() ? &doc["objects"] : nullptr;
+        const long oi = path[1].index;
+        const json* o = objs && oi >= 0 && oi < long(objs->size()) ? &(*objs)[size_t(oi)] : nullptr;
+        const std::string obj = o ? label(*o, size_t(oi)) : "#" + std::to_string(oi);
+        if (path.size() < 3) return fail(r, obj, "", problem);
+        // The field as the other problems name it: the component's type, then
+        // the key in it ("fields" left out: a script's fields read "Class.field"),
+        // then at most two more steps.
+        std::string field;
+        size_t next = 2;
+        if (path[2].key == "components" && path.size() >= 4) {
+            const long ci = path[3].index;
+            const json* comps = o && o->is_object() && o->contains("components") ? &(*o)["components"] : nullptr;
+            const json* c = comps && comps->is_array() && ci >= 0 && ci < long(comps->size()) ? &(*comps)[size_t(ci)]
+                                                                                             : nullptr;
+            field = c && c->is_object() && c->contains("type") && (*c)["type"].is_string()
+                        ? (*c)["type"].get<std::string>()
+                        : "components[" + std::to_string(ci) + "]";
+            next = 4;
+            if (path.size() >= 6 && !path[4].array && path[4].key == "fields") next = 5;
+        }
+        for (size_t i = next, steps = 0; i < path.size() && steps < 3; ++i, ++steps)
+            field += path[i].array || field.empty() ? step(i) : "." + step(i);
+        return fail(r, obj, field, problem);
+    }
+
     SceneLoadResult& fail(SceneLoadResult& r, const std::string& obj, const std::string& field,
                           const std::string& problem) {
         problem_ = message(obj, field, problem);

@@ -33,6 +33,10 @@
 
 namespace eng {
 
+// Scenes need a handful of levels; a file nested deeper is refused where it
+// goes too deep, before it becomes a tree.
+constexpr int kSceneMaxDepth = 64;
+
 struct SceneLoadResult {
     bool ok = false;
     std::string error;                 // "file: object 'x': field 'y': problem"

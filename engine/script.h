@@ -188,7 +188,8 @@ template <class T> std::string Bindings::refTypeName() {
     }
 
 // In a script class body: declares the type name the scene files use.
-#define ESCAPE_SCRIPT_CLASS(Class)                 \
-public:                                             \
-    static constexpr const char* kTypeName = #Class; \
+// (maybe_unused: a test's script class may never be registered by name.)
+#define ESCAPE_SCRIPT_CLASS(Class)                                    \
+public:                                                               \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Class; \
     const char* typeName() const override;

@@ -473,16 +473,58 @@ TEST_F(AutomationTest, BadCommandsStopWithTheLineNumber) {
     }
 }
 
-TEST_F(AutomationTest, MissingScriptFileFails) {
-    Result r = runEscape({"--headless", "--assets", kDemoAssets, "--prefs", prefs_, "--script", dir_ + "/none.txt"},
-                      dir_);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(contains(r.err, "none.txt")) << r.err;
+TEST_F(AutomationTest, OverlongLinesAndNulBytesAreBadCommands) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+        const char* mentions;
+        size_t statesBefore;
+    };
+    const std::vector<Case> cases = {
+        {"endless line without a newline", std::string(1 << 20, 'x'), 1, "4096", 0},
+        {"overlong line after good ones", "state\n" + std::string(5000, ' ') + "state\nstate\n", 2, "4096", 1},
+        {"overlong comment", "state\n#" + std::string(4096, '#') + "\nstate\n", 2, "4096", 1},
+        {"NUL byte in a command", std::string("frames 2\0garbage\nstate\n", 23), 1, "NUL", 0},
+        {"NUL byte in a comment", std::string("state\nstate # a\0b\nstate\n", 25), 2, "NUL", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result r = script(c.text);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_TRUE(namesLine(r.err, c.line)) << r.err;
+        EXPECT_TRUE(contains(r.err, c.mentions)) << r.err;
+        EXPECT_EQ(states(r).size(), c.statesBefore) << r.out;
+    }
+    // The longest line allowed still runs, also as the last line without a newline.
+    Result ok = script("#" + std::string(4095, '-') + "\nstate" + std::string(4091, ' '));
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(states(ok).size(), 1u);
+
+    // A stream that never ends a line: stops at the limit instead of reading on.
+    Result zero =
+        runEscape({"--headless", "--assets", kDemoAssets, "--prefs", prefs_, "--script", "/dev/zero"}, dir_);
+    EXPECT_EQ(zero.status, 2) << zero.err;
+    EXPECT_TRUE(namesLine(zero.err, 1)) << zero.err;
+}
+
+TEST_F(AutomationTest, MissingScriptFileOrFolderFails) {
+    fs::create_directory(dir_ + "/folder.txt");
+    for (const char* name : {"/none.txt", "/folder.txt"}) {
+        SCOPED_TRACE(name);
+        Result r = runEscape({"--headless", "--assets", kDemoAssets, "--prefs", prefs_, "--script", dir_ + name},
+                          dir_);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(contains(r.err, name + 1)) << r.err;
+    }
 }
 
 // ---- start-up
 
 TEST_F(AutomationTest, BrokenSceneStopsTheStart) {
+    const std::string deepScene = R"({ "objects": [ { "id": "main", "name": "Main",
+               "components": [ { "type": "DemoController", "fields": { "box": )" +
+                                  std::string(400000, '[') + std::string(400000, ']') + " } } ] } ] }";
     struct Case {
         const char* what;
         const char* list;   // Scenes/scenes.json, or nullptr for none
@@ -502,6 +544,13 @@ TEST_F(AutomationTest, BrokenSceneStopsTheStart) {
          R"({ "objects": [ { "id": "x", "name": "X", "components": [ { "type": "Nope" } ] } ] })", {},
          {"broken.json", "'x'", "Nope"}},
         {"listed scene missing", R"({ "scenes": ["gone"] })", nullptr, {}, {"gone.json"}},
+        {"scene nested too deep", R"({ "scenes": ["broken"] })", deepScene.c_str(), {},
+         {"broken.json", "'main'", "DemoController.box", "nested deeper than"}},
+        {"list is not JSON", R"({ "scenes": [ )", nullptr, {}, {"scenes.json", "invalid JSON"}},
+        {"list names a path", R"({ "scenes": ["../broken"] })", R"({ "objects": [] })", {},
+         {"scenes.json", "scenes[0]", "../broken"}},
+        {"list holds a number", R"({ "scenes": ["broken", 3] })", R"({ "objects": [] })", {},
+         {"scenes.json", "scenes[1]"}},
         {"no list of scenes", nullptr, nullptr, {}, {"scenes.json"}},
         {"empty list of scenes", R"({ "scenes": [] })", nullptr, {}, {"scenes.json"}},
         {"--scene names a missing scene", R"({ "scenes": ["broken"] })", R"({ "objects": [] })",
@@ -565,12 +614,15 @@ TEST_F(AutomationTest, ValidateReportsEveryBrokenSceneAndTouchesNoSaveFile) {
     fs::create_directories(assets + "/Scenes");
     std::error_code ec;
     fs::create_directory_symlink(kDemoAssets + "/Resources", assets + "/Resources", ec);
-    writeFile(assets + "/Scenes/scenes.json", R"({ "scenes": ["a", "b"] })");
+    writeFile(assets + "/Scenes/scenes.json", R"({ "scenes": ["a", "b", "c"] })");
     writeFile(assets + "/Scenes/a.json", R"({ "objects": [ )");
+    writeFile(assets + "/Scenes/c.json", R"({ "objects": [ { "name": "Deep", "position": )" +
+                                             std::string(400000, '[') + std::string(400000, ']') + " } ] }");
     writeFile(assets + "/Scenes/b.json", R"({ "objects": [ { "name": "X", "components": [ { "type": "Nope" } ] } ] })");
     Result bad = runEscape({"--validate", "--assets", assets, "--prefs", prefs_}, dir_);
-    EXPECT_NE(bad.status, 0);
+    EXPECT_EQ(bad.status, 1) << bad.err;
     EXPECT_TRUE(contains(bad.out, "a.json")) << bad.out;
+    EXPECT_TRUE(contains(bad.out, "c.json: object 'Deep': field 'position[0][0]': nested deeper than 64 levels")) << bad.out;
     EXPECT_TRUE(contains(bad.out, "Nope")) << bad.out;
     EXPECT_FALSE(fs::exists(prefs_));
 }

@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -316,13 +319,86 @@ TEST_F(PrefsTest, KeyOfTheWrongKindReadsAsItsDefaultAndTheRestIsKept) {
     EXPECT_EQ(p.getString("c"), "s");
 }
 
-TEST_F(PrefsTest, FolderAtTheSavePathIsMovedAside) {
-    fs::create_directory(path_);
-    writeFile(path_ + "/inside", "x");
+// What stands at a path, to see that nothing was replaced or moved.
+std::string describe(const std::string& path) {
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(st)) return "nothing";
+    if (fs::is_symlink(st)) return "link to " + fs::read_symlink(path, ec).string();
+    if (fs::is_directory(st)) return "folder";
+    if (fs::is_fifo(st)) return "fifo";
+    if (fs::is_character_file(st)) return "device";
+    return "file: " + readFile(path);
+}
+
+// Only a regular file at the save path is read, moved aside or replaced.
+// Anything else stays as it is: one warning, and the game plays on unsaved.
+TEST_F(PrefsTest, NothingButARegularFileAtTheSavePathIsTouched) {
+    const std::string outside = dir_ + "/outside.json";
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path, const std::string& outside);
+        const char* kind;
+    } cases[] = {
+        {"folder", [](const std::string& p, const std::string&) {
+             fs::create_directory(p);
+             writeFile(p + "/inside", "x");
+         }, "a folder"},
+        {"link to a save file", [](const std::string& p, const std::string& o) {
+             writeFile(o, "{\"currentPlace\": 4}");
+             fs::create_symlink(o, p);
+         }, "a symbolic link"},
+        {"dangling link", [](const std::string& p, const std::string& o) { fs::create_symlink(o + ".none", p); },
+         "a symbolic link"},
+        {"link to a device", [](const std::string& p, const std::string&) { fs::create_symlink("/dev/null", p); },
+         "a symbolic link"},
+        {"fifo", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        fs::remove(outside, ec);
+        c.make(path_, outside);
+        const std::string before = describe(path_), outsideBefore = describe(outside);
+
+        PreferenceStore p(path_);
+        expectOneWarning(path_ + " is " + c.kind + ", not a regular file");
+        EXPECT_TRUE(p.values().empty());
+        EXPECT_FALSE(p.saving());
+        p.setInt("currentPlace", 9);
+        EXPECT_FALSE(p.save());
+        p.deleteAll();
+        expectNoLog();  // one warning in all
+        EXPECT_EQ(describe(path_), before);
+        EXPECT_EQ(describe(outside), outsideBefore);
+        EXPECT_EQ(describe(path_ + ".corrupt"), "nothing");
+        EXPECT_EQ(tempFilesIn(dir_), std::vector<std::string>{});
+    }
+    // A link put there while the game runs is not replaced by the next save.
+    std::error_code ec;
+    fs::remove_all(path_, ec);
     PreferenceStore p(path_);
-    expectOneWarning(path_);
-    EXPECT_TRUE(p.values().empty());
-    EXPECT_TRUE(fs::exists(path_ + ".corrupt/inside"));
+    p.setInt("a", 1);
+    ASSERT_TRUE(p.save());
+    fs::remove(path_);
+    writeFile(outside, "keep me");
+    fs::create_symlink(outside, path_);
+    eng::takeCapturedLog();
+    p.setInt("a", 2);
+    EXPECT_FALSE(p.save());
+    expectOneWarning("could not save " + path_ + ": it is a symbolic link");
+    EXPECT_EQ(describe(path_), "link to " + outside);
+    EXPECT_EQ(readFile(outside), "keep me");
+}
+
+// A bad file is moved aside over an older .corrupt file, never over anything else.
+TEST_F(PrefsTest, BadFileIsNotMovedOverAFolder) {
+    writeFile(path_, "not json");
+    fs::create_directory(path_ + ".corrupt");
+    PreferenceStore p(path_);
+    expectOneWarning("a folder is there");
+    EXPECT_TRUE(fs::is_directory(path_ + ".corrupt"));
     expectSaveWorks();
 }
 
@@ -339,31 +415,132 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAside) {
 
 // ---- saving
 
-TEST_F(PrefsTest, DeleteAllPersistsAtOnce) {
+// Stand-ins for the system calls of a save: a full disk, a failing sync, and
+// a record of what was flushed. Restores the real calls when it goes.
+struct FakeDisk {
+    static inline std::vector<std::string> synced;  // paths flushed, in order
+    static inline int failFolderSync = 0;           // errno for a folder's fsync, 0 none
+    static inline int failUnlink = 0;
+    eng::PrefsSystemCalls saved = eng::prefsSystemCalls();
+
+    FakeDisk() {
+        synced.clear();
+        failFolderSync = failUnlink = 0;
+        eng::prefsSystemCalls().fsync = [](int fd) {
+            char link[64], target[4096];
+            std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+            ssize_t n = ::readlink(link, target, sizeof target - 1);
+            synced.push_back(n > 0 ? std::string(target, size_t(n)) : "?");
+            struct stat st {};
+            if (failFolderSync && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return errno = failFolderSync, -1;
+            return ::fsync(fd);
+        };
+        eng::prefsSystemCalls().unlink = [](const char* p) {
+            if (failUnlink) return errno = failUnlink, -1;
+            return ::unlink(p);
+        };
+    }
+    static void full() {
+        eng::prefsSystemCalls().write = [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; };
+    }
+    ~FakeDisk() { eng::prefsSystemCalls() = saved; }
+};
+
+// A wipe removes the file: it works on a full disk, where writing an empty
+// save would fail and leave the old game to be resumed on the next start.
+TEST_F(PrefsTest, WipeRemovesTheFileAlsoOnAFullDisk) {
     {
         PreferenceStore p(path_);
-        p.setInt("a", 1);
-        p.setString("b", "x");
+        p.setInt("currentPlace", 3);
+        p.setString("placeFlag", "1,0,");
         ASSERT_TRUE(p.save());
+        FakeDisk disk;
+        disk.full();
         p.setInt("c", 3);  // never saved on its own
         eng::takeCapturedLog();
-        p.deleteAll();
+        EXPECT_TRUE(p.deleteAll());
         expectNoLog();
         EXPECT_TRUE(p.values().empty());
+        EXPECT_FALSE(fs::exists(path_));
+        EXPECT_EQ(FakeDisk::synced, std::vector<std::string>{dir_});  // the removal is flushed
+        EXPECT_TRUE(p.deleteAll());  // nothing left to remove: still fine
+        expectNoLog();
     }
     PreferenceStore q(path_);
-    expectNoLog();  // the file is there and valid, just empty
+    expectOneWarning("no save file");
     EXPECT_TRUE(q.values().empty());
+    EXPECT_TRUE(fs::is_empty(dir_));
+    expectSaveWorks();
 }
 
-TEST_F(PrefsTest, SaveCreatesMissingFolders) {
+TEST_F(PrefsTest, WipeThatFailsSaysSo) {
+    PreferenceStore p(path_);
+    p.setInt("currentPlace", 3);
+    ASSERT_TRUE(p.save());
+    FakeDisk disk;
+    FakeDisk::failUnlink = EROFS;
+    eng::takeCapturedLog();
+    EXPECT_FALSE(p.deleteAll());
+    expectOneWarning("could not wipe " + path_ + ": " + std::strerror(EROFS));
+    EXPECT_TRUE(p.values().empty());
+
+    // Removed, but the folder would not flush: said as such, not as a failure.
+    FakeDisk::failUnlink = 0;
+    FakeDisk::failFolderSync = EIO;
+    EXPECT_TRUE(p.deleteAll());
+    expectOneWarning("wiped " + path_ + ", but could not flush its folder");
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+// The new file is in place once the rename is done: a folder that will not
+// flush afterwards is said as such, and the save counts as made.
+TEST_F(PrefsTest, FolderThatWillNotFlushAfterTheRenameIsNoFailedSave) {
+    PreferenceStore p(path_);
+    FakeDisk disk;
+    FakeDisk::failFolderSync = EIO;
+    eng::takeCapturedLog();
+    p.setInt("a", 5);
+    EXPECT_TRUE(p.save());
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("saved " + path_ + ", but could not flush its folder"), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find("could not save"), std::string::npos) << log[0];
+    EXPECT_EQ(PreferenceStore(path_).getInt("a"), 5);
+}
+
+TEST_F(PrefsTest, SaveCreatesMissingFoldersAndFlushesThem) {
     const std::string deep = dir_ + "/a/b/c/prefs.json";
     PreferenceStore p(deep);
     eng::takeCapturedLog();
+    FakeDisk disk;
     p.setInt("a", 1);
     ASSERT_TRUE(p.save());
     expectNoLog();
     EXPECT_EQ(PreferenceStore(deep).getInt("a"), 1);
+    // Each new folder's name is flushed into its parent, then the file and its folder.
+    const std::vector<std::string> expected = {dir_, dir_ + "/a", dir_ + "/a/b",
+                                               dir_ + "/a/b/c/prefs.json.tmp." + std::to_string(::getpid()),
+                                               dir_ + "/a/b/c"};
+    EXPECT_EQ(FakeDisk::synced, expected);
+}
+
+// A known key asked for as the other kind (a hand-edited "currentPlace": "3")
+// reads as its default with one warning naming it; keys the reader already
+// reported as odd do not warn again.
+TEST_F(PrefsTest, KeyReadAsTheOtherKindWarnsOnce) {
+    writeFile(path_, "{\"currentPlace\": \"3\", \"placeFlag\": 5, \"boxitem0\": 1.5, \"boxitem1\": 2}");
+    PreferenceStore p(path_);
+    expectOneWarning("\"boxitem0\"");
+    EXPECT_EQ(p.getInt("currentPlace", 0), 0);
+    expectOneWarning("\"currentPlace\" in " + path_ + " holds a string, not an integer");
+    EXPECT_EQ(p.getInt("currentPlace", 0), 0);
+    EXPECT_EQ(p.getString("placeFlag", "def"), "def");
+    expectOneWarning("\"placeFlag\" in " + path_ + " holds an integer, not a string");
+    EXPECT_EQ(p.getString("placeFlag", "def"), "def");
+    EXPECT_EQ(p.getInt("boxitem0", -1), -1);
+    EXPECT_EQ(p.getInt("boxitem1", -1), 2);
+    expectNoLog();
+    EXPECT_TRUE(fs::exists(path_));
 }
 
 TEST_F(PrefsTest, FailedSaveWarnsOnceAndReturnsFalse) {

@@ -402,6 +402,84 @@ TEST_F(ResourcesTest, ClipLoadsByPathWithItsLength) {
     EXPECT_EQ(eng::takeCapturedLog().size(), 2u);
 }
 
+// An IDAT chunk of length 0 holds nothing: the picture decodes as without it
+// (the decoder would copy it into a buffer it had not made yet).
+TEST_F(ResourcesTest, EmptyImageDataChunksAreHarmless) {
+    writeSolidPng(res_ + "/solid.png", 3, 2, {10, 20, 30, 255});
+    std::ifstream in(res_ + "/solid.png", std::ios::binary);
+    Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t idat = 8;
+    while (idat + 8 <= png.size() && std::string(png.begin() + long(idat) + 4, png.begin() + long(idat) + 8) != "IDAT")
+        idat += 12 + (size_t(png[idat]) << 24 | size_t(png[idat + 1]) << 16 | size_t(png[idat + 2]) << 8 | png[idat + 3]);
+    ASSERT_LT(idat + 8, png.size());
+    const Bytes empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    Bytes before = png, twice = png;
+    before.insert(before.begin() + long(idat), empty.begin(), empty.end());
+    twice.insert(twice.begin() + long(idat), empty.begin(), empty.end());
+    twice.insert(twice.end() - 12, empty.begin(), empty.end());  // and one before IEND
+    for (const Bytes* file : {&before, &twice}) {
+        eng::Image img;
+        ASSERT_TRUE(ResourceStore::decodePng(*file, img));
+        EXPECT_EQ(img.w, 3);
+        EXPECT_EQ(img.h, 2);
+        EXPECT_EQ((std::vector<uint8_t>(img.rgba.begin(), img.rgba.begin() + 4)), (std::vector<uint8_t>{10, 20, 30, 255}));
+    }
+    // Nothing but empty image data: refused, not a crash.
+    Bytes none(png.begin(), png.begin() + long(idat));
+    none.insert(none.end(), empty.begin(), empty.end());
+    none.insert(none.end(), png.end() - 12, png.end());
+    eng::Image img;
+    std::string why;
+    EXPECT_FALSE(ResourceStore::decodePng(none, img, &why));
+    EXPECT_FALSE(why.empty());
+}
+
+// A small file may describe a huge picture or an endless sound: the header is
+// checked before the pixels or samples take any memory. One warning, the
+// sprite or clip is missing, the rest goes on.
+TEST_F(ResourcesTest, PicturesAndClipsBeyondTheLimitsAreLeftOut) {
+    fs::create_directories(res_ + "/big");
+    writeSolidPng(res_ + "/big/wide.png", 4097, 1, {1, 2, 3, 255});
+    writeSolidPng(res_ + "/big/tall.png", 2, 4097, {1, 2, 3, 255});
+    writeSolidPng(res_ + "/big/edge.png", 4096, 2, {1, 2, 3, 255});
+    fs::copy_file(TESTS_DIR "/fuzz/crashes/png/grey-16000x16000.png", res_ + "/big/bomb.png");
+    // 8-bit mono at 1 Hz: one byte a second.
+    Bytes long1 = wav(1, 1, 8, Bytes(601, 0x80)), edge1 = wav(1, 1, 8, Bytes(600, 0x80));
+    writeBytes(res_ + "/big/long.wav", std::string(long1.begin(), long1.end()));
+    writeBytes(res_ + "/big/edge.wav", std::string(edge1.begin(), edge1.end()));
+    ResourceStore r(res_);
+    eng::takeCapturedLog();
+    const struct {
+        const char* path;
+        const char* size;
+    } refused[] = {{"big/wide", "4097x1"}, {"big/tall", "2x4097"}, {"big/bomb", "16000x16000"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(r.loadSprite(c.path));
+        EXPECT_FALSE(r.loadSprite(c.path));  // asked again: no second warning
+        std::vector<std::string> log = eng::takeCapturedLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_TRUE(contains(log[0], c.path) && contains(log[0], c.size) && contains(log[0], "limit")) << log[0];
+    }
+    EXPECT_TRUE(r.loadSprite("big/edge"));
+    // A file beyond the size limit is not even read (a sparse one costs no disk).
+    writeBytes(res_ + "/big/huge.png", "");
+    fs::resize_file(res_ + "/big/huge.png", ResourceStore::kMaxFileBytes + 1);
+    EXPECT_FALSE(r.loadSprite("big/huge"));
+    std::vector<std::string> hugeLog = eng::takeCapturedLog();
+    ASSERT_EQ(hugeLog.size(), 1u);
+    EXPECT_TRUE(contains(hugeLog[0], "big/huge") && contains(hugeLog[0], "larger than 64 MB")) << hugeLog[0];
+
+    EXPECT_FALSE(r.loadClip("big/long"));
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(contains(log[0], "big/long") && contains(log[0], "601 s") && contains(log[0], "limit")) << log[0];
+    eng::SoundClip edge = r.loadClip("big/edge");
+    ASSERT_TRUE(edge);
+    EXPECT_DOUBLE_EQ(edge.seconds(), 600);
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+}
+
 TEST(DemoAssetsTest, ChimeDecodes) {
     std::ifstream in(TESTS_DIR "/demo/assets/Resources/demo/chime.wav", std::ios::binary);
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

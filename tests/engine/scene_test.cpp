@@ -195,8 +195,17 @@ struct BadScene {
     const char* problem;
 };
 
+// An array nested `levels` deep around a 1.
+std::string nested(int levels) { return std::string(size_t(levels), '[') + "1" + std::string(size_t(levels), ']'); }
+
 std::vector<BadScene> badScenes() {
     return {
+        {"script field nested too deep", withFields("{ \"nums\": " + nested(100) + " }"), "f", "StFields.nums[0][0]",
+         "nested deeper than"},
+        {"click binding nested too deep", withBinding(nested(100)), "btn", "UIButton.onClick[0][0]",
+         "nested deeper than"},
+        {"position nested too deep", withObjects("{ \"id\": \"p\", \"name\": \"P\", \"position\": " + nested(100) + " }"),
+         "p", "position[0]", "nested deeper than"},
         {"invalid JSON", "{ \"objects\": [ { \"name\": \"A\" }, ] }", "", "", "invalid JSON"},
         {"top level not an object", "[1, 2]", "", "", "JSON object"},
         {"unknown top-level key", "{ \"objects\": [], \"extra\": 1 }", "", "extra", "unknown"},
@@ -315,6 +324,37 @@ TEST_F(SceneFileTest, BrokenScenesFailWithAFullMessageAndLeaveNothing) {
         ASSERT_EQ(eng::world().all().size(), 1u) << testing::PrintToString(names());
         EXPECT_EQ(eng::world().all()[0], sentinel);
     }
+}
+
+// Copying a deep JSON value recurses once per level: nesting like this used to
+// overflow the stack (20,000 levels in a debug build). Refused now, also by
+// --validate and by the game, which stops with status 2.
+TEST_F(SceneFileTest, DeepNestingIsRefusedNotACrash) {
+    const std::string deep = nested(400000);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* field;
+    } cases[] = {
+        {"script field", withFields("{ \"nums\": " + deep + " }"), "StFields.nums"},
+        {"click binding", withBinding(deep), "UIButton.onClick[0]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(load("deep", c.text, error));
+        EXPECT_TRUE(contains(error, scenePath("deep"))) << error.substr(0, 300);
+        EXPECT_TRUE(contains(error, c.field)) << error.substr(0, 300);
+        EXPECT_TRUE(contains(error, "nested deeper than 64 levels")) << error.substr(0, 300);
+        EXPECT_TRUE(eng::world().all().empty());
+    }
+    // Exactly the limit still loads.
+    std::string error;
+    std::string atLimit = withFields("{ \"nums\": " + nested(64 - 6) + " }");
+    EXPECT_FALSE(load("limit", atLimit, error));
+    EXPECT_TRUE(contains(error, "must be a 32-bit integer")) << error;
+    EXPECT_FALSE(load("limit", withFields("{ \"nums\": " + nested(64 - 5) + " }"), error));
+    EXPECT_TRUE(contains(error, "nested deeper than")) << error;
 }
 
 TEST_F(SceneFileTest, BuildSceneReportsTheLabelItWasGiven) {

@@ -113,10 +113,10 @@ TEST(EndToEnd, RestartWipesTheSaveAtOnceOnceConfirmed) {
     const json progress = {{"currentPlace", 5}, {"boxitem0", 3}};
     struct Case {
         const char* script;
-        json after;  // the save when the process ends
+        json after;  // the save when the process ends; null: no file at all
     } cases[] = {
-        // ended during the one-second wait: the file is already empty
-        {"frames 3\nclick RestartButton\nclick RestartConfirmYes\nquit\n", json::object()},
+        // ended during the one-second wait: the file is already gone
+        {"frames 3\nclick RestartButton\nclick RestartConfirmYes\nquit\n", nullptr},
         // ended while the panel asks: nothing is lost
         {"frames 3\nclick RestartButton\nquit\n", progress},
     };
@@ -125,7 +125,10 @@ TEST(EndToEnd, RestartWipesTheSaveAtOnceOnceConfirmed) {
         std::ofstream(save) << progress.dump();
         Outcome r = play(save, c.script);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(readSave(save), c.after) << c.script;
+        if (c.after.is_null())
+            EXPECT_FALSE(std::ifstream(save).good()) << c.script;
+        else
+            EXPECT_EQ(readSave(save), c.after) << c.script;
     }
 }
 

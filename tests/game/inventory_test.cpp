@@ -47,7 +47,10 @@ class FakeItemArt : public eng::Script {
 };
 ESCAPE_SCRIPT(FakeItemArt)
 
+// `{component}` is a one-element array to gcc but a copy of the component to
+// clang; taking a lone component as a list of one reads the same on both.
 json obj(const std::string& id, json components, const std::string& parent = "", bool active = true) {
+    if (components.is_object()) components = json::array({components});
     json o = {{"id", id}, {"name", id}, {"components", components}};
     if (!parent.empty()) o["parent"] = parent;
     if (!active) o["active"] = false;
@@ -91,9 +94,9 @@ std::string inventoryScene(int boxes, const Tables& t, int itemCount = 13) {
                                         {"itemDialog", "ItemDialog"}}}}}));
     for (int i = 0; i < boxes; ++i) {
         std::string id = boxIds[i];
-        objs.push_back(obj(id, {clickTo("ItemBoxes", "ItemController", "checkItemboxStatus", i),
-                                {{"type", "UIImage"}},
-                                {{"type", "ItemBoxController"}, {"fields", {{"boxNo", i}, {"itemImage", id + "Img"}}}}}));
+        objs.push_back(obj(id, json::array({clickTo("ItemBoxes", "ItemController", "checkItemboxStatus", i),
+                                            {{"type", "UIImage"}},
+                                            {{"type", "ItemBoxController"}, {"fields", {{"boxNo", i}, {"itemImage", id + "Img"}}}}})));
         objs.push_back(obj(id + "Img", {{{"type", "UIImage"}}}, id));
     }
     for (const char* b : {"MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight"}) objs.push_back(obj(b, {{{"type", "UIButton"}}}));
@@ -105,8 +108,8 @@ std::string inventoryScene(int boxes, const Tables& t, int itemCount = 13) {
                           {{"dialogItemImg", "DialogItemImg"}, {"mainUIManager", "MainUI"}, {"closeButton", "ItemDialogClose"}}}}},
                        "", false));
     objs.push_back(obj("DialogItemImg", {{{"type", "UIImage"}}}, "ItemDialog"));
-    objs.push_back(obj("ItemDialogClose", {clickTo("ItemDialog", "ItemDialogController", "closeItemDialog")}, "ItemDialog"));
-    objs.push_back(obj("CombineBtn", {clickTo("ItemBoxes", "ItemController", "itemCombine")}, "ItemDialog"));
+    objs.push_back(obj("ItemDialogClose", json::array({clickTo("ItemDialog", "ItemDialogController", "closeItemDialog")}), "ItemDialog"));
+    objs.push_back(obj("CombineBtn", json::array({clickTo("ItemBoxes", "ItemController", "itemCombine")}), "ItemDialog"));
     return json{{"objects", objs}}.dump(1);
 }
 

@@ -59,6 +59,8 @@ J click(const std::string& target, const std::string& script, const std::string&
     return b;
 }
 J uiButton(J bindings = J::array()) {
+    // {click(...)} is a one-element list to gcc but a copy of the object to clang.
+    if (bindings.is_object()) bindings = J::array({bindings});
     J b = {{"type", "UIButton"}};
     if (!bindings.empty()) b["onClick"] = bindings;
     return b;

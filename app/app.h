@@ -29,7 +29,8 @@ std::string defaultAssetsDir();
 std::string defaultPrefsFile();
 
 // Runs automation commands from `in`; returns the exit status (0, or 2 on a bad command).
-int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err);
+// Messages count lines from `firstLine` (the web page feeds its lines one call at a time).
+int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err, int firstLine = 1);
 
 // The automation `state`: engine fields plus what the game's scripts hold.
 nlohmann::json engineState(eng::Engine& e);

@@ -5,7 +5,6 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/app.h"
@@ -29,7 +28,7 @@ const std::string kSaveFile = "/localStorage/escape.save";
 const std::string kSaveKey = "escape.save";
 
 std::unique_ptr<eng::Engine> game;
-int linesRun = 0;
+std::unique_ptr<app::AutomationSession> commands;
 std::string reply;
 
 void mirror() { eng::web::mirrorSave(kSaveFile, kSaveKey); }
@@ -43,19 +42,12 @@ EM_JS(void, escape_js_offer_commands, (), {
     if (Module.onReady) Module.onReady();
 });
 
-// What the native `--script` mode prints for these lines: standard output,
-// then any error (which there ends the run; here the game plays on). Lines are
-// numbered across calls, as in one script.
+// What the native `--script` mode prints for these lines (the error of a bad
+// one included; there it ends the run, here the game plays on).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text) {
-    if (!game) return "";
-    std::string lines = text ? text : "";
-    std::istringstream in(lines);
-    std::ostringstream out, err;
-    app::runAutomation(*game, in, out, err, linesRun + 1);
-    for (char c : lines) linesRun += c == '\n';
-    if (!lines.empty() && lines.back() != '\n') ++linesRun;
+    if (!commands) return "";
+    reply = commands->run(text ? text : "");
     eng::web::wake();
-    reply = out.str() + err.str();
     return reply.c_str();
 }
 
@@ -75,6 +67,7 @@ int main() {
         eng::web::showFatal(error);
         return 1;
     }
+    commands = std::make_unique<app::AutomationSession>(*game);
     eng::web::startLoop(*game, mirror);
     escape_js_offer_commands();
     return 0;

@@ -77,7 +77,7 @@ EM_JS(void, escape_js_present, (const unsigned char* rgba, int w, int h, int fir
 // tap (browsers start audio only from a gesture) sounds from that tap on if it
 // loops, like the music; a one-off effect asked for earlier is skipped.
 EM_JS(void, escape_js_audio_init, (), {
-    var A = {ctx: null, clips: [], voices: [], hidden: false};
+    var A = {ctx: null, clips: [], voices: [], hidden: false, started: 0};  // started: sounds begun, for tests
     A.buffer = function(id) {
         var c = A.clips[id];
         if (!c || !A.ctx) return null;
@@ -124,6 +124,7 @@ EM_JS(void, escape_js_audio_init, (), {
         };
         vo.src = s;
         s.start();
+        A.started++;
     };
     A.reset = function(v) {
         var vo = A.voices[v];

@@ -131,10 +131,14 @@ async function main() {
 
     let st = await load(page, url, []);
     check(st.buttons.StartButton.shown, 'the title is up with its Start button');
+    const audio = () => page.evaluate(() => { const A = Module.escapeAudio; return {state: A.ctx ? A.ctx.state : null, started: A.started}; });
+    check((await audio()).state === null, 'no audio before the first tap');
 
     await tapButton(page, st, 'StartButton');
     st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game at place 7');
     check(st.place.tapAreas[0].shown && st.boxes.every((b) => b === -1), 'a tap on Start enters the game where the save stands, the key on its shelf');
+    const a = await audio();
+    check(a.state === 'running' && a.started >= 1, `the tap started Web Audio and the button's sound (${a.started} started)`);
 
     const out = await command(page, 'tap-area 0');
     check(out === '', 'tap-area prints nothing, as in the native --script mode');

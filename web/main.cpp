@@ -35,18 +35,34 @@ void mirror() { eng::web::mirrorSave(kSaveFile, kSaveKey); }
 
 }  // namespace
 
+// The text goes over on the heap with its length, so a long one cannot
+// overflow the stack and a NUL inside reaches the parser (a bad command there).
 EM_JS(void, escape_js_offer_commands, (), {
-    window.escapeCommand = function(line) {
-        return Module.ccall('escape_command', 'string', ['string'], [String(line)]);
+    window.escapeCommand = function(text) {
+        text = String(text);
+        if (text.length > 16 * 1024 * 1024) throw new RangeError('escapeCommand: text longer than 16M characters');
+        var bytes = lengthBytesUTF8(text);
+        var p = _malloc(bytes + 1);
+        if (!p) throw new RangeError('escapeCommand: no memory for the text');
+        try {
+            stringToUTF8(text, p, bytes + 1);
+            return UTF8ToString(_escape_command(p, bytes));
+        } finally {
+            _free(p);
+        }
     };
     if (Module.onReady) Module.onReady();
 });
 
 // What the native `--script` mode prints for these lines (the error of a bad
 // one included; there it ends the run, here the game plays on).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text) {
-    if (!commands) return "";
-    reply = commands->run(text ? text : "");
+extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text, int bytes) {
+    if (!commands || !text || bytes < 0) return "";
+    reply = commands->run(std::string(text, static_cast<size_t>(bytes)));
+    // The reply is a C string to the page: a NUL in it (echoed from a bad
+    // command) would cut it short, so it is shown as the replacement character.
+    for (size_t at = reply.find('\0'); at != std::string::npos; at = reply.find('\0', at))
+        reply.replace(at, 1, "\xEF\xBF\xBD");
     eng::web::wake();
     return reply.c_str();
 }

@@ -151,6 +151,9 @@ async function main() {
                     .map((t) => /^escape: script line (\d+): unknown command 'frobnicate'\n$/.exec(t));
     check(bad[0] && bad[1] && +bad[1][1] === +bad[0][1] + 1,
           'a bad command gets the native error, its lines numbered as in one script');
+    const hostile = [await command(page, 'x'.repeat(4 << 20)), await command(page, 'sta\0te')];
+    check(hostile.every((t) => t.startsWith('escape: script line ')) && (await state(page)).boxes[0] === KEY_ITEM,
+          'a 4 MB line and a NUL byte get the parser\'s error, and the game plays on');
 
     await page.reload();
     await page.waitForFunction(() => typeof window.escapeCommand === 'function' && window.escapeFirstFrame > 0);

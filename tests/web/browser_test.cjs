@@ -72,33 +72,49 @@ async function tapButton(page, st, name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// Pixels of a PNG (base64) or of the game's canvas, decoded by the browser.
-async function pixels(page, png) {
-  return page.evaluate(async (data) => {
-    let src = document.getElementById('canvas');
-    if (data) {
-      src = new Image();
-      src.src = 'data:image/png;base64,' + data;
-      await src.decode();
+// Looks at a picture inside the page (the browser decodes the PNGs; only the
+// figures come back): a PNG given as base64, or else the game's canvas. Gives
+// its size, how many colours it has and the share of the commonest one, and
+// with `against` (a second PNG) the share of pixels that differ from it (1
+// when the sizes differ).
+async function look(page, png, against) {
+  return page.evaluate(async ([data, other]) => {
+    async function rgba(b64) {
+      let src = document.getElementById('canvas');
+      if (b64) {
+        src = new Image();
+        src.src = 'data:image/png;base64,' + b64;
+        await src.decode();
+      }
+      const c = document.createElement('canvas');
+      c.width = src.width;
+      c.height = src.height;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(src, 0, 0);
+      return {w: c.width, h: c.height, px: ctx.getImageData(0, 0, c.width, c.height).data};
     }
-    const c = document.createElement('canvas');
-    c.width = src.width;
-    c.height = src.height;
-    const ctx = c.getContext('2d');
-    ctx.drawImage(src, 0, 0);
-    return {w: c.width, h: c.height, rgba: Array.from(ctx.getImageData(0, 0, c.width, c.height).data)};
-  }, png || null);
-}
-
-// How much of the picture is its most common colour, and how many colours it has.
-function variety(img) {
-  const counts = new Map();
-  for (let i = 0; i < img.rgba.length; i += 4) {
-    const k = (img.rgba[i] >> 3) << 10 | (img.rgba[i + 1] >> 3) << 5 | img.rgba[i + 2] >> 3;
-    counts.set(k, (counts.get(k) || 0) + 1);
-  }
-  const top = Math.max(...counts.values());
-  return {colours: counts.size, topShare: top / (img.rgba.length / 4)};
+    const a = await rgba(data);
+    const counts = new Map();
+    for (let i = 0; i < a.px.length; i += 4) {
+      const k = (a.px[i] >> 3) << 10 | (a.px[i + 1] >> 3) << 5 | a.px[i + 2] >> 3;
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    let top = 0;
+    for (const n of counts.values()) top = Math.max(top, n);
+    const out = {w: a.w, h: a.h, colours: counts.size, topShare: top / (a.px.length / 4)};
+    if (other) {
+      const b = await rgba(other);
+      let off = 0;
+      if (b.w === a.w && b.h === a.h) {
+        for (let i = 0; i < a.px.length; i += 4)
+          if (Math.abs(a.px[i] - b.px[i]) + Math.abs(a.px[i + 1] - b.px[i + 1]) + Math.abs(a.px[i + 2] - b.px[i + 2]) > 24) ++off;
+        out.differ = off / (a.px.length / 4);
+      } else {
+        out.differ = 1;
+      }
+    }
+    return out;
+  }, [png || null, against || null]);
 }
 
 function nativeFrame(w, h) {
@@ -164,18 +180,12 @@ async function main() {
     await page.waitForTimeout(300);
 
     const shot = await page.screenshot({path: path.join(site, '..', 'browser-test.png')});
-    const v = variety(await pixels(page, shot.toString('base64')));
+    const v = await look(page, shot.toString('base64'));
     check(v.colours > 40 && v.topShare < 0.6, `the screenshot shows a picture (${v.colours} colours, ${(v.topShare * 100).toFixed(0)}% the commonest), not a blank page`);
     if (nativeBin) {
-      const frame = await pixels(page);
-      const native = await pixels(page, nativeFrame(frame.w, frame.h));
-      let off = 0;
-      for (let i = 0; i < frame.rgba.length; i += 4)
-        if (Math.abs(frame.rgba[i] - native.rgba[i]) + Math.abs(frame.rgba[i + 1] - native.rgba[i + 1]) +
-            Math.abs(frame.rgba[i + 2] - native.rgba[i + 2]) > 24) ++off;
-      const share = off / (frame.rgba.length / 4);
-      check(native.w === frame.w && share < 0.01,
-            `the canvas (${frame.w}x${frame.h}) is the native game's frame of the same state (${(share * 100).toFixed(2)}% of pixels differ)`);
+      const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      const f = await look(page, null, nativeFrame(size[0], size[1]));
+      check(f.differ < 0.01, `the canvas (${f.w}x${f.h}) is the native game's frame of the same state (${(f.differ * 100).toFixed(2)}% of pixels differ)`);
     }
 
     // A bad stored value: the same warning as a bad save file, a fresh start, the value kept aside.

@@ -1,7 +1,12 @@
 # Two commands do all the set-up on a fresh Debian machine:
 #   make play   installs what is missing, builds, starts the game in a window
-#   make test   installs what is missing, builds, runs every test
+#   make test   installs what is missing, builds, runs every test (and, where
+#               Chromium is installed, the web build's browser test)
+# and for the browser:
+#   make web       the WebAssembly build in $(WEB_BUILD)/site (Debian's emscripten)
+#   make web-test  that build in headless Chromium (installs chromium, playwright-core)
 BUILD ?= build
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev \
            nlohmann-json3-dev libgtest-dev libgmock-dev libcairo2-dev fonts-dejavu-core
@@ -14,13 +19,22 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = png wav prefs scene automation
 
-.PHONY: play test build deps bench clean sanitize fuzz soak
+WEB_PACKAGES = cmake ninja-build libstb-dev nlohmann-json3-dev emscripten
+WEB_TEST_PACKAGES = chromium
+PLAYWRIGHT = playwright-core@1.64.1
+# Debian's emscripten runs its JavaScript tools with the system's node modules.
+EMENV = NODE_PATH=/usr/share/nodejs
+CHROMIUM = $(shell command -v chromium || command -v chromium-browser || command -v google-chrome)
+
+.PHONY: play test build deps bench clean sanitize fuzz soak web web-test web-test-deps bench-web
 
 play: build
 	./$(BUILD)/escape
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if [ -n "$(CHROMIUM)" ]; then $(MAKE) --no-print-directory web-test; \
+	else echo "browser test skipped: no Chromium on PATH (make web-test installs it and runs it)"; fi
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -61,5 +75,29 @@ soak: build
 	./$(BUILD)/bench/kill_saves ./$(BUILD)/tests/prefs_crash_writer 1000
 	SOAK_ACTIONS=$${SOAK_ACTIONS:-20000} ./$(BUILD)/tests/game_tests --gtest_filter='Soak.*'
 
+
+# ---- the web build
+web:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+	$(EMENV) emcmake cmake -S web -B $(WEB_BUILD) -G Ninja
+	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo
+	@echo "The web build is in $(WEB_BUILD)/site. Serve that folder, e.g."
+	@echo "    python3 -m http.server 8000 --directory $(WEB_BUILD)/site"
+	@echo "and open http://localhost:8000/ (from a phone: http://<this machine's address>:8000/)."
+
+# Chromium from Debian, playwright-core from npm (into the build folder, never the tree).
+web-test-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps PACKAGES="npm"
+	@[ -d $(WEB_BUILD)/npm/node_modules/playwright-core ] || \
+	  npm install --prefix $(WEB_BUILD)/npm --no-save --no-audit --no-fund --loglevel=error $(PLAYWRIGHT)
+
+web-test: web web-test-deps build
+	NODE_PATH=$(WEB_BUILD)/npm/node_modules node tests/web/browser_test.cjs $(WEB_BUILD)/site $(BUILD)/escape Assets
+
+bench-web: web web-test-deps
+	NODE_PATH=$(WEB_BUILD)/npm/node_modules node bench/web.cjs $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

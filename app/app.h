@@ -30,7 +30,23 @@ std::string defaultAssetsDir();
 std::string defaultPrefsFile();
 
 // Runs automation commands from `in`; returns the exit status (0, or 2 on a bad command).
-int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err);
+// Messages count lines from `firstLine` (the web page feeds its lines one call at a time).
+int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err, int firstLine = 1);
+
+// The automation commands a few lines at a time (the web page's escapeCommand):
+// lines are numbered across calls as in one script (a call is at least one line,
+// a newline at its end does not start another), and each call returns what
+// --script prints for its lines: their output, then the error if there is one
+// (which ends a --script run; a session takes more lines after it).
+class AutomationSession {
+public:
+    explicit AutomationSession(eng::Engine& e) : engine_(e) {}
+    std::string run(const std::string& lines);
+
+private:
+    eng::Engine& engine_;
+    int linesRun_ = 0;
+};
 
 // The automation `state`: engine fields plus what the game's scripts hold.
 nlohmann::json engineState(eng::Engine& e);

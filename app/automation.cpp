@@ -57,9 +57,9 @@ bool integer(const std::string& s, long& out) {
 
 }  // namespace
 
-int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err) {
+int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err, int firstLine) {
     std::string line;
-    int lineNo = 0;
+    int lineNo = firstLine - 1;
     auto fail = [&](const std::string& msg) {
         err << "escape: script line " << lineNo << ": " << msg << std::endl;
         return 2;
@@ -150,10 +150,16 @@ nlohmann::json engineState(eng::Engine& e) {
     st["frames"] = e.framesRun();
     nlohmann::json buttons = nlohmann::json::object();
     for (const eng::SceneObject& o : e.world().all())
-        if (auto* b = o.get<eng::UIButton>())
+        if (auto* b = o.get<eng::UIButton>()) {
             buttons[o.name()] = {{"shown", o.shownInTree()},
                                  {"interactable", b->interactable()},
                                  {"enabled", b->enabled()}};
+            // Where it is on the screen, in window pixels, for drivers that tap for real.
+            if (auto* r = o.get<eng::UIRect>()) {
+                eng::RectF s = r->screenRect();
+                buttons[o.name()]["rect"] = {s.x, s.y, s.w, s.h};
+            }
+        }
     st["buttons"] = buttons;
     st["fullscreen"] = e.backend().fullscreen();
     const auto& c = e.ads().counts();

@@ -79,5 +79,8 @@ std::unique_ptr<Backend> makeHeadlessBackend(Size screen);
 // nullptr with a message on stderr when no window can be opened. A window
 // size of 0x0 picks the largest phone-shaped (9:16) window that fits the display.
 std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title);
+// The page's canvas (a CSS selector), html5 input and Web Audio; only in the
+// Emscripten build (engine/web).
+std::unique_ptr<Backend> makeWebBackend(const std::string& canvas);
 
 }  // namespace eng

@@ -1,0 +1,126 @@
+// The main loop in the browser: the native loop's rule (run a frame when
+// input arrived or something is due, draw only when something changed, else
+// sleep) on the browser's animation frames and timers.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/web/web.h"
+#include "engine/web/web_internal.h"
+
+EM_JS(void, escape_js_show_fatal, (const char* message), {
+    var text = UTF8ToString(message);
+    if (Module.onFatal) Module.onFatal(text);
+    console.error('escape: ' + text);
+});
+
+namespace eng::web {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct Loop {
+    Engine* engine = nullptr;
+    std::function<void()> afterFrame;
+    bool framePending = false;
+    long timer = 0;  // 0: none
+    double timerAt = 0;  // when it fires, on the backend's clock
+    bool first = true, stopped = false;
+    double last = 0;
+};
+Loop loop;
+
+void schedule();
+
+EM_BOOL onAnimationFrame(double, void*) {
+    loop.framePending = false;
+    Engine& e = *loop.engine;
+    if (loop.stopped) return false;
+    BackendEvents ev = e.backend().poll(0);
+    const double now = e.backend().now();
+    const double dt = loop.first ? kFrameSeconds : std::min(now - loop.last, 1.0);
+    loop.last = now;
+    e.runFrame(dt, ev.pointer);
+    if (loop.first || ev.exposed || ev.resized || e.needsRedraw()) {
+        e.render();
+        e.backend().present(e.framebuffer());
+    }
+    loop.first = false;
+    if (loop.afterFrame) loop.afterFrame();
+    schedule();
+    return false;  // one frame per request: the next is asked for only when needed
+}
+
+void requestFrame() {
+    if (loop.framePending || loop.stopped) return;
+    if (loop.timer) {
+        emscripten_clear_timeout(loop.timer);
+        loop.timer = 0;
+    }
+    loop.framePending = true;
+    emscripten_request_animation_frame(&onAnimationFrame, nullptr);
+}
+
+void onTimer(void*) {
+    loop.timer = 0;
+    requestFrame();
+}
+
+void schedule() {
+    Engine& e = *loop.engine;
+    if (e.failed()) {
+        loop.stopped = true;
+        showFatal(e.fatalError());
+        return;
+    }
+    if (loop.framePending) return;
+    if (loop.first || e.wantsFrameNow()) return requestFrame();
+    const double due = e.nextDeadline();
+    if (due < 0) {  // nothing due: the next event wakes us
+        if (loop.timer) emscripten_clear_timeout(loop.timer);
+        loop.timer = 0;
+        return;
+    }
+    // The frame clock stood at e.time() when the last frame ran, at loop.last.
+    const double at = loop.last + (due - e.time());
+    const double wait = at - e.backend().now();
+    if (wait <= 0) return requestFrame();
+    // A timer already set for that moment (or sooner) stands: wakes in between
+    // must not keep pushing it back.
+    if (loop.timer && loop.timerAt <= at + 1e-3) return;
+    if (loop.timer) emscripten_clear_timeout(loop.timer);
+    loop.timerAt = at;
+    loop.timer = emscripten_set_timeout(&onTimer, wait * 1000.0, nullptr);
+}
+
+}  // namespace
+
+namespace detail {
+void eventArrived() {
+    if (loop.engine) requestFrame();
+}
+}  // namespace detail
+
+void startLoop(Engine& e, std::function<void()> afterFrame) {
+    loop.engine = &e;
+    loop.afterFrame = std::move(afterFrame);
+    loop.last = e.backend().now();
+    schedule();
+}
+
+void wake() {
+    if (!loop.engine) return;
+    if (loop.afterFrame) loop.afterFrame();
+    schedule();
+}
+
+void showFatal(const std::string& message) { escape_js_show_fatal(message.c_str()); }
+
+}  // namespace eng::web

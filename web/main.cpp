@@ -1,0 +1,90 @@
+// The game in the browser: the same engine and scripts on the page's canvas,
+// with the save in localStorage and the automation commands offered to the
+// page as window.escapeCommand(line).
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/web/web.h"
+
+#ifndef ESCAPE_AD_UNIT
+#define ESCAPE_AD_UNIT "house-banner-escape"
+#endif
+#ifndef ESCAPE_AD_KEYWORD
+#define ESCAPE_AD_KEYWORD "puzzle"
+#endif
+
+namespace {
+
+// The assets are packed into the build at /Assets. The save file's folder is
+// named after where it really lives.
+const std::string kAssets = "/Assets";
+const std::string kSaveFile = "/localStorage/escape.save";
+const std::string kSaveKey = "escape.save";
+
+std::unique_ptr<eng::Engine> game;
+std::unique_ptr<app::AutomationSession> commands;
+std::string reply;
+
+void mirror() { eng::web::mirrorSave(kSaveFile, kSaveKey); }
+
+}  // namespace
+
+// The text goes over on the heap with its length, so a long one cannot
+// overflow the stack and a NUL inside reaches the parser (a bad command there).
+EM_JS(void, escape_js_offer_commands, (), {
+    window.escapeCommand = function(text) {
+        text = String(text);
+        if (text.length > 16 * 1024 * 1024) throw new RangeError('escapeCommand: text longer than 16M characters');
+        var bytes = lengthBytesUTF8(text);
+        var p = _malloc(bytes + 1);
+        if (!p) throw new RangeError('escapeCommand: no memory for the text');
+        try {
+            stringToUTF8(text, p, bytes + 1);
+            return UTF8ToString(_escape_command(p, bytes));
+        } finally {
+            _free(p);
+        }
+    };
+    if (Module.onReady) Module.onReady();
+});
+
+// What the native `--script` mode prints for these lines (the error of a bad
+// one included; there it ends the run, here the game plays on).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text, int bytes) {
+    if (!commands || !text || bytes < 0) return "";
+    reply = commands->run(std::string(text, static_cast<size_t>(bytes)));
+    // The reply is a C string to the page: a NUL in it (echoed from a bad
+    // command) would cut it short, so it is shown as the replacement character.
+    for (size_t at = reply.find('\0'); at != std::string::npos; at = reply.find('\0', at))
+        reply.replace(at, 1, "\xEF\xBF\xBD");
+    eng::web::wake();
+    return reply.c_str();
+}
+
+int main() {
+    eng::web::restoreSave(kSaveFile, kSaveKey);
+    std::unique_ptr<eng::Backend> backend = eng::makeWebBackend("#canvas");
+    eng::EngineConfig cfg;
+    cfg.assets = kAssets;
+    cfg.prefsFile = kSaveFile;
+    cfg.adSettings = {ESCAPE_AD_UNIT, ESCAPE_AD_KEYWORD};
+    game = std::make_unique<eng::Engine>(cfg, std::move(backend));
+    mirror();  // a bad stored save was just kept aside: say so to localStorage at once
+
+    std::string error;
+    std::string first = game->firstScene(error);
+    if (first.empty() || !game->loadSceneNow(first, error)) {
+        eng::web::showFatal(error);
+        return 1;
+    }
+    commands = std::make_unique<app::AutomationSession>(*game);
+    eng::web::startLoop(*game, mirror);
+    escape_js_offer_commands();
+    return 0;
+}

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "startclock.h"
+#include "engine/startclock.h"
 
 namespace {
 

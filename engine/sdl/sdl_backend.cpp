@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/startclock.h"
+#include "engine/startclock.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/render.h"

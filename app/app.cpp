@@ -25,7 +25,8 @@ namespace {
 
 const char* kUsage =
     "usage: escape [--assets DIR] [--prefs FILE] [--headless] [--script FILE|-] [--size WxH]\n"
-    "              [--scene NAME] [--no-ads] [--validate] [--ad-unit ID] [--ad-keyword WORD]\n";
+    "              [--scene NAME] [--no-ads] [--validate] [--ad-unit ID] [--ad-keyword WORD]\n"
+    "              [--renderer software|accelerated]   (or ESCAPE_RENDERER)\n";
 
 bool isDir(const std::string& p) {
     struct stat st {};
@@ -35,6 +36,13 @@ bool isDir(const std::string& p) {
 std::string envOr(const char* name, const std::string& def) {
     const char* v = std::getenv(name);
     return v && *v ? v : def;
+}
+
+bool parsePresentation(const std::string& v, eng::Presentation& out) {
+    if (v == "software") out = eng::Presentation::Software;
+    else if (v == "accelerated") out = eng::Presentation::Accelerated;
+    else return false;
+    return true;
 }
 
 }  // namespace
@@ -66,6 +74,9 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
     o.prefs = defaultPrefsFile();
     o.adUnit = envOr("ESCAPE_AD_UNIT", ESCAPE_AD_UNIT);
     o.adKeyword = envOr("ESCAPE_AD_KEYWORD", ESCAPE_AD_KEYWORD);
+    if (std::string r = envOr("ESCAPE_RENDERER", ""); !r.empty() && !parsePresentation(r, o.presentation))
+        std::fprintf(stderr, "escape: ESCAPE_RENDERER wants software or accelerated, got '%s'; using software\n",
+                     r.c_str());
     exitCode = 2;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -95,6 +106,14 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
             if (!value(o.adUnit)) return false;
         } else if (a == "--ad-keyword") {
             if (!value(o.adKeyword)) return false;
+        } else if (a == "--renderer") {
+            std::string r;
+            if (!value(r)) return false;
+            if (!parsePresentation(r, o.presentation)) {
+                std::fprintf(stderr, "escape: --renderer wants software or accelerated, got '%s'\n%s", r.c_str(),
+                             kUsage);
+                return false;
+            }
         } else if (a == "--size") {
             std::string s;
             if (!value(s)) return false;
@@ -127,7 +146,7 @@ int run(int argc, char** argv) {
     if (o.headless || o.validate) {
         backend = eng::makeHeadlessBackend(o.size);
     } else {
-        backend = eng::makeSdlBackend(o.size, "Escape");
+        backend = eng::makeSdlBackend(o.size, "Escape", o.presentation);
         if (!backend) {
             std::fprintf(stderr, "escape: no window could be opened; run with --headless for tests and tools\n");
             return 1;

@@ -61,7 +61,13 @@ public:
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(Size screen);
+
+// How the desktop backend shows the engine's frames: copied into the window's
+// own surface (no GL driver is loaded), or uploaded to a texture of SDL's
+// default (usually OpenGL) renderer.
+enum class Presentation { Software, Accelerated };
 // nullptr with a message on stderr when no window can be opened.
-std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title);
+std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title,
+                                        Presentation presentation = Presentation::Software);
 
 }  // namespace eng

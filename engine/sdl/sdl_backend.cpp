@@ -1,6 +1,7 @@
-// The desktop backend: one SDL2 window, the engine's RGBA frames uploaded into
-// a streaming texture, mouse and first-finger touch as pointer events, and
-// sound through SDL2_mixer (or silence when there is no audio device).
+// The desktop backend: one SDL2 window, the engine's RGBA frames copied into
+// the window surface (or, on request, a texture of SDL's accelerated
+// renderer), mouse and first-finger touch as pointer events, and sound
+// through SDL2_mixer (or silence when there is no audio device).
 //
 // Idle cost matters more than anything here: the engine sleeps in poll() and
 // only presents when something changed, so every event we do not need is
@@ -300,17 +301,178 @@ void ignoreUnusedEvents() {
     for (Uint32 type : unused) SDL_EventState(type, SDL_IGNORE);
 }
 
+// ---- presentation: how a finished frame reaches the window.
+//
+// The engine has already drawn the frame in software, so by default it goes
+// straight into the window's own surface (X11 shared memory and the like):
+// one copy, no renderer, no GL driver. The accelerated presenter keeps SDL's
+// default renderer for machines where that pays; it uploads the frame into a
+// streaming texture.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual Size pixelSize() const = 0;
+    virtual void present(const Framebuffer& fb) = 0;
+    virtual void deviceReset() {}  // the renderer lost its textures
+};
+
+// RGBA bytes (the engine's order) into a surface row of another 32-bit order.
+void copyFrameRows(const Framebuffer& fb, int w, int h, void* dst, int pitch, Uint32 format) {
+    const auto* src = fb.rgba.data();
+    const size_t srcPitch = static_cast<size_t>(fb.w) * 4;
+    if (format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitch, src + y * srcPitch,
+                        static_cast<size_t>(w) * 4);
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888) {
+        // Swap red and blue; the compiler turns this loop into vector code.
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* in = src + y * srcPitch;
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitch);
+            for (int x = 0; x < w; ++x) {
+                uint32_t p;
+                std::memcpy(&p, in + x * 4, 4);
+                out[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            }
+        }
+    } else {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, src, static_cast<int>(srcPitch), format, dst, pitch);
+    }
+}
+
+class SurfacePresenter final : public Presenter {
+public:
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+
+    // Makes the surface once up front, so a failure shows before the first frame.
+    bool ready() const { return SDL_GetWindowSurface(window_) != nullptr; }
+
+    Size pixelSize() const override {
+        Size s;
+        // A resize invalidates the surface; SDL makes the new one here.
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            s.w = surface->w;
+            s.h = surface->h;
+        } else {
+            SDL_GetWindowSize(window_, &s.w, &s.h);
+        }
+        return s;
+    }
+
+    void present(const Framebuffer& fb) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
+            if (!warned_) logWarning(std::string("sdl: no window surface to draw into: ") + SDL_GetError());
+            warned_ = true;
+            return;
+        }
+        // A frame drawn just before a resize fills what it covers; the resize brings a new one.
+        const int w = std::min(fb.w, surface->w), h = std::min(fb.h, surface->h);
+        if (w < surface->w || h < surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        copyFrameRows(fb, w, h, surface->pixels, surface->pitch, surface->format->format);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+private:
+    SDL_Window* window_;
+    bool warned_ = false;
+};
+
+class TexturePresenter final : public Presenter {
+public:
+    TexturePresenter(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    }
+    ~TexturePresenter() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    TexturePresenter(const TexturePresenter&) = delete;
+    TexturePresenter& operator=(const TexturePresenter&) = delete;
+
+    Size pixelSize() const override {
+        Size s;
+        if (SDL_GetRendererOutputSize(renderer_, &s.w, &s.h) != 0) SDL_GetWindowSize(window_, &s.w, &s.h);
+        return s;
+    }
+
+    void present(const Framebuffer& fb) override {
+        if (!texture_ || texW_ != fb.w || texH_ != fb.h) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, fb.w, fb.h);
+            if (!texture_) {
+                if (!warned_) logWarning(std::string("sdl: cannot create the frame texture: ") + SDL_GetError());
+                warned_ = true;
+                return;
+            }
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame is opaque; its alpha means nothing
+            texW_ = fb.w;
+            texH_ = fb.h;
+        }
+        SDL_UpdateTexture(texture_, nullptr, fb.rgba.data(), fb.w * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void deviceReset() override {
+        // The texture went with the device; the next present makes a new one.
+        texture_ = nullptr;
+        texW_ = texH_ = 0;
+    }
+
+private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    bool warned_ = false;
+};
+
+// Set before the window exists. Without this SDL backs the window surface with
+// a texture of a GL renderer on Linux (and first makes a hidden GL window to
+// test the driver), which loads the very driver we mean to avoid.
+void preparePresentation(Presentation how) {
+    if (how == Presentation::Software)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+}
+
+// The presenter asked for, or the other one when it cannot start here.
+std::unique_ptr<Presenter> makePresenter(SDL_Window* win, Presentation how) {
+    auto surface = [&]() -> std::unique_ptr<Presenter> {
+        auto p = std::make_unique<SurfacePresenter>(win);
+        if (p->ready()) return p;
+        return nullptr;
+    };
+    auto accelerated = [&]() -> std::unique_ptr<Presenter> {
+        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        if (!ren) return nullptr;
+        return std::make_unique<TexturePresenter>(win, ren);
+    };
+    std::unique_ptr<Presenter> p = how == Presentation::Software ? surface() : accelerated();
+    if (p) return p;
+    const std::string why = SDL_GetError();
+    p = how == Presentation::Software ? accelerated() : surface();
+    if (p)
+        logWarning(std::string("sdl: the ") + (how == Presentation::Software ? "window surface" : "accelerated renderer") +
+                   " is not available (" + why + "); presenting through the " +
+                   (how == Presentation::Software ? "accelerated renderer" : "window surface"));
+    return p;
+}
+
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, bool audioSubsystem)
-        : window_(window), renderer_(renderer), audioSubsystem_(audioSubsystem) {}
+    SdlBackend(SDL_Window* window, std::unique_ptr<Presenter> presenter, bool audioSubsystem)
+        : window_(window), presenter_(std::move(presenter)), audioSubsystem_(audioSubsystem) {}
 
     ~SdlBackend() override {
         audio_.reset();  // closes the mixer before SDL goes
         if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetEventFilter(nullptr, nullptr);
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
+        presenter_.reset();
         SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -326,11 +488,7 @@ public:
 
     const char* name() const override { return "sdl"; }
 
-    Size screenSize() const override {
-        Size s;
-        if (SDL_GetRendererOutputSize(renderer_, &s.w, &s.h) != 0) SDL_GetWindowSize(window_, &s.w, &s.h);
-        return s;
-    }
+    Size screenSize() const override { return presenter_->pixelSize(); }
 
     double now() const override { return clock_.now(); }
 
@@ -356,22 +514,7 @@ public:
 
     void present(const Framebuffer& fb) override {
         if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < static_cast<size_t>(fb.w) * fb.h * 4) return;
-        if (!texture_ || texW_ != fb.w || texH_ != fb.h) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, fb.w, fb.h);
-            if (!texture_) {
-                if (!warnedTexture_) logWarning(std::string("sdl: cannot create the frame texture: ") + SDL_GetError());
-                warnedTexture_ = true;
-                return;
-            }
-            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame is opaque; its alpha means nothing
-            texW_ = fb.w;
-            texH_ = fb.h;
-        }
-        SDL_UpdateTexture(texture_, nullptr, fb.rgba.data(), fb.w * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        presenter_->present(fb);
         if (!presented_) {
             presented_ = true;
             if (const char* b = std::getenv("ESCAPE_BENCH_FIRST_FRAME"); b && *b && std::strcmp(b, "0") != 0) {
@@ -442,9 +585,7 @@ private:
             out.exposed = true;
             break;
         case SDL_RENDER_DEVICE_RESET:
-            // The texture went with the device; the next present makes a new one.
-            texture_ = nullptr;
-            texW_ = texH_ = 0;
+            presenter_->deviceReset();
             out.exposed = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -477,11 +618,9 @@ private:
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    std::unique_ptr<Presenter> presenter_;
     bool audioSubsystem_;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
-    bool presented_ = false, warnedTexture_ = false, idleAudioRelease_ = false;
+    bool presented_ = false, idleAudioRelease_ = false;
     Clock clock_;
     std::unique_ptr<AudioBackend> audio_;
     Size screen_;
@@ -493,12 +632,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
+std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title, Presentation presentation) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");           // we present rarely; never block on the display
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");     // touches arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");     // and clicks once, as the mouse
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");   // smooth if the frame and window ever differ
+    preparePresentation(presentation);
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "escape: cannot open a window (no display?): %s\n", SDL_GetError());
@@ -516,15 +656,13 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         SDL_Quit();
         return nullptr;
     }
-    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
-    if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!ren) {
+    std::unique_ptr<Presenter> presenter = makePresenter(win, presentation);
+    if (!presenter) {
         std::fprintf(stderr, "escape: cannot draw into the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(win);
         SDL_Quit();
         return nullptr;
     }
-    SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
 
     bool audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     std::string audioError;
@@ -537,7 +675,7 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         mixer = true;
     }
 
-    auto backend = std::make_unique<SdlBackend>(win, ren, audioSubsystem);
+    auto backend = std::make_unique<SdlBackend>(win, std::move(presenter), audioSubsystem);
     if (mixer) {
         backend->setAudio(std::make_unique<MixerAudio>());
     } else {

@@ -77,6 +77,8 @@ std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
 // then halts the channel (an expiry at the end of the pass); looping on for a
 // single pass plays the clip again, looping, once that pass has ended (in
 // advance(), woken by nextDeadline()).
+//
+// While nothing is audible the device is parked (see parkWhenSilent()).
 class MixerAudio final : public AudioBackend {
 public:
     MixerAudio() {
@@ -86,8 +88,15 @@ public:
         Uint16 format = 0;
         if (Mix_QuerySpec(&freq, &format, &channels) != 0)
             bytesPerMs_ = freq * channels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
+        device_ = mixerDevice();
+        if (device_ != 0) {
+            if (finishedEvent() != 0) Mix_ChannelFinished(wakeOnFinish);
+            parkWhenSilent();
+        }
     }
     ~MixerAudio() override {
+        Mix_ChannelFinished(nullptr);
+        unpark();  // closing waits for the device's thread, which must not be held
         Mix_HaltChannel(-1);
         for (auto& entry : chunks_)
             if (entry.second.chunk) Mix_FreeChunk(entry.second.chunk);
@@ -123,6 +132,7 @@ public:
         if (!valid(voice)) return;
         resetChannel(voice);
         voices_[static_cast<size_t>(voice)] = Voice{};
+        parkWhenSilent();
     }
     void play(int voice, const SoundClip& clip, bool loop) override {
         if (!valid(voice)) return;
@@ -132,16 +142,19 @@ public:
         Mix_HaltChannel(voice);
         Mix_Chunk* chunk = chunkFor(clip);
         if (chunk && !start(voice, chunk, loop)) logWarning("audio: cannot play " + clip.name() + ": " + Mix_GetError());
+        parkWhenSilent();
     }
     void stop(int voice) override {
         if (!valid(voice)) return;
         voices_[static_cast<size_t>(voice)].requeue = false;
         Mix_HaltChannel(voice);
+        parkWhenSilent();
     }
     void pause(int voice) override {
         if (!valid(voice)) return;
         voices_[static_cast<size_t>(voice)].requeue = false;
         Mix_Pause(voice);
+        parkWhenSilent();
     }
     bool isPlaying(int voice) const override {
         return valid(voice) && (sounding(voice) || voices_[static_cast<size_t>(voice)].requeue);
@@ -157,11 +170,15 @@ public:
         } else {
             v.requeue = loop;
         }
+        parkWhenSilent();
     }
     void setVolume(int voice, float volume) override {
         if (!valid(voice)) return;
         const float v = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-        Mix_Volume(voice, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+        const int level = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+        Mix_Volume(voice, level);
+        voices_[static_cast<size_t>(voice)].level = level;
+        parkWhenSilent();
     }
     void advance(double) override {
         for (size_t i = 0; i < voices_.size(); ++i) {
@@ -171,6 +188,7 @@ public:
             if (v.chunk && !start(static_cast<int>(i), v.chunk, true))
                 logWarning(std::string("audio: cannot loop a clip: ") + Mix_GetError());
         }
+        parkWhenSilent();  // a sound that ended since the last frame
     }
     double nextDeadline(double) const override {
         double best = -1;
@@ -190,6 +208,7 @@ private:
         bool loop = false;         // the flag as last set
         bool loopingPass = false;  // started with endless loops
         bool requeue = false;      // play again, looping, when this pass ends
+        int level = MIX_MAX_VOLUME;
         Mix_Chunk* chunk = nullptr;
         Uint32 startTicks = 0, passMs = 0;
     };
@@ -225,6 +244,60 @@ private:
         Mix_Volume(ch, MIX_MAX_VOLUME);
     }
 
+    // ---- parking the device while nothing is audible.
+    //
+    // A paused SDL2 device still runs its thread, writing silence every period
+    // (45 wake-ups a second at our buffer size). Holding the device's lock as
+    // well parks that thread on a mutex: a silent game makes no wake-ups at all.
+    // The next sound lets it go before the call that starts the sound returns.
+    // The mixer's lock is recursive, so our own Mix_* calls still run.
+
+    bool audible() const {
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            const Voice& v = voices_[i];
+            if (v.used && v.level > 0 && (v.requeue || sounding(static_cast<int>(i)))) return true;
+        }
+        return false;
+    }
+    void parkWhenSilent() {
+        if (device_ == 0) return;
+        if (audible()) {
+            unpark();
+        } else if (!parked_) {
+            SDL_PauseAudioDevice(device_, 1);
+            SDL_LockAudioDevice(device_);
+            parked_ = true;
+        }
+    }
+    void unpark() {
+        if (!parked_) return;
+        SDL_PauseAudioDevice(device_, 0);  // before the thread runs again, so its next period is sound
+        SDL_UnlockAudioDevice(device_);
+        parked_ = false;
+    }
+    // SDL_mixer 2.6 does not tell which device it opened. We are its only user
+    // of audio, so it is the one device that is not stopped.
+    static SDL_AudioDeviceID mixerDevice() {
+        SDL_AudioDeviceID found = 0;
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+                if (found != 0) return 0;  // not ours alone: leave it running
+                found = id;
+            }
+        return found;
+    }
+    // A sound that ends by itself must wake the loop, so the next frame parks the
+    // device; the mixer calls this on its own thread.
+    static Uint32 finishedEvent() {
+        static const Uint32 type = SDL_RegisterEvents(1);
+        return type == static_cast<Uint32>(-1) ? 0 : type;
+    }
+    static void SDLCALL wakeOnFinish(int) {
+        SDL_Event e{};
+        e.type = finishedEvent();
+        SDL_PushEvent(&e);
+    }
+
     Mix_Chunk* chunkFor(const SoundClip& clip) {
         const std::shared_ptr<SoundClipData>& d = clip.data();
         if (!d) return nullptr;
@@ -233,7 +306,11 @@ private:
             if (!it->second.owner.expired()) return it->second.chunk;
             if (it->second.chunk) {
                 for (Voice& v : voices_)
-                    if (v.chunk == it->second.chunk) v = Voice{true};
+                    if (v.chunk == it->second.chunk) {
+                        const int level = v.level;
+                        v = Voice{true};
+                        v.level = level;
+                    }
                 Mix_FreeChunk(it->second.chunk);
             }
             chunks_.erase(it);
@@ -252,6 +329,8 @@ private:
 
     int channels_ = 0;
     double bytesPerMs_ = 0;
+    SDL_AudioDeviceID device_ = 0;
+    bool parked_ = false;
     std::vector<Voice> voices_;
     std::unordered_map<const SoundClipData*, Cached> chunks_;
 };

@@ -9,6 +9,10 @@
 
 #include <stb_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/log.h"
 
 namespace eng {
@@ -46,7 +50,23 @@ void setResources(ResourceStore* r) { gResources = r; }
 const std::string& Sprite::path() const { return d_ ? d_->path : kEmpty; }
 const std::string& SoundClip::name() const { return d_ ? d_->name : kEmpty; }
 
-ResourceStore::ResourceStore(std::string root) : root_(std::move(root)) {}
+ResourceStore::ResourceStore(std::string root) : root_(std::move(root)) { keepFreedPages(); }
+
+// Every view change frees one place's pictures and decodes the next one's, a
+// few MB each. By default glibc hands such blocks back to the kernel (mmap,
+// trimming the heap) and the next decode faults every page in again: that
+// was a third of a view change. Kept in the heap, they are reused as they are;
+// the peak stays what the largest place needs.
+void ResourceStore::keepFreedPages() {
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);  // glibc's largest
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)once;
+#endif
+}
 
 std::string ResourceStore::confine(const std::string& path, const std::string& ext, std::string& why) const {
     if (path.empty()) return why = "empty", "";
@@ -154,9 +174,20 @@ bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out) {
     if (!px) return false;
     out.w = w;
     out.h = h;
-    out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-    stbi_image_free(px);
+    out.rgba.adopt(px, size_t(w) * size_t(h) * 4);  // stb allocates with malloc (no STBI_MALLOC of ours)
     return true;
+}
+
+void PixelBuffer::assign(size_t n, uint8_t v) {
+    auto* p = static_cast<uint8_t*>(n ? std::malloc(n) : nullptr);
+    if (p) std::memset(p, v, n);
+    adopt(p, n);
+}
+
+void PixelBuffer::copyFrom(const PixelBuffer& o) {
+    auto* p = static_cast<uint8_t*>(o.n_ ? std::malloc(o.n_) : nullptr);
+    if (p) std::memcpy(p, o.p_, o.n_);
+    adopt(p, o.n_);
 }
 
 // PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.

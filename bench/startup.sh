@@ -99,7 +99,8 @@ launch() {
     local name=$1
     shift
     out=$tmp/$name.out
-    ESCAPE_BENCH_FIRST_FRAME=1 "$@" >"$out" 2>"$tmp/$name.err" &
+    # The start clock is read in the subshell just before it becomes the program.
+    (ESCAPE_START_TIME=$EPOCHREALTIME ESCAPE_BENCH_FIRST_FRAME=1 exec "$@") >"$out" 2>"$tmp/$name.err" &
     pid=$!
     first=
     local waited=0

@@ -8,6 +8,7 @@
 // switched off or filtered out before it can wake the loop.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
@@ -15,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +73,72 @@ std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
     return out;
 }
 
+// ---- SDL2_mixer, loaded when the audio opens.
+//
+// The mixer pulls in its codec libraries (sixteen here, fluidsynth and all):
+// linked, they cost about 10 ms of every start before the first frame and
+// 3 MB. The game only needs them once its first frame is up, so the mixer is
+// opened with dlopen then, and called through this table.
+struct MixerLib {
+    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_CloseAudio) CloseAudio;
+    decltype(&::Mix_QuerySpec) QuerySpec;
+    decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::Mix_ExpireChannel) ExpireChannel;
+    decltype(&::Mix_Pause) Pause;
+    decltype(&::Mix_Resume) Resume;
+    decltype(&::Mix_Paused) Paused;
+    decltype(&::Mix_Playing) Playing;
+    decltype(&::Mix_Volume) Volume;
+    decltype(&::Mix_ChannelFinished) ChannelFinished;
+};
+
+// The loaded mixer, or nullptr with `error` set. Loaded once, kept to the end.
+const MixerLib* mixerLib(std::string& error) {
+    static MixerLib lib{};
+    static std::string failure;
+    static const bool loaded = [] {
+        void* h = nullptr;
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+            if ((h = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+        if (!h) {
+            const char* e = dlerror();
+            failure = e ? e : "cannot load SDL2_mixer";
+            return false;
+        }
+        bool all = true;
+        auto get = [&](auto& fn, const char* sym) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, sym));
+            if (!fn) {
+                all = false;
+                failure = std::string("SDL2_mixer has no ") + sym;
+            }
+        };
+        get(lib.OpenAudio, "Mix_OpenAudio");
+        get(lib.CloseAudio, "Mix_CloseAudio");
+        get(lib.QuerySpec, "Mix_QuerySpec");
+        get(lib.AllocateChannels, "Mix_AllocateChannels");
+        get(lib.LoadWAV_RW, "Mix_LoadWAV_RW");
+        get(lib.FreeChunk, "Mix_FreeChunk");
+        get(lib.PlayChannelTimed, "Mix_PlayChannelTimed");
+        get(lib.HaltChannel, "Mix_HaltChannel");
+        get(lib.ExpireChannel, "Mix_ExpireChannel");
+        get(lib.Pause, "Mix_Pause");
+        get(lib.Resume, "Mix_Resume");
+        get(lib.Paused, "Mix_Paused");
+        get(lib.Playing, "Mix_Playing");
+        get(lib.Volume, "Mix_Volume");
+        get(lib.ChannelFinished, "Mix_ChannelFinished");
+        return all;
+    }();
+    if (!loaded) error = failure;
+    return loaded ? &lib : nullptr;
+}
+
 // ---- audio through SDL2_mixer: one mixer channel per voice.
 //
 // The mixer fixes a chunk's loop count when it starts, so a loop switched while
@@ -81,27 +150,27 @@ std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
 // While nothing is audible the device is parked (see parkWhenSilent()).
 class MixerAudio final : public AudioBackend {
 public:
-    MixerAudio() {
-        channels_ = Mix_AllocateChannels(kFirstChannels);
+    explicit MixerAudio(const MixerLib& mix) : mix_(mix) {
+        channels_ = mix_.AllocateChannels(kFirstChannels);
         voices_.assign(static_cast<size_t>(std::max(channels_, 0)), Voice{});
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (Mix_QuerySpec(&freq, &format, &channels) != 0)
+        if (mix_.QuerySpec(&freq, &format, &channels) != 0)
             bytesPerMs_ = freq * channels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
         device_ = mixerDevice();
         if (device_ != 0) {
-            if (finishedEvent() != 0) Mix_ChannelFinished(wakeOnFinish);
+            if (finishedEvent() != 0) mix_.ChannelFinished(wakeOnFinish);
             parkWhenSilent();
         }
     }
     ~MixerAudio() override {
-        Mix_ChannelFinished(nullptr);
+        mix_.ChannelFinished(nullptr);
         unpark();  // closing waits for the device's thread, which must not be held
-        Mix_HaltChannel(-1);
+        mix_.HaltChannel(-1);
         for (auto& entry : chunks_)
-            if (entry.second.chunk) Mix_FreeChunk(entry.second.chunk);
+            if (entry.second.chunk) mix_.FreeChunk(entry.second.chunk);
         chunks_.clear();
-        Mix_CloseAudio();
+        mix_.CloseAudio();
     }
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -116,7 +185,7 @@ public:
             }
         // All taken: double the mixer's channels (existing ones keep playing).
         const int want = std::max(kFirstChannels, channels_ * 2);
-        const int got = Mix_AllocateChannels(want);
+        const int got = mix_.AllocateChannels(want);
         if (got <= channels_) {
             logWarning("audio: cannot allocate more mixer channels");
             return -1;
@@ -139,21 +208,21 @@ public:
         Voice& v = voices_[static_cast<size_t>(voice)];
         v.loop = loop;
         v.requeue = false;
-        Mix_HaltChannel(voice);
+        mix_.HaltChannel(voice);
         Mix_Chunk* chunk = chunkFor(clip);
-        if (chunk && !start(voice, chunk, loop)) logWarning("audio: cannot play " + clip.name() + ": " + Mix_GetError());
+        if (chunk && !start(voice, chunk, loop)) logWarning("audio: cannot play " + clip.name() + ": " + SDL_GetError());
         parkWhenSilent();
     }
     void stop(int voice) override {
         if (!valid(voice)) return;
         voices_[static_cast<size_t>(voice)].requeue = false;
-        Mix_HaltChannel(voice);
+        mix_.HaltChannel(voice);
         parkWhenSilent();
     }
     void pause(int voice) override {
         if (!valid(voice)) return;
         voices_[static_cast<size_t>(voice)].requeue = false;
-        Mix_Pause(voice);
+        mix_.Pause(voice);
         parkWhenSilent();
     }
     bool isPlaying(int voice) const override {
@@ -166,7 +235,7 @@ public:
         if (!sounding(voice)) return;  // the next play takes the flag as it is
         if (v.loopingPass) {
             // Off: halt when the current pass ends; on again: cancel that.
-            Mix_ExpireChannel(voice, loop ? -1 : std::max<Uint32>(1, msLeftInPass(v)));
+            mix_.ExpireChannel(voice, loop ? -1 : std::max<Uint32>(1, msLeftInPass(v)));
         } else {
             v.requeue = loop;
         }
@@ -176,7 +245,7 @@ public:
         if (!valid(voice)) return;
         const float v = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
         const int level = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
-        Mix_Volume(voice, level);
+        mix_.Volume(voice, level);
         voices_[static_cast<size_t>(voice)].level = level;
         parkWhenSilent();
     }
@@ -186,7 +255,7 @@ public:
             if (!v.requeue || sounding(static_cast<int>(i))) continue;
             v.requeue = false;
             if (v.chunk && !start(static_cast<int>(i), v.chunk, true))
-                logWarning(std::string("audio: cannot loop a clip: ") + Mix_GetError());
+                logWarning(std::string("audio: cannot loop a clip: ") + SDL_GetError());
         }
         parkWhenSilent();  // a sound that ended since the last frame
     }
@@ -221,12 +290,12 @@ private:
     bool valid(int voice) const {
         return voice >= 0 && voice < channels_ && voices_[static_cast<size_t>(voice)].used;
     }
-    static bool sounding(int voice) { return Mix_Playing(voice) && !Mix_Paused(voice); }
+    bool sounding(int voice) const { return mix_.Playing(voice) && !mix_.Paused(voice); }
 
     bool start(int voice, Mix_Chunk* chunk, bool loop) {
         Voice& v = voices_[static_cast<size_t>(voice)];
-        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) return false;
-        Mix_Resume(voice);  // a channel paused before must not stay paused over the new sound
+        if (mix_.PlayChannelTimed(voice, chunk, loop ? -1 : 0, -1) < 0) return false;
+        mix_.Resume(voice);  // a channel paused before must not stay paused over the new sound
         v.chunk = chunk;
         v.loopingPass = loop;
         v.startTicks = SDL_GetTicks();
@@ -240,8 +309,8 @@ private:
     }
 
     void resetChannel(int ch) {
-        Mix_HaltChannel(ch);
-        Mix_Volume(ch, MIX_MAX_VOLUME);
+        mix_.HaltChannel(ch);
+        mix_.Volume(ch, MIX_MAX_VOLUME);
     }
 
     // ---- parking the device while nothing is audible.
@@ -311,28 +380,118 @@ private:
                         v = Voice{true};
                         v.level = level;
                     }
-                Mix_FreeChunk(it->second.chunk);
+                mix_.FreeChunk(it->second.chunk);
             }
             chunks_.erase(it);
         }
         Mix_Chunk* chunk = nullptr;
         if (!d->bytes.empty())
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size())), 1);
+            chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size())), 1);
         if (!chunk && !d->pcm.empty() && d->channels > 0 && d->sampleRate > 0) {
             const std::vector<uint8_t> wav = wavFromPcm(*d);
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         }
-        if (!chunk) logWarning("audio: cannot read clip " + d->path + ": " + Mix_GetError());
+        if (!chunk) logWarning("audio: cannot read clip " + d->path + ": " + SDL_GetError());
         chunks_[d.get()] = Cached{d, chunk};
         return chunk;
     }
 
+    const MixerLib& mix_;
     int channels_ = 0;
     double bytesPerMs_ = 0;
     SDL_AudioDeviceID device_ = 0;
     bool parked_ = false;
     std::vector<Voice> voices_;
     std::unordered_map<const SoundClipData*, Cached> chunks_;
+};
+
+// Voices made before the mixer is open keep their settings here and get them
+// back as mixer voices when it opens: after the first frame is up, or at the
+// first sound if one comes sooner (so nothing plays before it is open).
+class LateAudio final : public AudioBackend {
+public:
+    explicit LateAudio(std::function<std::unique_ptr<AudioBackend>()> opener) : opener_(std::move(opener)) {}
+
+    void openNow() {
+        if (real_ || !opener_) return;
+        auto open = std::move(opener_);
+        opener_ = nullptr;
+        real_ = open();
+        if (!real_) real_ = makeSilentAudio();
+        for (Pending& p : voices_) {
+            if (!p.used) continue;
+            p.real = real_->createVoice();
+            real_->setVolume(p.real, p.volume);
+            real_->setLoop(p.real, p.loop);
+        }
+    }
+
+    int createVoice() override {
+        size_t i = 0;
+        while (i < voices_.size() && voices_[i].used) ++i;
+        if (i == voices_.size()) voices_.emplace_back();
+        voices_[i] = Pending{};
+        voices_[i].used = true;
+        if (real_) voices_[i].real = real_->createVoice();
+        return static_cast<int>(i);
+    }
+    void destroyVoice(int voice) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        if (real_) real_->destroyVoice(p->real);
+        *p = Pending{};
+    }
+    void play(int voice, const SoundClip& clip, bool loop) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        openNow();  // a sound wants the device now
+        p->loop = loop;
+        real_->play(p->real, clip, loop);
+    }
+    void stop(int voice) override {
+        if (Pending* p = at(voice); p && real_) real_->stop(p->real);
+    }
+    void pause(int voice) override {
+        if (Pending* p = at(voice); p && real_) real_->pause(p->real);
+    }
+    bool isPlaying(int voice) const override {
+        const Pending* p = at(voice);
+        return p && real_ && real_->isPlaying(p->real);
+    }
+    void setLoop(int voice, bool loop) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        p->loop = loop;
+        if (real_) real_->setLoop(p->real, loop);
+    }
+    void setVolume(int voice, float volume) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        p->volume = volume;
+        if (real_) real_->setVolume(p->real, volume);
+    }
+    void advance(double now) override {
+        if (real_) real_->advance(now);
+    }
+    double nextDeadline(double now) const override { return real_ ? real_->nextDeadline(now) : -1; }
+
+private:
+    struct Pending {
+        bool used = false;
+        int real = -1;
+        bool loop = false;
+        float volume = 1;
+    };
+    Pending* at(int voice) {
+        return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[static_cast<size_t>(voice)].used
+                   ? &voices_[static_cast<size_t>(voice)]
+                   : nullptr;
+    }
+    const Pending* at(int voice) const { return const_cast<LateAudio*>(this)->at(voice); }
+
+    std::function<std::unique_ptr<AudioBackend>()> opener_;
+    std::unique_ptr<AudioBackend> real_;
+    std::vector<Pending> voices_;
 };
 
 // Drops what would only wake the loop. The filter runs before SDL's renderer
@@ -559,6 +718,12 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
+    // The mixer opens after the first frame is up (see MixerLib).
+    void openAudioAfterFirstFrame() {
+        auto late = std::make_unique<LateAudio>([this] { return openAudio(); });
+        late_ = late.get();
+        audio_ = std::move(late);
+    }
     // With no device to open, SDL's audio (ALSA here) still runs a hotplug
     // thread that wakes ten times a second, and stopping it waits out its
     // sleep (up to 0.1 s, measured at 95 ms before the first frame). So we
@@ -572,6 +737,7 @@ public:
     double now() const override { return clock_.now(); }
 
     BackendEvents poll(double timeoutSeconds) override {
+        if (late_ && presented_) late_->openNow();
         if (idleAudioRelease_ && (timeoutSeconds < 0 || now() > kAudioReleaseLatest)) releaseAudio();
         BackendEvents out;
         SDL_Event e;
@@ -608,6 +774,23 @@ public:
 
 private:
     static constexpr double kAudioReleaseLatest = 5;  // seconds, if the game never idles
+
+    std::unique_ptr<AudioBackend> openAudio() {
+        audioSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        std::string error;
+        const MixerLib* mix = nullptr;
+        if (!audioSubsystem_) {
+            error = SDL_GetError();
+        } else if (!(mix = mixerLib(error))) {
+        } else if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            error = SDL_GetError();
+            mix = nullptr;
+        }
+        if (mix) return std::make_unique<MixerAudio>(*mix);
+        logWarning("no audio device (" + error + "); playing silently");
+        if (audioSubsystem_) releaseAudioWhenIdle();
+        return makeSilentAudio();
+    }
 
     void releaseAudio() {
         idleAudioRelease_ = false;
@@ -702,6 +885,7 @@ private:
     bool presented_ = false, idleAudioRelease_ = false;
     Clock clock_;
     std::unique_ptr<AudioBackend> audio_;
+    LateAudio* late_ = nullptr;
     Size screen_;
     float scaleX_ = 1, scaleY_ = 1;
     bool finger_ = false;
@@ -743,25 +927,8 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title, P
         return nullptr;
     }
 
-    bool audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    std::string audioError;
-    bool mixer = false;
-    if (!audioSubsystem) {
-        audioError = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        audioError = Mix_GetError();
-    } else {
-        mixer = true;
-    }
-
-    auto backend = std::make_unique<SdlBackend>(win, std::move(presenter), audioSubsystem);
-    if (mixer) {
-        backend->setAudio(std::make_unique<MixerAudio>());
-    } else {
-        logWarning("no audio device (" + audioError + "); playing silently");
-        backend->setAudio(makeSilentAudio());
-        if (audioSubsystem) backend->releaseAudioWhenIdle();
-    }
+    auto backend = std::make_unique<SdlBackend>(win, std::move(presenter), false);
+    backend->openAudioAfterFirstFrame();
     return backend;
 }
 

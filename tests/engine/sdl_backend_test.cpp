@@ -27,6 +27,11 @@ struct SdlBackendTest : testing::Test {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         backend = eng::makeSdlBackend({108, 192}, "test");
         if (!backend) GTEST_SKIP() << "SDL cannot start with its dummy drivers here";
+        // As in the game, the audio opens once the first frame is up.
+        eng::Framebuffer fb;
+        fb.resize(4, 4);
+        backend->present(fb);
+        backend->poll(0);
     }
     void TearDown() override { backend.reset(); }
 
@@ -100,6 +105,39 @@ TEST_F(SdlBackendTest, TheDeviceIsPausedWhileNothingIsAudible) {
     audio().destroyVoice(music);
     EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED);
     audio().destroyVoice(se);
+}
+
+// The mixer opens after the first frame: voices made before keep what was set
+// on them; a sound asked for sooner opens it at once.
+TEST_F(SdlBackendTest, VoicesMadeBeforeTheAudioOpensKeepTheirSettings) {
+    backend.reset();
+    backend = eng::makeSdlBackend({108, 192}, "test");
+    ASSERT_TRUE(backend);
+    int muted = audio().createVoice();
+    ASSERT_GE(muted, 0);
+    audio().setVolume(muted, 0.0f);
+    audio().setLoop(muted, true);
+    EXPECT_FALSE(audio().isPlaying(muted));
+    EXPECT_EQ(openDevice(), 0u) << "no device before the first frame";
+
+    eng::Framebuffer fb;
+    fb.resize(4, 4);
+    backend->present(fb);
+    backend->poll(0);
+    const SDL_AudioDeviceID dev = openDevice();
+    if (dev == 0) GTEST_SKIP() << "the mixer opened no device here";
+    audio().play(muted, tone(0.05), true);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED) << "the volume set before was lost";
+    audio().setVolume(muted, 1.0f);
+    EXPECT_TRUE(playsThrough(muted, 0.3)) << "the loop set before was lost";
+
+    backend.reset();
+    backend = eng::makeSdlBackend({108, 192}, "test");
+    ASSERT_TRUE(backend);
+    int early = audio().createVoice();
+    audio().play(early, tone(0.05), false);
+    EXPECT_NE(openDevice(), 0u);
+    EXPECT_TRUE(audio().isPlaying(early)) << "a sound before the first frame plays";
 }
 
 // A clip that ends by itself wakes a loop that waits for events, so the

@@ -176,10 +176,26 @@ read -r view_cpu view_wake < <(idle view "$game" --prefs "$tmp/idle-view.json" -
 echo "  idle game view:  game $view_cpu % CPU, $view_wake wake-ups/s"
 read -r bare_cpu bare_wake < <(idle bare "$floor" "$png")
 echo "  idle:            floor $bare_cpu % CPU, $bare_wake wake-ups/s"
-read -r music_cpu music_wake < <(idle music "$game" --assets "$music" --prefs "$tmp/idle-music.json")
-echo "  music:           game $music_cpu % CPU, $music_wake wake-ups/s"
-read -r fmusic_cpu fmusic_wake < <(idle fmusic "$floor" --play "$clip" "$png")
-echo "  music:           floor $fmusic_cpu % CPU, $fmusic_wake wake-ups/s"
+# Music: the game and the bare player run at the same time, so both see the
+# same machine; three rounds of IDLE_SECONDS, medians.
+for round in 1 2 3; do
+    launch music "$game" --assets "$music" --prefs "$tmp/idle-music.$round.json" || continue
+    gpid=$pid
+    launch fmusic "$floor" --play "$clip" "$png" || { finish "$gpid"; continue; }
+    fpid=$pid
+    sleep "$settle"
+    g0=$(cpu_ns "$gpid"); gw0=$(wakeups "$gpid"); f0=$(cpu_ns "$fpid"); fw0=$(wakeups "$fpid"); t0=$(date +%s.%N)
+    sleep "$idle"
+    g1=$(cpu_ns "$gpid"); gw1=$(wakeups "$gpid"); f1=$(cpu_ns "$fpid"); fw1=$(wakeups "$fpid"); t1=$(date +%s.%N)
+    finish "$gpid"
+    finish "$fpid"
+    awk -v a="$g0" -v b="$g1" -v x="$gw0" -v y="$gw1" -v c="$f0" -v d="$f1" -v u="$fw0" -v v="$fw1" -v s="$t0" -v e="$t1" \
+        'BEGIN { t = e - s; printf "%.4f %.1f %.4f %.1f\n", (b - a) / 1e9 / t * 100, (y - x) / t, (d - c) / 1e9 / t * 100, (v - u) / t }' \
+        >>"$tmp/music.res"
+    echo "  music round $round: game and floor (% CPU, wake-ups/s): $(tail -n 1 "$tmp/music.res")"
+done
+music_cpu=$(median "$tmp/music.res" 1); music_wake=$(median "$tmp/music.res" 2)
+fmusic_cpu=$(median "$tmp/music.res" 3); fmusic_wake=$(median "$tmp/music.res" 4)
 
 # ---- every place in a window, twice over
 walk=$("$ops" walk "$root/Assets" "$tmp" 2>"$tmp/walk.err") || { echo "bench: walk failed" >&2; cat "$tmp/walk.err" >&2; failed=1; }

@@ -563,14 +563,26 @@ void copyFrameRows(const Framebuffer& fb, int w, int h, void* dst, int pitch, Ui
             std::memcpy(static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitch, src + y * srcPitch,
                         static_cast<size_t>(w) * 4);
     } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888) {
-        // Swap red and blue; the compiler turns this loop into vector code.
+        // Swap red and blue: rotating the red-blue half of a pixel by 16 bits
+        // swaps them. Four pixels at a time (SSE2, NEON, or plain code).
+        typedef uint32_t Quad __attribute__((vector_size(16)));
+        const Quad rb = {0x00ff00ffu, 0x00ff00ffu, 0x00ff00ffu, 0x00ff00ffu};
         for (int y = 0; y < h; ++y) {
             const uint8_t* in = src + y * srcPitch;
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitch);
-            for (int x = 0; x < w; ++x) {
+            uint8_t* out = static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitch;
+            int x = 0;
+            for (; x + 4 <= w; x += 4) {
+                Quad q;
+                std::memcpy(&q, in + x * 4, 16);
+                const Quad m = q & rb;
+                q = (q & ~rb) | (m << 16) | (m >> 16);
+                std::memcpy(out + x * 4, &q, 16);
+            }
+            for (; x < w; ++x) {
                 uint32_t p;
                 std::memcpy(&p, in + x * 4, 4);
-                out[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+                p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+                std::memcpy(out + x * 4, &p, 4);
             }
         }
     } else {

@@ -213,10 +213,10 @@ TEST(SdlPresentation, TheFrameReachesTheWindowInItsOwnColours) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (eng::Presentation how : {eng::Presentation::Software, eng::Presentation::Accelerated}) {
         SCOPED_TRACE(how == eng::Presentation::Software ? "software" : "accelerated");
-        auto backend = eng::makeSdlBackend({36, 20}, "test", how);
+        auto backend = eng::makeSdlBackend({37, 20}, "test", how);  // not a multiple of four
         if (!backend) GTEST_SKIP() << "SDL cannot start with its dummy drivers here";
         const eng::Size size = backend->screenSize();
-        ASSERT_EQ(size.w, 36);
+        ASSERT_EQ(size.w, 37);
         ASSERT_EQ(size.h, 20);
         eng::Framebuffer fb;
         fb.resize(size.w, size.h);

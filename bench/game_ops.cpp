@@ -71,12 +71,10 @@ bool durableSave(const std::string& dir, const std::string& file, const std::str
     return ok;
 }
 
-// The floor of a sprite load: read the file, decode it.
+// The floor of a sprite load: stb reads the file and decodes it.
 bool decodeFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
     if (!px) return false;
     stbi_image_free(px);
     return true;

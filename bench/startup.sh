@@ -9,7 +9,7 @@
 set -u
 
 build=${1:-build}
-runs=${RUNS:-5}
+runs=${RUNS:-11}
 idle=${IDLE_SECONDS:-10}
 settle=${SETTLE_SECONDS:-2}
 root=$(cd "$(dirname "$0")/.." && pwd)

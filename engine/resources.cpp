@@ -22,8 +22,17 @@ ResourceStore* gResources = nullptr;
 const std::string kEmpty;
 
 bool readFile(const std::string& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
+    // One read of the whole file; a size that cannot be told falls back to byte by byte.
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && in.seekg(0)) {
+        out.resize(static_cast<size_t>(size));
+        if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
+        return !in.bad() && in.gcount() == size;
+    }
+    in.clear();
+    in.seekg(0);
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }

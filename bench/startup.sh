@@ -141,6 +141,9 @@ for run in $(seq "$runs"); do
         fi
         sleep 1
         h=$(hwm_kb "$pid")
+        # The default game must not load a GL driver (libgbm comes with SDL2 itself, the floor has it too).
+        [ "$who" = game ] && grep -E 'lib(GL|GLX|EGL|LLVM|gallium)[._-]|_dri\.so' "/proc/$pid/maps" 2>/dev/null |
+            awk '{print $6}' >>"$tmp/gl"
         finish "$pid"
         echo "$first $h" >>"$tmp/start.$who"
         line="$line  $who $first s $(awk -v h="$h" 'BEGIN{printf "%.1f MB", h / 1024}')"
@@ -259,6 +262,12 @@ BEGIN {
     r = sg / sf
     printf "%-34s %9.3f ms %9.3f ms %9.2fx   <= 1.2x: %s\n", "saveFlag", sg, sf, r, verdict(r <= 1.2)
 }'
+
+if [ -s "$tmp/gl" ]; then
+    echo "GL libraries in the default game: $(sort -u "$tmp/gl" | xargs -n1 basename | tr '\n' ' ')(target: none): MISSED"
+else
+    echo "GL libraries in the default game (/proc/PID/maps): none (target: none): met"
+fi
 
 echo
 echo "1440x2560 window (medians of 3)    first frame    peak RSS   floor first / RSS   redraw+present"

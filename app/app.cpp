@@ -29,7 +29,7 @@ namespace {
 const char* kUsage =
     "usage: escape [--assets DIR] [--prefs FILE] [--headless] [--script FILE|-] [--size WxH]\n"
     "              [--scene NAME] [--no-ads] [--validate] [--ad-unit ID] [--ad-keyword WORD]\n"
-    "              [--help] [--version]\n";
+    "              [--renderer software|accelerated] [--help] [--version]\n";
 
 const char* kHelp =
     "Escape: a point-and-tap escape game. With no options it opens its window (a display is\n"
@@ -50,6 +50,9 @@ const char* kHelp =
     "  --no-ads          no banner\n"
     "  --validate        check every scene against what its scripts need; prints each\n"
     "                    problem, exit status 1 when there is one\n"
+    "  --renderer software|accelerated\n"
+    "                    how frames reach the window: copied in by the program (default,\n"
+    "                    no GL driver) or through SDL's GPU renderer (env ESCAPE_RENDERER)\n"
     "  --ad-unit ID, --ad-keyword WORD\n"
     "                    the banner's ad unit and request keyword (env ESCAPE_AD_UNIT,\n"
     "                    ESCAPE_AD_KEYWORD)\n"
@@ -88,6 +91,13 @@ void setWindowIcon(eng::Engine& e) {
     e.resources().unloadSprite(icon);
 }
 
+bool parsePresentation(const std::string& v, eng::Presentation& out) {
+    if (v == "software") out = eng::Presentation::Software;
+    else if (v == "accelerated") out = eng::Presentation::Accelerated;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 std::string defaultAssetsDir() {
@@ -117,6 +127,9 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
     o.prefs = defaultPrefsFile();
     o.adUnit = envOr("ESCAPE_AD_UNIT", ESCAPE_AD_UNIT);
     o.adKeyword = envOr("ESCAPE_AD_KEYWORD", ESCAPE_AD_KEYWORD);
+    if (std::string r = envOr("ESCAPE_RENDERER", ""); !r.empty() && !parsePresentation(r, o.presentation))
+        std::fprintf(stderr, "escape: ESCAPE_RENDERER wants software or accelerated, got '%s'; using software\n",
+                     r.c_str());
     exitCode = 2;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -146,6 +159,14 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
             if (!value(o.adUnit)) return false;
         } else if (a == "--ad-keyword") {
             if (!value(o.adKeyword)) return false;
+        } else if (a == "--renderer") {
+            std::string r;
+            if (!value(r)) return false;
+            if (!parsePresentation(r, o.presentation)) {
+                std::fprintf(stderr, "escape: --renderer wants software or accelerated, got '%s'\n%s", r.c_str(),
+                             kUsage);
+                return false;
+            }
         } else if (a == "--size") {
             std::string s;
             if (!value(s)) return false;
@@ -185,7 +206,7 @@ int run(int argc, char** argv) {
     if (o.headless || o.validate) {
         backend = eng::makeHeadlessBackend(o.size);
     } else {
-        backend = eng::makeSdlBackend(o.sizeGiven ? o.size : eng::Size{0, 0}, "Escape");
+        backend = eng::makeSdlBackend(o.sizeGiven ? o.size : eng::Size{0, 0}, "Escape", o.presentation);
         if (!backend) {
             std::fprintf(stderr, "escape: no window could be opened; run with --headless for tests and tools\n");
             return 1;

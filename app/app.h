@@ -22,6 +22,7 @@ struct Options {
     bool ads = true;
     bool validate = false;
     std::string adUnit, adKeyword;
+    eng::Presentation presentation = eng::Presentation::Software;
 };
 
 // Parses argv; on a bad option prints a message and sets exitCode (2), or 0 for --help.

@@ -41,7 +41,7 @@ struct Picture {
 uint32_t rgbaAt(const eng::Image& im, int x, int y) {
     x = std::clamp(x, 0, im.w - 1);
     y = std::clamp(y, 0, im.h - 1);
-    const uint8_t* p = &im.rgba[(static_cast<size_t>(y) * im.w + x) * 4];
+    const uint8_t* p = im.rgba.data() + (static_cast<size_t>(y) * im.w + x) * 4;
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 

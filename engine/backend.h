@@ -76,9 +76,15 @@ public:
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(Size screen);
+
+// How the desktop backend shows the engine's frames: copied into the window's
+// own surface (no GL driver is loaded), or uploaded to a texture of SDL's
+// default (usually OpenGL) renderer.
+enum class Presentation { Software, Accelerated };
 // nullptr with a message on stderr when no window can be opened. A window
 // size of 0x0 picks the largest phone-shaped (9:16) window that fits the display.
-std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title);
+std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title,
+                                        Presentation presentation = Presentation::Software);
 // The page's canvas (a CSS selector), html5 input and Web Audio; only in the
 // Emscripten build (engine/web).
 std::unique_ptr<Backend> makeWebBackend(const std::string& canvas);

@@ -11,6 +11,10 @@
 
 #include <stb_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/log.h"
 
 namespace eng {
@@ -19,20 +23,28 @@ namespace {
 ResourceStore* gResources = nullptr;
 const std::string kEmpty;
 
-// Reads a resource file of at most ResourceStore::kMaxFileBytes.
+// Reads a resource file of at most ResourceStore::kMaxFileBytes, in one read
+// when its size can be told.
 bool readFile(const std::string& file, std::vector<uint8_t>& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return why = "missing or unreadable", false;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > ResourceStore::kMaxFileBytes)
-        return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
+    const std::string tooLarge = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB";
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && in.seekg(0)) {
+        if (static_cast<std::uintmax_t>(size) > ResourceStore::kMaxFileBytes) return why = tooLarge, false;
+        out.resize(static_cast<size_t>(size));
+        if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
+        if (in.bad() || in.gcount() != size) return why = "unreadable", false;
+        return true;
+    }
+    // A size that cannot be told (not a plain file): in pieces, up to the limit.
+    in.clear();
+    in.seekg(0);
     out.clear();
     char buf[65536];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         out.insert(out.end(), buf, buf + in.gcount());
-        if (out.size() > ResourceStore::kMaxFileBytes)  // grew while being read, or not a plain file
-            return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
+        if (out.size() > ResourceStore::kMaxFileBytes) return why = tooLarge, false;
     }
     if (in.bad()) return why = "unreadable", false;
     return true;
@@ -84,7 +96,23 @@ void setResources(ResourceStore* r) { gResources = r; }
 const std::string& Sprite::path() const { return d_ ? d_->path : kEmpty; }
 const std::string& SoundClip::name() const { return d_ ? d_->name : kEmpty; }
 
-ResourceStore::ResourceStore(std::string root) : root_(std::move(root)) {}
+ResourceStore::ResourceStore(std::string root) : root_(std::move(root)) { keepFreedPages(); }
+
+// Every view change frees one place's pictures and decodes the next one's, a
+// few MB each. By default glibc hands such blocks back to the kernel (mmap,
+// trimming the heap) and the next decode faults every page in again: that
+// was a third of a view change. Kept in the heap, they are reused as they are;
+// the peak stays what the largest place needs.
+void ResourceStore::keepFreedPages() {
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);  // glibc's largest
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)once;
+#endif
+}
 
 std::string ResourceStore::confine(const std::string& path, const std::string& ext, std::string& why) const {
     if (path.empty()) return why = "empty", "";
@@ -206,9 +234,20 @@ bool ResourceStore::decodePng(const std::vector<uint8_t>& file, Image& out, std:
     if (!px) return bad("not a readable PNG picture");
     out.w = w;
     out.h = h;
-    out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-    stbi_image_free(px);
+    out.rgba.adopt(px, size_t(w) * size_t(h) * 4);  // stb allocates with malloc (no STBI_MALLOC of ours)
     return true;
+}
+
+void PixelBuffer::assign(size_t n, uint8_t v) {
+    auto* p = static_cast<uint8_t*>(n ? std::malloc(n) : nullptr);
+    if (p) std::memset(p, v, n);
+    adopt(p, n);
+}
+
+void PixelBuffer::copyFrom(const PixelBuffer& o) {
+    auto* p = static_cast<uint8_t*>(o.n_ ? std::malloc(o.n_) : nullptr);
+    if (p) std::memcpy(p, o.p_, o.n_);
+    adopt(p, o.n_);
 }
 
 // PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.

@@ -9,15 +9,60 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
 
+// The bytes of a picture. A decoded sprite keeps the decoder's own buffer as
+// it comes: copying it into a vector doubled the cost of every view change
+// (the copy and the page faults of its fresh memory cost as much as the decode).
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    PixelBuffer(const PixelBuffer& o) { copyFrom(o); }
+    PixelBuffer& operator=(const PixelBuffer& o) {
+        if (this != &o) copyFrom(o);
+        return *this;
+    }
+    PixelBuffer(PixelBuffer&& o) noexcept : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+    PixelBuffer& operator=(PixelBuffer&& o) noexcept {
+        if (this != &o) {
+            std::free(p_);
+            p_ = std::exchange(o.p_, nullptr);
+            n_ = std::exchange(o.n_, 0);
+        }
+        return *this;
+    }
+    ~PixelBuffer() { std::free(p_); }
+
+    // Takes a buffer from malloc (stb_image's allocator).
+    void adopt(uint8_t* p, size_t n) {
+        std::free(p_);
+        p_ = p;
+        n_ = p ? n : 0;
+    }
+    void assign(size_t n, uint8_t v);  // n bytes of v (none when memory runs out)
+
+    uint8_t* data() { return p_; }
+    const uint8_t* data() const { return p_; }
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    uint8_t& operator[](size_t i) { return p_[i]; }
+    uint8_t operator[](size_t i) const { return p_[i]; }
+
+private:
+    void copyFrom(const PixelBuffer& o);
+    uint8_t* p_ = nullptr;
+    size_t n_ = 0;
+};
+
 struct Image {
     int w = 0, h = 0;
-    std::vector<uint8_t> rgba;  // w*h*4, straight alpha
+    PixelBuffer rgba;  // w*h*4, straight alpha
 };
 
 struct SpriteData {
@@ -100,6 +145,7 @@ public:
     static bool decodeWav(const std::vector<uint8_t>& bytes, SoundClipData& out, std::string* why = nullptr);
 
 private:
+    static void keepFreedPages();
     // The file a path names, "" when refused (with the reason in `why`).
     std::string confine(const std::string& path, const std::string& ext, std::string& why) const;
     bool fileExists(const std::string& path, const std::string& ext) const;

@@ -1,6 +1,7 @@
-// The desktop backend: one SDL2 window, the engine's RGBA frames uploaded into
-// a streaming texture, mouse and first-finger touch as pointer events, and
-// sound through SDL2_mixer (or silence when there is no audio device).
+// The desktop backend: one SDL2 window, the engine's RGBA frames copied into
+// the window surface (or, on request, a texture of SDL's accelerated
+// renderer), mouse and first-finger touch as pointer events, and sound
+// through SDL2_mixer (or silence when there is no audio device).
 //
 // Idle cost matters more than anything here: the engine sleeps in poll() and
 // only presents when something changed, so every event we do not need is
@@ -9,6 +10,7 @@
 #include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
@@ -16,12 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
-#include "bench/startclock.h"
+#include "engine/startclock.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -71,6 +75,72 @@ std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
     return out;
 }
 
+// ---- SDL2_mixer, loaded when the audio opens.
+//
+// The mixer pulls in its codec libraries (sixteen here, fluidsynth and all):
+// linked, they cost about 10 ms of every start before the first frame and
+// 3 MB. The game only needs them once its first frame is up, so the mixer is
+// opened with dlopen then, and called through this table.
+struct MixerLib {
+    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_CloseAudio) CloseAudio;
+    decltype(&::Mix_QuerySpec) QuerySpec;
+    decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::Mix_ExpireChannel) ExpireChannel;
+    decltype(&::Mix_Pause) Pause;
+    decltype(&::Mix_Resume) Resume;
+    decltype(&::Mix_Paused) Paused;
+    decltype(&::Mix_Playing) Playing;
+    decltype(&::Mix_Volume) Volume;
+    decltype(&::Mix_ChannelFinished) ChannelFinished;
+};
+
+// The loaded mixer, or nullptr with `error` set. Loaded once, kept to the end.
+const MixerLib* mixerLib(std::string& error) {
+    static MixerLib lib{};
+    static std::string failure;
+    static const bool loaded = [] {
+        void* h = nullptr;
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+            if ((h = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+        if (!h) {
+            const char* e = dlerror();
+            failure = e ? e : "cannot load SDL2_mixer";
+            return false;
+        }
+        bool all = true;
+        auto get = [&](auto& fn, const char* sym) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, sym));
+            if (!fn) {
+                all = false;
+                failure = std::string("SDL2_mixer has no ") + sym;
+            }
+        };
+        get(lib.OpenAudio, "Mix_OpenAudio");
+        get(lib.CloseAudio, "Mix_CloseAudio");
+        get(lib.QuerySpec, "Mix_QuerySpec");
+        get(lib.AllocateChannels, "Mix_AllocateChannels");
+        get(lib.LoadWAV_RW, "Mix_LoadWAV_RW");
+        get(lib.FreeChunk, "Mix_FreeChunk");
+        get(lib.PlayChannelTimed, "Mix_PlayChannelTimed");
+        get(lib.HaltChannel, "Mix_HaltChannel");
+        get(lib.ExpireChannel, "Mix_ExpireChannel");
+        get(lib.Pause, "Mix_Pause");
+        get(lib.Resume, "Mix_Resume");
+        get(lib.Paused, "Mix_Paused");
+        get(lib.Playing, "Mix_Playing");
+        get(lib.Volume, "Mix_Volume");
+        get(lib.ChannelFinished, "Mix_ChannelFinished");
+        return all;
+    }();
+    if (!loaded) error = failure;
+    return loaded ? &lib : nullptr;
+}
+
 // ---- audio through SDL2_mixer: one mixer channel per voice.
 //
 // The mixer fixes a chunk's loop count when it starts, so a loop switched while
@@ -78,22 +148,31 @@ std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
 // then halts the channel (an expiry at the end of the pass); looping on for a
 // single pass plays the clip again, looping, once that pass has ended (in
 // advance(), woken by nextDeadline()).
+//
+// While nothing is audible the device is parked (see parkWhenSilent()).
 class MixerAudio final : public AudioBackend {
 public:
-    MixerAudio() {
-        channels_ = Mix_AllocateChannels(kFirstChannels);
+    explicit MixerAudio(const MixerLib& mix) : mix_(mix) {
+        channels_ = mix_.AllocateChannels(kFirstChannels);
         voices_.assign(static_cast<size_t>(std::max(channels_, 0)), Voice{});
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (Mix_QuerySpec(&freq, &format, &channels) != 0)
+        if (mix_.QuerySpec(&freq, &format, &channels) != 0)
             bytesPerMs_ = freq * channels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000.0;
+        device_ = mixerDevice();
+        if (device_ != 0) {
+            if (finishedEvent() != 0) mix_.ChannelFinished(wakeOnFinish);
+            parkWhenSilent();
+        }
     }
     ~MixerAudio() override {
-        Mix_HaltChannel(-1);
+        mix_.ChannelFinished(nullptr);
+        unpark();  // closing waits for the device's thread, which must not be held
+        mix_.HaltChannel(-1);
         for (auto& entry : chunks_)
-            if (entry.second.chunk) Mix_FreeChunk(entry.second.chunk);
+            if (entry.second.chunk) mix_.FreeChunk(entry.second.chunk);
         chunks_.clear();
-        Mix_CloseAudio();
+        mix_.CloseAudio();
     }
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -108,7 +187,7 @@ public:
             }
         // All taken: double the mixer's channels (existing ones keep playing).
         const int want = std::max(kFirstChannels, channels_ * 2);
-        const int got = Mix_AllocateChannels(want);
+        const int got = mix_.AllocateChannels(want);
         if (got <= channels_) {
             logWarning("audio: cannot allocate more mixer channels");
             return -1;
@@ -124,25 +203,29 @@ public:
         if (!valid(voice)) return;
         resetChannel(voice);
         voices_[static_cast<size_t>(voice)] = Voice{};
+        parkWhenSilent();
     }
     void play(int voice, const SoundClip& clip, bool loop) override {
         if (!valid(voice)) return;
         Voice& v = voices_[static_cast<size_t>(voice)];
         v.loop = loop;
         v.requeue = false;
-        Mix_HaltChannel(voice);
+        mix_.HaltChannel(voice);
         Mix_Chunk* chunk = chunkFor(clip);
-        if (chunk && !start(voice, chunk, loop)) logWarning("audio: cannot play " + clip.name() + ": " + Mix_GetError());
+        if (chunk && !start(voice, chunk, loop)) logWarning("audio: cannot play " + clip.name() + ": " + SDL_GetError());
+        parkWhenSilent();
     }
     void stop(int voice) override {
         if (!valid(voice)) return;
         voices_[static_cast<size_t>(voice)].requeue = false;
-        Mix_HaltChannel(voice);
+        mix_.HaltChannel(voice);
+        parkWhenSilent();
     }
     void pause(int voice) override {
         if (!valid(voice)) return;
         voices_[static_cast<size_t>(voice)].requeue = false;
-        Mix_Pause(voice);
+        mix_.Pause(voice);
+        parkWhenSilent();
     }
     bool isPlaying(int voice) const override {
         return valid(voice) && (sounding(voice) || voices_[static_cast<size_t>(voice)].requeue);
@@ -154,15 +237,19 @@ public:
         if (!sounding(voice)) return;  // the next play takes the flag as it is
         if (v.loopingPass) {
             // Off: halt when the current pass ends; on again: cancel that.
-            Mix_ExpireChannel(voice, loop ? -1 : std::max<Uint32>(1, msLeftInPass(v)));
+            mix_.ExpireChannel(voice, loop ? -1 : std::max<Uint32>(1, msLeftInPass(v)));
         } else {
             v.requeue = loop;
         }
+        parkWhenSilent();
     }
     void setVolume(int voice, float volume) override {
         if (!valid(voice)) return;
         const float v = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-        Mix_Volume(voice, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+        const int level = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+        mix_.Volume(voice, level);
+        voices_[static_cast<size_t>(voice)].level = level;
+        parkWhenSilent();
     }
     void advance(double) override {
         for (size_t i = 0; i < voices_.size(); ++i) {
@@ -170,8 +257,9 @@ public:
             if (!v.requeue || sounding(static_cast<int>(i))) continue;
             v.requeue = false;
             if (v.chunk && !start(static_cast<int>(i), v.chunk, true))
-                logWarning(std::string("audio: cannot loop a clip: ") + Mix_GetError());
+                logWarning(std::string("audio: cannot loop a clip: ") + SDL_GetError());
         }
+        parkWhenSilent();  // a sound that ended since the last frame
     }
     double nextDeadline(double) const override {
         double best = -1;
@@ -191,6 +279,7 @@ private:
         bool loop = false;         // the flag as last set
         bool loopingPass = false;  // started with endless loops
         bool requeue = false;      // play again, looping, when this pass ends
+        int level = MIX_MAX_VOLUME;
         Mix_Chunk* chunk = nullptr;
         Uint32 startTicks = 0, passMs = 0;
     };
@@ -203,12 +292,12 @@ private:
     bool valid(int voice) const {
         return voice >= 0 && voice < channels_ && voices_[static_cast<size_t>(voice)].used;
     }
-    static bool sounding(int voice) { return Mix_Playing(voice) && !Mix_Paused(voice); }
+    bool sounding(int voice) const { return mix_.Playing(voice) && !mix_.Paused(voice); }
 
     bool start(int voice, Mix_Chunk* chunk, bool loop) {
         Voice& v = voices_[static_cast<size_t>(voice)];
-        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) < 0) return false;
-        Mix_Resume(voice);  // a channel paused before must not stay paused over the new sound
+        if (mix_.PlayChannelTimed(voice, chunk, loop ? -1 : 0, -1) < 0) return false;
+        mix_.Resume(voice);  // a channel paused before must not stay paused over the new sound
         v.chunk = chunk;
         v.loopingPass = loop;
         v.startTicks = SDL_GetTicks();
@@ -222,8 +311,62 @@ private:
     }
 
     void resetChannel(int ch) {
-        Mix_HaltChannel(ch);
-        Mix_Volume(ch, MIX_MAX_VOLUME);
+        mix_.HaltChannel(ch);
+        mix_.Volume(ch, MIX_MAX_VOLUME);
+    }
+
+    // ---- parking the device while nothing is audible.
+    //
+    // A paused SDL2 device still runs its thread, writing silence every period
+    // (45 wake-ups a second at our buffer size). Holding the device's lock as
+    // well parks that thread on a mutex: a silent game makes no wake-ups at all.
+    // The next sound lets it go before the call that starts the sound returns.
+    // The mixer's lock is recursive, so our own Mix_* calls still run.
+
+    bool audible() const {
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            const Voice& v = voices_[i];
+            if (v.used && v.level > 0 && (v.requeue || sounding(static_cast<int>(i)))) return true;
+        }
+        return false;
+    }
+    void parkWhenSilent() {
+        if (device_ == 0) return;
+        if (audible()) {
+            unpark();
+        } else if (!parked_) {
+            SDL_PauseAudioDevice(device_, 1);
+            SDL_LockAudioDevice(device_);
+            parked_ = true;
+        }
+    }
+    void unpark() {
+        if (!parked_) return;
+        SDL_PauseAudioDevice(device_, 0);  // before the thread runs again, so its next period is sound
+        SDL_UnlockAudioDevice(device_);
+        parked_ = false;
+    }
+    // SDL_mixer 2.6 does not tell which device it opened. We are its only user
+    // of audio, so it is the one device that is not stopped.
+    static SDL_AudioDeviceID mixerDevice() {
+        SDL_AudioDeviceID found = 0;
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+                if (found != 0) return 0;  // not ours alone: leave it running
+                found = id;
+            }
+        return found;
+    }
+    // A sound that ends by itself must wake the loop, so the next frame parks the
+    // device; the mixer calls this on its own thread.
+    static Uint32 finishedEvent() {
+        static const Uint32 type = SDL_RegisterEvents(1);
+        return type == static_cast<Uint32>(-1) ? 0 : type;
+    }
+    static void SDLCALL wakeOnFinish(int) {
+        SDL_Event e{};
+        e.type = finishedEvent();
+        SDL_PushEvent(&e);
     }
 
     Mix_Chunk* chunkFor(const SoundClip& clip) {
@@ -234,25 +377,32 @@ private:
             if (!it->second.owner.expired()) return it->second.chunk;
             if (it->second.chunk) {
                 for (Voice& v : voices_)
-                    if (v.chunk == it->second.chunk) v = Voice{true};
-                Mix_FreeChunk(it->second.chunk);
+                    if (v.chunk == it->second.chunk) {
+                        const int level = v.level;
+                        v = Voice{true};
+                        v.level = level;
+                    }
+                mix_.FreeChunk(it->second.chunk);
             }
             chunks_.erase(it);
         }
         Mix_Chunk* chunk = nullptr;
         if (!d->bytes.empty())
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size())), 1);
+            chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size())), 1);
         if (!chunk && !d->pcm.empty() && d->channels > 0 && d->sampleRate > 0) {
             const std::vector<uint8_t> wav = wavFromPcm(*d);
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         }
-        if (!chunk) logWarning("audio: cannot read clip " + d->path + ": " + Mix_GetError());
+        if (!chunk) logWarning("audio: cannot read clip " + d->path + ": " + SDL_GetError());
         chunks_[d.get()] = Cached{d, chunk};
         return chunk;
     }
 
+    const MixerLib& mix_;
     int channels_ = 0;
     double bytesPerMs_ = 0;
+    SDL_AudioDeviceID device_ = 0;
+    bool parked_ = false;
     std::vector<Voice> voices_;
     std::unordered_map<const SoundClipData*, Cached> chunks_;
 };
@@ -269,6 +419,95 @@ const char* keyName(SDL_Keycode k) {
     default: return nullptr;
     }
 }
+
+// Voices made before the mixer is open keep their settings here and get them
+// back as mixer voices when it opens: after the first frame is up, or at the
+// first sound if one comes sooner (so nothing plays before it is open).
+class LateAudio final : public AudioBackend {
+public:
+    explicit LateAudio(std::function<std::unique_ptr<AudioBackend>()> opener) : opener_(std::move(opener)) {}
+
+    void openNow() {
+        if (real_ || !opener_) return;
+        auto open = std::move(opener_);
+        opener_ = nullptr;
+        real_ = open();
+        if (!real_) real_ = makeSilentAudio();
+        for (Pending& p : voices_) {
+            if (!p.used) continue;
+            p.real = real_->createVoice();
+            real_->setVolume(p.real, p.volume);
+            real_->setLoop(p.real, p.loop);
+        }
+    }
+
+    int createVoice() override {
+        size_t i = 0;
+        while (i < voices_.size() && voices_[i].used) ++i;
+        if (i == voices_.size()) voices_.emplace_back();
+        voices_[i] = Pending{};
+        voices_[i].used = true;
+        if (real_) voices_[i].real = real_->createVoice();
+        return static_cast<int>(i);
+    }
+    void destroyVoice(int voice) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        if (real_) real_->destroyVoice(p->real);
+        *p = Pending{};
+    }
+    void play(int voice, const SoundClip& clip, bool loop) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        openNow();  // a sound wants the device now
+        p->loop = loop;
+        real_->play(p->real, clip, loop);
+    }
+    void stop(int voice) override {
+        if (Pending* p = at(voice); p && real_) real_->stop(p->real);
+    }
+    void pause(int voice) override {
+        if (Pending* p = at(voice); p && real_) real_->pause(p->real);
+    }
+    bool isPlaying(int voice) const override {
+        const Pending* p = at(voice);
+        return p && real_ && real_->isPlaying(p->real);
+    }
+    void setLoop(int voice, bool loop) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        p->loop = loop;
+        if (real_) real_->setLoop(p->real, loop);
+    }
+    void setVolume(int voice, float volume) override {
+        Pending* p = at(voice);
+        if (!p) return;
+        p->volume = volume;
+        if (real_) real_->setVolume(p->real, volume);
+    }
+    void advance(double now) override {
+        if (real_) real_->advance(now);
+    }
+    double nextDeadline(double now) const override { return real_ ? real_->nextDeadline(now) : -1; }
+
+private:
+    struct Pending {
+        bool used = false;
+        int real = -1;
+        bool loop = false;
+        float volume = 1;
+    };
+    Pending* at(int voice) {
+        return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[static_cast<size_t>(voice)].used
+                   ? &voices_[static_cast<size_t>(voice)]
+                   : nullptr;
+    }
+    const Pending* at(int voice) const { return const_cast<LateAudio*>(this)->at(voice); }
+
+    std::function<std::unique_ptr<AudioBackend>()> opener_;
+    std::unique_ptr<AudioBackend> real_;
+    std::vector<Pending> voices_;
+};
 
 // Drops what would only wake the loop. The filter runs before SDL's renderer
 // sees events, so the window states it tracks (shown, hidden, minimised...)
@@ -317,17 +556,218 @@ void ignoreUnusedEvents() {
     for (Uint32 type : unused) SDL_EventState(type, SDL_IGNORE);
 }
 
+// ---- presentation: how a finished frame reaches the window.
+//
+// The engine has already drawn the frame in software, so by default it goes
+// straight into the window's own surface (X11 shared memory and the like):
+// one copy, no renderer, no GL driver. The accelerated presenter keeps SDL's
+// default renderer for machines where that pays; it uploads the frame into a
+// streaming texture.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual Size pixelSize() const = 0;
+    virtual void present(const Framebuffer& fb) = 0;
+    virtual void deviceReset() {}  // the renderer lost its textures
+};
+
+// RGBA bytes (the engine's order) into a surface row of another 32-bit order.
+void copyFrameRows(const Framebuffer& fb, int w, int h, void* dst, int pitch, Uint32 format) {
+    const auto* src = fb.rgba.data();
+    const size_t srcPitch = static_cast<size_t>(fb.w) * 4;
+    if (format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitch, src + y * srcPitch,
+                        static_cast<size_t>(w) * 4);
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888) {
+        // Swap red and blue: rotating the red-blue half of a pixel by 16 bits
+        // swaps them. Four pixels at a time (SSE2, NEON, or plain code).
+        typedef uint32_t Quad __attribute__((vector_size(16)));
+        const Quad rb = {0x00ff00ffu, 0x00ff00ffu, 0x00ff00ffu, 0x00ff00ffu};
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* in = src + y * srcPitch;
+            uint8_t* out = static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * pitch;
+            int x = 0;
+            for (; x + 4 <= w; x += 4) {
+                Quad q;
+                std::memcpy(&q, in + x * 4, 16);
+                const Quad m = q & rb;
+                q = (q & ~rb) | (m << 16) | (m >> 16);
+                std::memcpy(out + x * 4, &q, 16);
+            }
+            for (; x < w; ++x) {
+                uint32_t p;
+                std::memcpy(&p, in + x * 4, 4);
+                p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+                std::memcpy(out + x * 4, &p, 4);
+            }
+        }
+    } else {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ABGR8888, src, static_cast<int>(srcPitch), format, dst, pitch);
+    }
+}
+
+class SurfacePresenter final : public Presenter {
+public:
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+
+    // Makes the surface once up front, so a failure shows before the first frame.
+    bool ready() const { return SDL_GetWindowSurface(window_) != nullptr; }
+
+    Size pixelSize() const override {
+        Size s;
+        // A resize invalidates the surface; SDL makes the new one here.
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            s.w = surface->w;
+            s.h = surface->h;
+        } else {
+            SDL_GetWindowSize(window_, &s.w, &s.h);
+        }
+        return s;
+    }
+
+    void present(const Framebuffer& fb) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
+            if (!warned_) logWarning(std::string("sdl: no window surface to draw into: ") + SDL_GetError());
+            warned_ = true;
+            return;
+        }
+        // A frame drawn just before a resize fills what it covers; the resize brings a new one.
+        const int w = std::min(fb.w, surface->w), h = std::min(fb.h, surface->h);
+        if (w < surface->w || h < surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        copyFrameRows(fb, w, h, surface->pixels, surface->pitch, surface->format->format);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+private:
+    SDL_Window* window_;
+    bool warned_ = false;
+};
+
+class TexturePresenter final : public Presenter {
+public:
+    TexturePresenter(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    }
+    ~TexturePresenter() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    TexturePresenter(const TexturePresenter&) = delete;
+    TexturePresenter& operator=(const TexturePresenter&) = delete;
+
+    Size pixelSize() const override {
+        Size s;
+        if (SDL_GetRendererOutputSize(renderer_, &s.w, &s.h) != 0) SDL_GetWindowSize(window_, &s.w, &s.h);
+        return s;
+    }
+
+    void present(const Framebuffer& fb) override {
+        if (!texture_ || texW_ != fb.w || texH_ != fb.h) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, fb.w, fb.h);
+            if (!texture_) {
+                if (!warned_) logWarning(std::string("sdl: cannot create the frame texture: ") + SDL_GetError());
+                warned_ = true;
+                return;
+            }
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame is opaque; its alpha means nothing
+            texW_ = fb.w;
+            texH_ = fb.h;
+        }
+        SDL_UpdateTexture(texture_, nullptr, fb.rgba.data(), fb.w * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void deviceReset() override {
+        // The texture went with the device; the next present makes a new one.
+        texture_ = nullptr;
+        texW_ = texH_ = 0;
+    }
+
+private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    bool warned_ = false;
+};
+
+// Set before the window exists. Without this SDL backs the window surface with
+// a texture of a GL renderer on Linux (and first makes a hidden GL window to
+// test the driver), which loads the very driver we mean to avoid.
+void preparePresentation(Presentation how) {
+    if (how == Presentation::Software)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+}
+
+// The presenter asked for, or the other one when it cannot start here.
+std::unique_ptr<Presenter> makePresenter(SDL_Window* win, Presentation how) {
+    auto surface = [&]() -> std::unique_ptr<Presenter> {
+        auto p = std::make_unique<SurfacePresenter>(win);
+        if (p->ready()) return p;
+        return nullptr;
+    };
+    auto accelerated = [&]() -> std::unique_ptr<Presenter> {
+        SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        if (!ren) return nullptr;
+        return std::make_unique<TexturePresenter>(win, ren);
+    };
+    std::unique_ptr<Presenter> p = how == Presentation::Software ? surface() : accelerated();
+    if (p) return p;
+    const std::string why = SDL_GetError();
+    p = how == Presentation::Software ? accelerated() : surface();
+    if (p)
+        logWarning(std::string("sdl: the ") + (how == Presentation::Software ? "window surface" : "accelerated renderer") +
+                   " is not available (" + why + "); presenting through the " +
+                   (how == Presentation::Software ? "accelerated renderer" : "window surface"));
+    return p;
+}
+
+// ---- opening the sound device
+
+// Without a sound device the audio libraries under SDL (ALSA's, chiefly)
+// write their own lines to stderr while SDL tries them; the caller reports
+// the failure once, so stderr is shut for the attempt.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, bool audioSubsystem)
-        : window_(window), renderer_(renderer), audioSubsystem_(audioSubsystem) {}
+    SdlBackend(SDL_Window* window, std::unique_ptr<Presenter> presenter, bool audioSubsystem)
+        : window_(window), presenter_(std::move(presenter)), audioSubsystem_(audioSubsystem) {}
 
     ~SdlBackend() override {
         audio_.reset();  // closes the mixer before SDL goes
         if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetEventFilter(nullptr, nullptr);
-        if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
+        presenter_.reset();
         SDL_DestroyWindow(window_);
         SDL_Quit();
     }
@@ -335,6 +775,12 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
+    // The mixer opens after the first frame is up (see MixerLib).
+    void openAudioAfterFirstFrame() {
+        auto late = std::make_unique<LateAudio>([this] { return openAudio(); });
+        late_ = late.get();
+        audio_ = std::move(late);
+    }
     // With no device to open, SDL's audio (ALSA here) still runs a hotplug
     // thread that wakes ten times a second, and stopping it waits out its
     // sleep (up to 0.1 s, measured at 95 ms before the first frame). So we
@@ -343,15 +789,12 @@ public:
 
     const char* name() const override { return "sdl"; }
 
-    Size screenSize() const override {
-        Size s;
-        if (SDL_GetRendererOutputSize(renderer_, &s.w, &s.h) != 0) SDL_GetWindowSize(window_, &s.w, &s.h);
-        return s;
-    }
+    Size screenSize() const override { return presenter_->pixelSize(); }
 
     double now() const override { return clock_.now(); }
 
     BackendEvents poll(double timeoutSeconds) override {
+        if (late_ && presented_) late_->openNow();
         if (idleAudioRelease_ && (timeoutSeconds < 0 || now() > kAudioReleaseLatest)) releaseAudio();
         BackendEvents out;
         SDL_Event e;
@@ -373,22 +816,7 @@ public:
 
     void present(const Framebuffer& fb) override {
         if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < static_cast<size_t>(fb.w) * fb.h * 4) return;
-        if (!texture_ || texW_ != fb.w || texH_ != fb.h) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, fb.w, fb.h);
-            if (!texture_) {
-                if (!warnedTexture_) logWarning(std::string("sdl: cannot create the frame texture: ") + SDL_GetError());
-                warnedTexture_ = true;
-                return;
-            }
-            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);  // the frame is opaque; its alpha means nothing
-            texW_ = fb.w;
-            texH_ = fb.h;
-        }
-        SDL_UpdateTexture(texture_, nullptr, fb.rgba.data(), fb.w * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        presenter_->present(fb);
         if (!presented_) {
             presented_ = true;
             if (const char* b = std::getenv("ESCAPE_BENCH_FIRST_FRAME"); b && *b && std::strcmp(b, "0") != 0) {
@@ -418,6 +846,25 @@ public:
 
 private:
     static constexpr double kAudioReleaseLatest = 5;  // seconds, if the game never idles
+
+    std::unique_ptr<AudioBackend> openAudio() {
+        std::unique_ptr<QuietStderr> quiet = std::make_unique<QuietStderr>();
+        audioSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        std::string error;
+        const MixerLib* mix = nullptr;
+        if (!audioSubsystem_) {
+            error = SDL_GetError();
+        } else if (!(mix = mixerLib(error))) {
+        } else if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            error = SDL_GetError();
+            mix = nullptr;
+        }
+        quiet.reset();
+        if (mix) return std::make_unique<MixerAudio>(*mix);
+        logWarning("no audio device (" + error + "); playing silently");
+        if (audioSubsystem_) releaseAudioWhenIdle();
+        return makeSilentAudio();
+    }
 
     void releaseAudio() {
         idleAudioRelease_ = false;
@@ -474,9 +921,7 @@ private:
             out.exposed = true;
             break;
         case SDL_RENDER_DEVICE_RESET:
-            // The texture went with the device; the next present makes a new one.
-            texture_ = nullptr;
-            texW_ = texH_ = 0;
+            presenter_->deviceReset();
             out.exposed = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -513,13 +958,12 @@ private:
     }
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    std::unique_ptr<Presenter> presenter_;
     bool audioSubsystem_;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
-    bool presented_ = false, warnedTexture_ = false, idleAudioRelease_ = false;
+    bool presented_ = false, idleAudioRelease_ = false;
     Clock clock_;
     std::unique_ptr<AudioBackend> audio_;
+    LateAudio* late_ = nullptr;
     Size screen_;
     float scaleX_ = 1, scaleY_ = 1;
     bool finger_ = false;
@@ -559,57 +1003,15 @@ void setMinimumSize(SDL_Window* win, Size first) {
     SDL_SetWindowMinimumSize(win, std::min(270, first.w), std::min(480, first.h));
 }
 
-// ---- opening the sound device
-
-// Without a sound device the audio libraries under SDL (ALSA's, chiefly)
-// write their own lines to stderr while SDL tries them; the caller reports
-// the failure once, so stderr is shut for the attempt.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            ::dup2(saved_, 2);
-            ::close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-// True with the mixer open; else `error` says why.
-bool openAudioQuietly(bool& subsystem, std::string& error) {
-    QuietStderr quiet;
-    subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!subsystem) {
-        error = SDL_GetError();
-        return false;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
+std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title, Presentation presentation) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");           // we present rarely; never block on the display
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");     // touches arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");     // and clicks once, as the mouse
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");   // smooth if the frame and window ever differ
+    preparePresentation(presentation);
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "escape: cannot open a window (no display?): %s\n", SDL_GetError());
@@ -633,30 +1035,18 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title) {
         SDL_Quit();
         return nullptr;
     }
-    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, 0);
-    if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!ren) {
+    std::unique_ptr<Presenter> presenter = makePresenter(win, presentation);
+    if (!presenter) {
         std::fprintf(stderr, "escape: cannot draw into the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(win);
         SDL_Quit();
         return nullptr;
     }
-    SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-    // After the renderer: an OpenGL renderer remakes the X window, which loses its size hints.
+    // After the presenter: an OpenGL renderer remakes the X window, which loses its size hints.
     setMinimumSize(win, first);
 
-    bool audioSubsystem = false;
-    std::string audioError;
-    const bool mixer = openAudioQuietly(audioSubsystem, audioError);
-
-    auto backend = std::make_unique<SdlBackend>(win, ren, audioSubsystem);
-    if (mixer) {
-        backend->setAudio(std::make_unique<MixerAudio>());
-    } else {
-        logWarning("no audio device (" + audioError + "); playing silently");
-        backend->setAudio(makeSilentAudio());
-        if (audioSubsystem) backend->releaseAudioWhenIdle();
-    }
+    auto backend = std::make_unique<SdlBackend>(win, std::move(presenter), false);
+    backend->openAudioAfterFirstFrame();
     return backend;
 }
 

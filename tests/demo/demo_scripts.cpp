@@ -1,6 +1,6 @@
 // Scripts of the engine's demo scene (not the game): a tap on a collider, a
 // button click binding, a delayed routine, a sound, a sprite load and unload,
-// and a preference save.
+// and a preference save; and a looping sound for the music benchmark.
 #include <string>
 
 #include "engine/components.h"
@@ -89,5 +89,22 @@ class DemoController : public eng::Script {
     }
 };
 ESCAPE_SCRIPT(DemoController)
+
+// Loops the sound of an audio channel from the first frame on: the scene of
+// the benchmark that measures what the game costs while music plays.
+class DemoMusic : public eng::Script {
+    ESCAPE_SCRIPT_CLASS(DemoMusic)
+
+    eng::Ref<eng::AudioChannel> music;
+
+    void bind(eng::Bindings& b) override { b.field("music", music); }
+
+    void onStart() override {
+        if (!music) return;
+        music->setLoop(true);
+        music->play();
+    }
+};
+ESCAPE_SCRIPT(DemoMusic)
 
 }  // namespace demo

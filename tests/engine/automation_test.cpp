@@ -519,6 +519,34 @@ TEST_F(AutomationTest, MissingScriptFileOrFolderFails) {
     }
 }
 
+// --renderer takes software or accelerated (headless ignores it); anything
+// else is a usage error, and a bad ESCAPE_RENDERER only warns.
+TEST_F(AutomationTest, RendererOption) {
+    struct Case {
+        std::vector<std::string> extra;
+        const char* env;  // ESCAPE_RENDERER, or nullptr
+        int status;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--renderer", "software"}, nullptr, 0, ""},
+        {{"--renderer", "accelerated"}, nullptr, 0, ""},
+        {{"--renderer", "opengl"}, nullptr, 2, "--renderer"},
+        {{"--renderer"}, nullptr, 2, "--renderer needs a value"},
+        {{}, "gl", 0, "ESCAPE_RENDERER"},
+        {{"--renderer", "software"}, "accelerated", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.extra) + (c.env ? std::string(" env ") + c.env : ""));
+        if (c.env) ::setenv("ESCAPE_RENDERER", c.env, 1);
+        Result r = script("frames 1\nstate\n", kDemoAssets, c.extra);
+        ::unsetenv("ESCAPE_RENDERER");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(contains(r.err, c.mentions)) << r.err;
+        EXPECT_EQ(states(r).size(), c.status == 0 ? 1u : 0u);
+    }
+}
+
 // ---- start-up
 
 TEST_F(AutomationTest, BrokenSceneStopsTheStart) {

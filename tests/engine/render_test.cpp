@@ -29,7 +29,11 @@ Image makeImage(int w, int h, const std::vector<Color>& px) {
     Image img;
     img.w = w;
     img.h = h;
-    for (const Color& c : px) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+    img.rgba.assign(px.size() * 4, 0);
+    for (size_t i = 0; i < px.size(); ++i) {
+        uint8_t* d = img.rgba.data() + i * 4;
+        d[0] = px[i].r, d[1] = px[i].g, d[2] = px[i].b, d[3] = px[i].a;
+    }
     return img;
 }
 

@@ -422,7 +422,7 @@ TEST_F(ResourcesTest, EmptyImageDataChunksAreHarmless) {
         ASSERT_TRUE(ResourceStore::decodePng(*file, img));
         EXPECT_EQ(img.w, 3);
         EXPECT_EQ(img.h, 2);
-        EXPECT_EQ((std::vector<uint8_t>(img.rgba.begin(), img.rgba.begin() + 4)), (std::vector<uint8_t>{10, 20, 30, 255}));
+        EXPECT_EQ((std::vector<uint8_t>(img.rgba.data(), img.rgba.data() + 4)), (std::vector<uint8_t>{10, 20, 30, 255}));
     }
     // Nothing but empty image data: refused, not a crash.
     Bytes none(png.begin(), png.begin() + long(idat));

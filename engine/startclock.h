@@ -5,6 +5,10 @@
 // per time namespace), so we compare against that clock. Ticks are usually
 // 10 ms and the start is rounded down, so each reading can be up to one tick
 // late; the game and the floor carry the same bias.
+//
+// A launcher that knows better sets ESCAPE_START_TIME to the wall-clock
+// second (CLOCK_REALTIME, with microseconds, as bash's $EPOCHREALTIME) at
+// which it exec'd the program; that reading is then used instead of the tick.
 #pragma once
 
 #include <time.h>
@@ -15,6 +19,13 @@
 #include <cstring>
 
 inline double secondsSinceProcessStart() {
+    if (const char* t0 = std::getenv("ESCAPE_START_TIME"); t0 && *t0) {
+        char* end = nullptr;
+        const double start = std::strtod(t0, &end);
+        timespec ts{};
+        if (end != t0 && start > 0 && clock_gettime(CLOCK_REALTIME, &ts) == 0)
+            return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9 - start;
+    }
     char buf[1024];
     std::FILE* f = std::fopen("/proc/self/stat", "r");
     if (!f) return -1;

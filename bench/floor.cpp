@@ -52,15 +52,15 @@ bool playLoop(const char* wav, Loop& loop) {
         std::fprintf(stderr, "bench_floor: no audio: %s\n", SDL_GetError());
         return false;
     }
-    SDL_AudioSpec spec{};
-    if (!SDL_LoadWAV(wav, &spec, &loop.data, &loop.len) || loop.len == 0) {
+    SDL_AudioSpec wavFormat{};
+    if (!SDL_LoadWAV(wav, &wavFormat, &loop.data, &loop.len) || loop.len == 0) {
         std::fprintf(stderr, "bench_floor: cannot read %s: %s\n", wav, SDL_GetError());
         return false;
     }
-    if (spec.freq != 44100 || spec.format != AUDIO_S16SYS || spec.channels != 2) {
+    if (wavFormat.freq != 44100 || wavFormat.format != AUDIO_S16SYS || wavFormat.channels != 2) {
         // Convert to the device format once, as the mixer does when it loads a clip.
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100) < 0) return false;
+        if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, 44100) < 0) return false;
         cvt.len = static_cast<int>(loop.len);
         cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * cvt.len_mult));
         std::memcpy(cvt.buf, loop.data, loop.len);

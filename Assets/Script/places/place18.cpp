@@ -1,29 +1,8 @@
 // Under the slot board: the striped key cap (item 4), there until it is taken.
-#include "places/Place.h"
+#include "places/PickUpView.h"
 
-class place18 : public Place {
+class place18 : public PickUpView {
     ESCAPE_SCRIPT_CLASS(place18)
-    place18() : Place({.no = 18, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
-    }
-
-private:
-    void visibility() override {
-        if (placeFlagNo == 0) {
-            showOverlay(0);
-            showTap(0);
-        }
-        if (placeFlagNo == 1) {
-            hideOverlay(0);
-            hideTap(0);
-        }
-    }
-    void gimmick1() {
-        // A full inventory leaves the item where it lies.
-        if (placeFlagNo != 0 || !takeItem(4)) return;
-        hideOverlay(0);
-        hideTap(0);
-        setOwnFlag(1);
-    }
+    place18() : PickUpView(18, 4) {}
 };
 ESCAPE_PLACE(place18)

@@ -1,29 +1,8 @@
 // The tray on the chest: the square piece (item 2), there until it is taken.
-#include "places/Place.h"
+#include "places/PickUpView.h"
 
-class place24 : public Place {
+class place24 : public PickUpView {
     ESCAPE_SCRIPT_CLASS(place24)
-    place24() : Place({.no = 24, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
-    }
-
-private:
-    void visibility() override {
-        if (placeFlagNo == 0) {
-            showOverlay(0);
-            showTap(0);
-        }
-        if (placeFlagNo == 1) {
-            hideOverlay(0);
-            hideTap(0);
-        }
-    }
-    void gimmick1() {
-        // A full inventory leaves the item where it lies.
-        if (placeFlagNo != 0 || !takeItem(2)) return;
-        hideOverlay(0);
-        hideTap(0);
-        setOwnFlag(1);
-    }
+    place24() : PickUpView(24, 2) {}
 };
 ESCAPE_PLACE(place24)

@@ -1,29 +1,8 @@
 // A shelf of the bookcase: the triangle piece (item 1), there until it is taken.
-#include "places/Place.h"
+#include "places/PickUpView.h"
 
-class place36 : public Place {
+class place36 : public PickUpView {
     ESCAPE_SCRIPT_CLASS(place36)
-    place36() : Place({.no = 36, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
-    }
-
-private:
-    void visibility() override {
-        if (placeFlagNo == 0) {
-            showOverlay(0);
-            showTap(0);
-        }
-        if (placeFlagNo == 1) {
-            hideOverlay(0);
-            hideTap(0);
-        }
-    }
-    void gimmick1() {
-        // A full inventory leaves the item where it lies.
-        if (placeFlagNo != 0 || !takeItem(1)) return;
-        hideOverlay(0);
-        hideTap(0);
-        setOwnFlag(1);
-    }
+    place36() : PickUpView(36, 1) {}
 };
 ESCAPE_PLACE(place36)

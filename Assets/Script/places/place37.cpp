@@ -1,29 +1,8 @@
 // The basket: the star piece (item 3), there until it is taken.
-#include "places/Place.h"
+#include "places/PickUpView.h"
 
-class place37 : public Place {
+class place37 : public PickUpView {
     ESCAPE_SCRIPT_CLASS(place37)
-    place37() : Place({.no = 37, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
-    }
-
-private:
-    void visibility() override {
-        if (placeFlagNo == 0) {
-            showOverlay(0);
-            showTap(0);
-        }
-        if (placeFlagNo == 1) {
-            hideOverlay(0);
-            hideTap(0);
-        }
-    }
-    void gimmick1() {
-        // A full inventory leaves the item where it lies.
-        if (placeFlagNo != 0 || !takeItem(3)) return;
-        hideOverlay(0);
-        hideTap(0);
-        setOwnFlag(1);
-    }
+    place37() : PickUpView(37, 3) {}
 };
 ESCAPE_PLACE(place37)

@@ -314,7 +314,7 @@ bool writeTitle(const std::string& file) {
                                                              uiButton({call("restartGame")})};
     addSoundButton(s, 3);
     // The back key on the title quits: a control of the keys only, not on the screen.
-    s.add("TitleQuit", "TitleQuit")["components"] = {backButton({call("quitGame")})};
+    s.add("TitleQuit", "TitleQuit")["components"] = J::array({backButton({call("quitGame")})});
     // "Start over?", over everything; its shade keeps taps off the title's buttons.
     s.add("RestartConfirm", "RestartConfirm", "", false)["components"] = {uiRect(0, 0, 800, 1400, 10),
                                                                          uiImage("title/confirmShade"), uiButton()};

@@ -1,9 +1,9 @@
 // The whole game, played through the real executable in headless mode from a
 // fresh save to the clear screen and back to the title, knowing only the
 // automation contract. The steps are data (walkthrough.txt, beside this file),
-// which is also the solution a person can read. Halfway through, the process is
-// killed (SIGKILL) and started again on the same save file: the game must
-// resume exactly where it was.
+// which is also the solution a person can read. At its "restart" step, halfway
+// through, the process is killed (SIGKILL) and started again on the same save
+// file: the game must resume exactly where it was.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -204,19 +204,22 @@ TEST(Walkthrough, FreshStartToTheClearScreenWithAKillHalfway) {
     ASSERT_TRUE(player->running());
     json st = enterGame(*player);
     ASSERT_EQ(st["scene"], "gameScene");
-    const size_t half = steps.size() / 2;
+    int restarts = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (i == half) {
+        if (steps[i].words == std::vector<std::string>{"restart"}) {
             json before = player->state();
             player->kill();
             player = std::make_unique<Player>(save, err);
             json after = enterGame(*player);
-            ASSERT_EQ(progress(after), progress(before)) << "resumed differently after the kill before line "
+            ASSERT_EQ(progress(after), progress(before)) << "resumed differently after the kill at line "
                                                          << steps[i].no;
+            ++restarts;
+            continue;
         }
         std::string wrong = play(*player, steps[i]);
         ASSERT_EQ(wrong, "") << "walkthrough.txt line " << steps[i].no;
     }
+    EXPECT_EQ(restarts, 1) << "walkthrough.txt kills the game once, halfway";
     st = player->state();
     EXPECT_EQ(st["scene"], "title") << "the clear screen leads back to the title";
     EXPECT_EQ(player->quit(), 0);

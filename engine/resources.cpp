@@ -209,6 +209,9 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
         logWarning("resources: clip '" + path + "' is " + why + " (" + file + ")");
         return SoundClip();
     }
+    // Every backend plays the decoded samples; the file's bytes would only
+    // double the clip's memory for the whole run (the music is most of it).
+    std::vector<uint8_t>().swap(d->bytes);
     clips_.push_back(d);
     return SoundClip(d);
 }

@@ -90,7 +90,7 @@ private:
 struct SoundClipData {
     std::string path;
     std::string name;             // last part of the path: "decision5"
-    std::vector<uint8_t> bytes;   // the file as stored (WAV), for the audio backend
+    std::vector<uint8_t> bytes;   // the file as stored (WAV) while it is decoded; empty afterwards
     double seconds = 0;           // length of the sound
     int sampleRate = 0, channels = 0;
     std::vector<int16_t> pcm;     // interleaved samples

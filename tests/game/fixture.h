@@ -2,14 +2,19 @@
 // headless backend, with a save file of its own.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -90,6 +95,51 @@ private:
     std::string dir_, prefs_;
     std::unique_ptr<eng::Engine> engine_;
 };
+
+#ifdef ESCAPE_BIN
+// What one run of the real executable gave.
+struct Run {
+    int status = -1;
+    std::vector<nlohmann::json> states;  // every `state` line, in order
+    std::string err;
+};
+
+// escape --headless on the shipped assets with a save file and an automation
+// script; `scene` starts it elsewhere than in the first scene.
+inline Run runEscape(const std::string& save, const std::string& script, const std::string& scene = "") {
+    std::string dir = tempDir();
+    std::ofstream(dir + "/script.txt") << script;
+    std::string cmd = std::string("'") + ESCAPE_BIN + "' --headless --assets '" + ASSETS_DIR + "' --prefs '" + save +
+                      "' --script '" + dir + "/script.txt'" + (scene.empty() ? "" : " --scene " + scene) + " 2>'" +
+                      dir + "/err.txt'";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty() && line[0] == '{') r.states.push_back(nlohmann::json::parse(line, nullptr, false));
+    std::ifstream e(dir + "/err.txt");
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+#endif
+
+// A JSON file as a value (discarded when missing or broken).
+inline nlohmann::json readJsonFile(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return nlohmann::json::parse(ss.str(), nullptr, false);
+}
 
 // Lines logged since the last call.
 inline std::vector<std::string> log() { return eng::takeCapturedLog(); }

@@ -18,35 +18,11 @@ namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::vector<json> states;
-    std::string err;
-};
+using Outcome = fixture::Run;
 
+// escape --headless on the shipped assets, started in the game scene.
 Outcome play(const std::string& save, const std::string& script) {
-    std::string dir = fixture::tempDir();
-    std::ofstream(dir + "/script.txt") << script;
-    std::string cmd = std::string("'") + ESCAPE_BIN + "' --headless --assets '" + ASSETS_DIR + "' --prefs '" + save +
-                      "' --scene gameScene --script '" + dir + "/script.txt' 2>'" + dir + "/err.txt'";
-    Outcome r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line))
-        if (!line.empty() && line[0] == '{') r.states.push_back(json::parse(line, nullptr, false));
-    std::ifstream e(dir + "/err.txt");
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    return r;
+    return fixture::runEscape(save, script, "gameScene");
 }
 
 std::string saveFile(const json& j) {

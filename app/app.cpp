@@ -220,7 +220,7 @@ int run(int argc, char** argv) {
     eng::Engine engine(cfg, std::move(backend));
 
     if (o.validate) return validateScenes(engine, std::cout);
-    if (!o.headless) setWindowIcon(engine);
+    if (!o.headless) engine.afterFirstFrame([&engine] { setWindowIcon(engine); });
 
     std::string error;
     std::string first = o.scene.empty() ? engine.firstScene(error) : o.scene;

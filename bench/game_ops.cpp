@@ -128,29 +128,36 @@ int moves(const std::string& assets, const std::string& dir, int n) {
     const int places = static_cast<int>(g.scene->places.size());
     eng::ResourceStore& store = eng::resources();
 
-    // Side by side, move by move: the game's move, then its floor (the same
-    // decodes, read from the same files, and one durable save of the save's size).
+    // Side by side, move by move: the game's move up to its first frame drawn
+    // (pictures are decoded when first drawn), then its floor: the same
+    // decodes, read from the same files, one durable save of the save's size,
+    // and the same frame drawn again (the drawing a view change cannot skip).
     const std::string floorFile = dir + "/moves-floor.json";
-    double game = 0, floor = 0;
+    double game = 0, floor = 0, draw = 0;
     size_t decodes = 0, bytes = 0;
     for (int i = 0; i < n; ++i) {
         const int next = (g.scene->currentPlace + 1) % places;
         auto t0 = Clock::now();
         g.scene->MovePlace(next);
         g.engine->runFrame(1.0 / 60, {});
+        g.engine->render();
         game += seconds(t0, Clock::now());
         std::vector<std::string> files;
         for (const std::string& s : placeSprites(assets, next))
-            if (store.refsOf(s) > 0) files.push_back(assets + "/Resources/" + s + ".png");
+            if (store.refsOf(s) > 0 && store.isDecoded(s)) files.push_back(assets + "/Resources/" + s + ".png");
         const std::string save(fileSize(prefs), 'x');
         bytes = save.size();
         t0 = Clock::now();
         for (const std::string& f : files) decodes += decodeFile(f) ? 1 : 0;
         if (!durableSave(dir, floorFile, save)) return 1;
-        floor += seconds(t0, Clock::now());
+        const auto t1 = Clock::now();
+        g.engine->render();
+        const auto t2 = Clock::now();
+        floor += seconds(t0, t2);
+        draw += seconds(t1, t2);
     }
-    std::printf("moves %d decodes %zu save-bytes %zu game-ms %.4f floor-ms %.4f\n", n, decodes, bytes,
-                game / n * 1000, floor / n * 1000);
+    std::printf("moves %d decodes %zu save-bytes %zu game-ms %.4f floor-ms %.4f draw-ms %.4f\n", n, decodes, bytes,
+                game / n * 1000, floor / n * 1000, draw / n * 1000);
     return 0;
 }
 

@@ -356,7 +356,8 @@ int Engine::runLoop() {
             double d = nextDeadline();
             timeout = d < 0 ? -1.0 : std::max(0.0, d - time_);
         }
-        BackendEvents ev = backend_->poll(timeout);
+        // The first frame shows what the scene holds at load: no events yet.
+        BackendEvents ev = first ? BackendEvents{} : backend_->poll(timeout);
         if (ev.quit) break;
         for (KeyEvent& k : ev.keys) queueKey(std::move(k));
         double now = backend_->now();
@@ -366,6 +367,11 @@ int Engine::runLoop() {
         if (first || ev.exposed || ev.resized || needsRedraw()) {
             render();
             backend_->present(fb_);
+        }
+        if (first) {
+            std::vector<std::function<void()>> later;
+            later.swap(afterFirstFrame_);
+            for (auto& f : later) f();
         }
         first = false;
         if (quit_) break;

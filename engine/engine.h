@@ -89,6 +89,9 @@ public:
 
     // Windowed play until quit: sleeps while nothing is due. Returns an exit status.
     int runLoop();
+    // Work that need not hold up the first frame (the window's icon): run by
+    // runLoop once that frame is shown.
+    void afterFirstFrame(std::function<void()> f) { afterFirstFrame_.push_back(std::move(f)); }
 
     // When the next frame is needed on the frame clock: now, later, or never (<0).
     double nextDeadline() const;
@@ -146,6 +149,7 @@ private:
     SceneObject pressedButton_;
     bool pressInside_ = false;  // the pointer is still over pressedButton_
     bool quit_ = false;
+    std::vector<std::function<void()>> afterFirstFrame_;
     // What the renderer draws from, besides the objects themselves.
     struct DrawnInputs {
         uint64_t worldChanges = ~0ull;

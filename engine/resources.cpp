@@ -156,11 +156,11 @@ Sprite ResourceStore::loadSprite(const std::string& path) {
         }
     std::string file = resolve(path, ".png");
     if (file.empty()) return Sprite();
-    std::vector<uint8_t> bytes;
     auto d = std::make_shared<SpriteData>();
     d->path = path;
+    d->file = file;
     std::string why;
-    if (!readFile(file, bytes, why) || !decodePng(bytes, d->image, &why)) {
+    if (!readFile(file, d->png, why) || !inspectPng(d->png, d->w, d->h, &why)) {
         bool warned = false;
         for (const auto& w : warnedMissing_) warned = warned || w == path;
         if (!warned) {
@@ -169,6 +169,7 @@ Sprite ResourceStore::loadSprite(const std::string& path) {
         }
         return Sprite();
     }
+    d->pending = true;
     d->refs = 1;
     sprites_.push_back(d);
     return Sprite(d);
@@ -189,6 +190,31 @@ void ResourceStore::releaseUnused() {
 
 bool ResourceStore::spriteExists(const std::string& path) const { return fileExists(path, ".png"); }
 
+size_t ResourceStore::spritesDecoded() const {
+    size_t n = 0;
+    for (const auto& d : sprites_) n += d->pending ? 0 : 1;
+    return n;
+}
+
+const Image* SpriteData::decoded() {
+    if (pending) {
+        pending = false;
+        std::string why;
+        if (!ResourceStore::decodePng(png, image, &why)) {
+            image = Image();
+            logWarning("resources: sprite '" + path + "' is " + why + " (" + file + ")");
+        }
+        std::vector<uint8_t>().swap(png);
+    }
+    return image.w > 0 && image.h > 0 ? &image : nullptr;
+}
+
+bool ResourceStore::isDecoded(const std::string& path) const {
+    for (const auto& d : sprites_)
+        if (d->path == path) return !d->pending;
+    return false;
+}
+
 int ResourceStore::refsOf(const std::string& path) const {
     for (const auto& d : sprites_)
         if (d->path == path) return d->refs;
@@ -204,14 +230,16 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
     d->path = path;
     size_t slash = path.find_last_of('/');
     d->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    d->file = file;
     std::string why;
-    if (!readFile(file, d->bytes, why) || !decodeWav(d->bytes, *d, &why)) {
+    // The headers now, so a clip that cannot play warns at once; the samples
+    // when it first plays (most of the title's and the game's clips never
+    // play in a session, and the music only after the first tap).
+    if (!inspectWavFile(file, *d, why)) {
         logWarning("resources: clip '" + path + "' is " + why + " (" + file + ")");
         return SoundClip();
     }
-    // Every backend plays the decoded samples; the file's bytes would only
-    // double the clip's memory for the whole run (the music is most of it).
-    std::vector<uint8_t>().swap(d->bytes);
+    d->pending = true;
     clips_.push_back(d);
     return SoundClip(d);
 }
@@ -225,19 +253,29 @@ bool ResourceStore::decodePng(const std::vector<uint8_t>& file, Image& out, std:
     };
     std::vector<uint8_t> cleaned;
     const std::vector<uint8_t>& bytes = file.size() > 8 && dropEmptyIdat(file, cleaned) ? cleaned : file;
-    if (bytes.empty() || bytes.size() > INT_MAX) return bad("not a PNG picture");
     int w = 0, h = 0, n = 0;
     // The header alone says how much the pixels would take.
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
-        return bad("not a PNG picture");
-    if (w > kMaxImageSide || h > kMaxImageSide)
-        return bad(std::to_string(w) + "x" + std::to_string(h) + ", beyond the limit of " +
-                   std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide));
+    if (!inspectPng(bytes, w, h, why)) return false;
     unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!px) return bad("not a readable PNG picture");
     out.w = w;
     out.h = h;
     out.rgba.adopt(px, size_t(w) * size_t(h) * 4);  // stb allocates with malloc (no STBI_MALLOC of ours)
+    return true;
+}
+
+bool ResourceStore::inspectPng(const std::vector<uint8_t>& bytes, int& w, int& h, std::string* why) {
+    auto bad = [&](const std::string& wrong) {
+        if (why) *why = wrong;
+        return false;
+    };
+    int n = 0;
+    if (bytes.empty() || bytes.size() > INT_MAX) return bad("not a PNG picture");
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+        return bad("not a PNG picture");
+    if (w > kMaxImageSide || h > kMaxImageSide)
+        return bad(std::to_string(w) + "x" + std::to_string(h) + ", beyond the limit of " +
+                   std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide));
     return true;
 }
 
@@ -254,45 +292,114 @@ void PixelBuffer::copyFrom(const PixelBuffer& o) {
 }
 
 // PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.
-bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out, std::string* why) {
-    auto bad = [&](const std::string& w) {
-        if (why) *why = w;
-        return false;
-    };
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return bad("not a WAV file");
-    size_t pos = 12;
+namespace {
+
+// Where a WAV file's parts are, read chunk header by chunk header: `at(pos,
+// n, out)` copies up to n bytes from pos and says how many it copied. The same
+// walk serves a file in memory and one read only as far as its headers.
+struct WavLayout {
     int format = 0, channels = 0, rate = 0, bits = 0;
-    const uint8_t* data = nullptr;
-    size_t dataLen = 0;
-    while (pos + 8 <= b.size()) {
-        uint32_t len = le32(b.data() + pos + 4);
-        const uint8_t* body = b.data() + pos + 8;
-        size_t avail = b.size() - pos - 8;
-        if (std::memcmp(b.data() + pos, "fmt ", 4) == 0 && len >= 16 && avail >= 16) {
-            format = le16(body);
-            channels = le16(body + 2);
-            rate = static_cast<int>(le32(body + 4));
-            bits = le16(body + 14);
-        } else if (std::memcmp(b.data() + pos, "data", 4) == 0) {
-            data = body;
-            dataLen = std::min<size_t>(len, avail);
+    bool hasData = false;
+    size_t dataAt = 0, dataLen = 0;  // dataLen: what the file really holds
+};
+
+template <class ReadAt>
+bool walkWav(size_t size, ReadAt at, WavLayout& out, std::string& why) {
+    uint8_t head[16];
+    if (size < 12 || at(0, 12, head) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return why = "not a WAV file", false;
+    size_t pos = 12;
+    while (pos + 8 <= size) {
+        if (at(pos, 8, head) != 8) return why = "unreadable", false;
+        const uint32_t len = le32(head + 4);
+        const size_t avail = size - pos - 8;
+        if (std::memcmp(head, "fmt ", 4) == 0 && len >= 16 && avail >= 16) {
+            uint8_t body[16];
+            if (at(pos + 8, 16, body) != 16) return why = "unreadable", false;
+            out.format = le16(body);
+            out.channels = le16(body + 2);
+            out.rate = static_cast<int>(le32(body + 4));
+            out.bits = le16(body + 14);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            out.hasData = true;
+            out.dataAt = pos + 8;
+            out.dataLen = std::min<size_t>(len, avail);
         }
         pos += 8 + size_t(len) + (len & 1);
     }
-    if (format != 1 || channels <= 0 || rate <= 0 || !data || (bits != 8 && bits != 16))
-        return bad("not an 8 or 16 bit PCM WAV file");
-    size_t frames = dataLen / (size_t(channels) * (bits / 8));
-    if (double(frames) / rate > kMaxClipSeconds)
-        return bad(std::to_string(llround(double(frames) / rate)) + " s long, beyond the limit of " +
-                   std::to_string(int(kMaxClipSeconds)) + " s");
-    out.sampleRate = rate;
-    out.channels = channels;
-    out.pcm.resize(frames * channels);
-    for (size_t i = 0; i < out.pcm.size(); ++i)
-        out.pcm[i] = bits == 16 ? int16_t(le16(data + i * 2)) : int16_t((int(data[i]) - 128) << 8);
-    out.seconds = double(frames) / rate;
+    if (out.format != 1 || out.channels <= 0 || out.rate <= 0 || !out.hasData || (out.bits != 8 && out.bits != 16))
+        return why = "not an 8 or 16 bit PCM WAV file", false;
+    const size_t frames = out.dataLen / (size_t(out.channels) * size_t(out.bits / 8));
+    if (double(frames) / out.rate > ResourceStore::kMaxClipSeconds)
+        return why = std::to_string(llround(double(frames) / out.rate)) + " s long, beyond the limit of " +
+                     std::to_string(int(ResourceStore::kMaxClipSeconds)) + " s",
+               false;
     return true;
+}
+
+// Fills in length, rate and channels; returns the number of frames.
+size_t describe(const WavLayout& l, SoundClipData& out) {
+    out.sampleRate = l.rate;
+    out.channels = l.channels;
+    const size_t frames = l.dataLen / (size_t(l.channels) * size_t(l.bits / 8));
+    out.seconds = double(frames) / l.rate;
+    return frames;
+}
+
+}  // namespace
+
+bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out, std::string* why) {
+    WavLayout l;
+    std::string wrong;
+    auto at = [&](size_t pos, size_t n, uint8_t* to) {
+        const size_t k = pos < b.size() ? std::min(n, b.size() - pos) : 0;
+        if (k) std::memcpy(to, b.data() + pos, k);
+        return k;
+    };
+    if (!walkWav(b.size(), at, l, wrong)) {
+        if (why) *why = wrong;
+        return false;
+    }
+    const size_t frames = describe(l, out);
+    const uint8_t* data = b.data() + l.dataAt;
+    out.pcm.resize(frames * size_t(out.channels));
+    for (size_t i = 0; i < out.pcm.size(); ++i)
+        out.pcm[i] = l.bits == 16 ? int16_t(le16(data + i * 2)) : int16_t((int(data[i]) - 128) << 8);
+    return true;
+}
+
+bool ResourceStore::inspectWavFile(const std::string& file, SoundClipData& out, std::string& why) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return why = "missing or unreadable", false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return why = "unreadable", false;
+    if (static_cast<std::uintmax_t>(size) > kMaxFileBytes)
+        return why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB", false;
+    auto at = [&](size_t pos, size_t n, uint8_t* to) -> size_t {
+        in.clear();
+        if (!in.seekg(std::streamoff(pos))) return 0;
+        in.read(reinterpret_cast<char*>(to), std::streamsize(n));
+        return size_t(in.gcount());
+    };
+    WavLayout l;
+    if (!walkWav(size_t(size), at, l, why)) return false;
+    describe(l, out);
+    return true;
+}
+
+const std::vector<int16_t>& SoundClipData::samples() {
+    if (pending) {
+        pending = false;
+        std::string why;
+        if (!readFile(file, bytes, why) || !ResourceStore::decodeWav(bytes, *this, &why)) {
+            pcm.clear();
+            logWarning("resources: clip '" + path + "' is " + why + " (" + file + ")");
+        }
+        // Every backend plays the decoded samples; the file's bytes would only
+        // double the clip's memory (the music is most of it).
+        std::vector<uint8_t>().swap(bytes);
+    }
+    return pcm;
 }
 
 }  // namespace eng

@@ -65,10 +65,23 @@ struct Image {
     PixelBuffer rgba;  // w*h*4, straight alpha
 };
 
+// A loaded picture. Its file is read and its header checked at load (a
+// missing, unreadable or oversized picture warns then); the pixels are
+// decoded the first time it is drawn, so the pictures of things kept hidden
+// (panels, dialogs, overlays waiting for a flag) cost neither time nor
+// memory until they show.
 struct SpriteData {
     std::string path;
+    std::string file;            // where it was read from, for the warning
+    std::vector<uint8_t> png;    // the file, until it is decoded
+    bool pending = false;        // png holds a picture not decoded yet
+    int w = 0, h = 0;            // from the header
     Image image;
     int refs = 0;
+
+    // The pixels, decoded now if they were not yet; null (with one warning)
+    // when the file's body turns out unreadable.
+    const Image* decoded();
 };
 
 // A held sprite. Copying the handle does not add a reference: references are
@@ -79,7 +92,7 @@ public:
     explicit Sprite(std::shared_ptr<SpriteData> d) : d_(std::move(d)) {}
     explicit operator bool() const { return d_ != nullptr; }
     const std::string& path() const;
-    const Image* image() const { return d_ ? &d_->image : nullptr; }
+    const Image* image() const { return d_ ? d_->decoded() : nullptr; }
     bool operator==(const Sprite& o) const { return d_ == o.d_; }
     const std::shared_ptr<SpriteData>& data() const { return d_; }
 
@@ -87,13 +100,21 @@ private:
     std::shared_ptr<SpriteData> d_;
 };
 
+// A loaded sound. Its headers are read at load (length, rate, channels; a
+// clip that cannot play warns then); its samples when first asked for.
 struct SoundClipData {
     std::string path;
     std::string name;             // last part of the path: "decision5"
+    std::string file;             // where it is read from
     std::vector<uint8_t> bytes;   // the file as stored (WAV) while it is decoded; empty afterwards
     double seconds = 0;           // length of the sound
     int sampleRate = 0, channels = 0;
+    bool pending = false;         // pcm not read yet
     std::vector<int16_t> pcm;     // interleaved samples
+
+    // The samples, read and decoded now if they were not yet; empty (with one
+    // warning) when the file turns out unreadable.
+    const std::vector<int16_t>& samples();
 };
 
 class SoundClip {
@@ -130,7 +151,9 @@ public:
 
     // What is held now (tests and benchmarks).
     size_t spritesHeld() const { return sprites_.size(); }
+    size_t spritesDecoded() const;
     int refsOf(const std::string& path) const;
+    bool isDecoded(const std::string& path) const;
 
     // Limits far above anything the game ships (its largest picture is
     // 800x1400, its longest clip a few seconds), checked before decoding, so a
@@ -142,7 +165,11 @@ public:
     // Decoding used by the store, exposed for tools and tests. On failure
     // `why` (when given) says what was wrong.
     static bool decodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* why = nullptr);
+    // The header alone: size within the limits.
+    static bool inspectPng(const std::vector<uint8_t>& bytes, int& w, int& h, std::string* why = nullptr);
     static bool decodeWav(const std::vector<uint8_t>& bytes, SoundClipData& out, std::string* why = nullptr);
+    // A WAV file's length, rate and channels from its headers alone.
+    static bool inspectWavFile(const std::string& file, SoundClipData& out, std::string& why);
 
 private:
     static void keepFreedPages();

@@ -389,7 +389,7 @@ private:
         Mix_Chunk* chunk = nullptr;
         if (!d->bytes.empty())
             chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size())), 1);
-        if (!chunk && !d->pcm.empty() && d->channels > 0 && d->sampleRate > 0) {
+        if (!chunk && !d->samples().empty() && d->channels > 0 && d->sampleRate > 0) {
             const std::vector<uint8_t> wav = wavFromPcm(*d);
             chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         }

@@ -257,7 +257,7 @@ private:
             clips_.erase(it);
         }
         int id = -1;
-        if (!d->pcm.empty() && d->channels > 0 && d->sampleRate >= 3000 && d->sampleRate <= 768000) {
+        if (!d->samples().empty() && d->channels > 0 && d->sampleRate >= 3000 && d->sampleRate <= 768000) {
             id = nextId_++;
             escape_js_audio_clip(id, d->pcm.data(), static_cast<int>(d->pcm.size()), d->channels, d->sampleRate);
         } else {

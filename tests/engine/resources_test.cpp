@@ -310,6 +310,35 @@ TEST_F(ResourcesTest, PixelsDecodeAsStored) {
     EXPECT_EQ(img.rgba[3], 255);
 }
 
+// A picture is decoded when it is first drawn. Its header is read at load, so
+// a file that is no picture still warns there; a body that turns out broken
+// warns once when drawn, and the sprite then draws nothing.
+TEST_F(ResourcesTest, PixelsAreDecodedWhenFirstAskedFor) {
+    // A good header over a cut-off body.
+    std::ifstream in(res_ + "/sub/inside.png", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeBytes(res_ + "/cut.png", whole.substr(0, 40));
+
+    ResourceStore r(res_);
+    Sprite good = r.loadSprite("sub/inside"), cut = r.loadSprite("cut");
+    ASSERT_TRUE(good);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(good.data()->w, 5);
+    EXPECT_EQ(r.spritesDecoded(), 0u);
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+
+    ASSERT_NE(good.image(), nullptr);
+    EXPECT_EQ(good.image()->w, 5);
+    EXPECT_EQ(r.spritesDecoded(), 1u);
+    EXPECT_TRUE(good.data()->png.empty()) << "the file's bytes are dropped once decoded";
+
+    EXPECT_EQ(cut.image(), nullptr);
+    EXPECT_EQ(cut.image(), nullptr);
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    EXPECT_TRUE(contains(log[0], "cut")) << log[0];
+}
+
 // ---- sounds
 
 TEST(WavDecodeTest, LengthAndSamples) {
@@ -364,16 +393,50 @@ TEST(WavDecodeTest, LengthAndSamples) {
         {"cut inside the header", Bytes{'R', 'I', 'F', 'F', 0, 0}, false, 0, 0, 0, 0},
         {"empty", Bytes(), false, 0, 0, 0, 0},
     };
+    const std::string file = (fs::temp_directory_path() / ("wav_case_" + std::to_string(::getpid()) + ".wav")).string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         eng::SoundClipData d;
         ASSERT_EQ(ResourceStore::decodeWav(c.file, d), c.ok);
+        // The headers read from a file (as a clip loads) tell the same.
+        writeBytes(file, std::string(c.file.begin(), c.file.end()));
+        eng::SoundClipData h;
+        std::string why;
+        EXPECT_EQ(ResourceStore::inspectWavFile(file, h, why), c.ok) << why;
         if (!c.ok) continue;
         EXPECT_NEAR(d.seconds, c.seconds, 1e-9);
         EXPECT_EQ(d.sampleRate, c.rate);
         EXPECT_EQ(d.channels, c.channels);
         EXPECT_EQ(d.pcm.size(), c.samples);
+        EXPECT_EQ(h.seconds, d.seconds);
+        EXPECT_EQ(h.sampleRate, d.sampleRate);
+        EXPECT_EQ(h.channels, d.channels);
     }
+    fs::remove(file);
+}
+
+// A clip's samples are read when first asked for; a file gone by then warns
+// once and the clip plays nothing.
+TEST_F(ResourcesTest, ClipSamplesAreReadWhenFirstAskedFor) {
+    fs::create_directories(res_ + "/se");
+    Bytes file = wav(1, 8000, 16, pcm16({1, 2, 3, 4}));
+    writeBytes(res_ + "/se/a.wav", std::string(file.begin(), file.end()));
+    writeBytes(res_ + "/se/b.wav", std::string(file.begin(), file.end()));
+    ResourceStore r(res_);
+    eng::SoundClip a = r.loadClip("se/a"), b = r.loadClip("se/b");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_DOUBLE_EQ(a.seconds(), 4.0 / 8000);
+    EXPECT_TRUE(a.data()->pcm.empty());
+    EXPECT_EQ(a.data()->samples(), (std::vector<int16_t>{1, 2, 3, 4}));
+
+    fs::remove(res_ + "/se/b.wav");
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+    EXPECT_TRUE(b.data()->samples().empty());
+    EXPECT_TRUE(b.data()->samples().empty());
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+    EXPECT_TRUE(contains(log[0], "se/b")) << log[0];
 }
 
 TEST(WavDecodeTest, SampleValues) {

@@ -3,6 +3,7 @@
 // what is open before it goes back, the sound setting is kept, and controls
 // look pressed while held and dimmed while they do nothing.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -135,6 +136,22 @@ TEST_F(Comfort, NewGameAsksFirstOnlyWhenThereIsProgress) {
         g->wait(1.1);
         EXPECT_EQ(scene(), "gameScene") << none;
     }
+}
+
+// The "start over?" panel is hidden on the title: its pictures cost nothing at
+// start and are decoded, and drawn, when it opens.
+TEST_F(Comfort, TheHiddenPanelIsDecodedWhenItOpens) {
+    start("title", kProgress);
+    auto pending = [](const char* name) { return eng::find(name).get<eng::UIImage>()->sprite().data()->pending; };
+    const double before = brightness("RestartConfirmPanel");
+    for (const char* name : {"RestartConfirm", "RestartConfirmPanel", "RestartConfirmYes", "RestartConfirmNo"})
+        EXPECT_TRUE(pending(name)) << name;
+    EXPECT_FALSE(pending("Title"));
+    g->click("RestartButton");
+    const double open = brightness("RestartConfirmPanel");
+    for (const char* name : {"RestartConfirm", "RestartConfirmPanel", "RestartConfirmYes", "RestartConfirmNo"})
+        EXPECT_FALSE(pending(name)) << name;
+    EXPECT_GT(std::abs(open - before), 20) << "the panel is drawn once it opens";
 }
 
 // The back keys close the open dialog first, then press the back button,

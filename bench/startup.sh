@@ -181,8 +181,9 @@ echo "  idle game view:  game $view_cpu % CPU, $view_wake wake-ups/s"
 read -r bare_cpu bare_wake < <(idle bare "$floor" "$png")
 echo "  idle:            floor $bare_cpu % CPU, $bare_wake wake-ups/s"
 # Music: the game and the bare player run at the same time, so both see the
-# same machine; three rounds of IDLE_SECONDS, medians.
-for round in 1 2 3; do
+# same machine; MUSIC_ROUNDS (default 5) rounds of IDLE_SECONDS, medians. A
+# round's ratio swings by a third either way on a shared machine.
+for round in $(seq "${MUSIC_ROUNDS:-5}"); do
     launch music "$game" --assets "$music" --prefs "$tmp/idle-music.$round.json" --size 540x960 || continue
     gpid=$pid
     launch fmusic "$floor" --play "$clip" "$png" || { finish "$gpid"; continue; }

@@ -846,34 +846,14 @@ TEST(RedrawTest, WindowedLoopPresentsABannerThatLoadsLater) {
     eng::Engine e(cfg, std::move(backend));
     std::string error;
     ASSERT_TRUE(e.loadSceneNow("s", error)) << error;
+    // What waits for the first frame (the window's icon) runs once, right after it is presented.
+    std::vector<size_t> presentsBeforeLaterWork;
+    e.afterFirstFrame([&] { presentsBeforeLaterWork.push_back(b->bannerAtPresent.size()); });
     EXPECT_EQ(e.runLoop(), 0);
+    EXPECT_EQ(presentsBeforeLaterWork, std::vector<size_t>{1});
     ASSERT_FALSE(b->bannerAtPresent.empty());
     EXPECT_FALSE(b->bannerAtPresent.front());
     EXPECT_TRUE(b->bannerAtPresent.back()) << "the loaded banner never reached the window";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-}
-
-// What waits for the first frame (the window's icon) runs once, right after
-// that frame is presented.
-TEST(RedrawTest, WorkAfterTheFirstFrameRunsOnceItIsShown) {
-    eng::setLogQuiet(true);
-    std::string dir = (fs::temp_directory_path() / "redraw_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    fs::create_directories(dir + "/Scenes");
-    writeText(dir + "/Scenes/s.json", R"({"objects": [{"id": "a", "name": "a", "components": [{"type": "LateBanner"}]}]})");
-    eng::EngineConfig cfg;
-    cfg.assets = dir;
-    auto backend = std::make_unique<CountingBackend>();
-    CountingBackend* b = backend.get();
-    eng::Engine e(cfg, std::move(backend));
-    std::string error;
-    ASSERT_TRUE(e.loadSceneNow("s", error)) << error;
-    std::vector<size_t> presentsSeen;
-    e.afterFirstFrame([&] { presentsSeen.push_back(b->bannerAtPresent.size()); });
-    EXPECT_EQ(e.runLoop(), 0);
-    EXPECT_EQ(presentsSeen, std::vector<size_t>{1});
-    EXPECT_GT(b->bannerAtPresent.size(), 1u);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

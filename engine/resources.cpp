@@ -390,14 +390,14 @@ bool ResourceStore::inspectWavFile(const std::string& file, SoundClipData& out, 
 const std::vector<int16_t>& SoundClipData::samples() {
     if (pending) {
         pending = false;
+        // Every backend plays the decoded samples, so the file's bytes go once
+        // decoded (kept, they would double the music's memory).
+        std::vector<uint8_t> bytes;
         std::string why;
         if (!readFile(file, bytes, why) || !ResourceStore::decodeWav(bytes, *this, &why)) {
             pcm.clear();
             logWarning("resources: clip '" + path + "' is " + why + " (" + file + ")");
         }
-        // Every backend plays the decoded samples; the file's bytes would only
-        // double the clip's memory (the music is most of it).
-        std::vector<uint8_t>().swap(bytes);
     }
     return pcm;
 }

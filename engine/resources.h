@@ -106,7 +106,6 @@ struct SoundClipData {
     std::string path;
     std::string name;             // last part of the path: "decision5"
     std::string file;             // where it is read from
-    std::vector<uint8_t> bytes;   // the file as stored (WAV) while it is decoded; empty afterwards
     double seconds = 0;           // length of the sound
     int sampleRate = 0, channels = 0;
     bool pending = false;         // pcm not read yet

@@ -44,8 +44,8 @@ private:
     double freq_;
 };
 
-// A WAV file around decoded samples, for clips whose stored bytes the mixer
-// cannot read itself.
+// A WAV file around decoded samples, in the one form the mixer is handed
+// (16-bit PCM, whatever the clip's file held).
 std::vector<uint8_t> wavFromPcm(const SoundClipData& d) {
     const uint32_t dataBytes = static_cast<uint32_t>(d.pcm.size() * 2);
     const uint32_t channels = static_cast<uint32_t>(d.channels), rate = static_cast<uint32_t>(d.sampleRate);
@@ -387,9 +387,7 @@ private:
             chunks_.erase(it);
         }
         Mix_Chunk* chunk = nullptr;
-        if (!d->bytes.empty())
-            chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(d->bytes.data(), static_cast<int>(d->bytes.size())), 1);
-        if (!chunk && !d->samples().empty() && d->channels > 0 && d->sampleRate > 0) {
+        if (!d->samples().empty() && d->channels > 0 && d->sampleRate > 0) {
             const std::vector<uint8_t> wav = wavFromPcm(*d);
             chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         }

@@ -1,5 +1,6 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -170,6 +171,7 @@ Sprite ResourceStore::loadSprite(const std::string& path) {
         return Sprite();
     }
     d->pending = true;
+    d->warned = std::find(warnedMissing_.begin(), warnedMissing_.end(), path) != warnedMissing_.end();
     d->refs = 1;
     sprites_.push_back(d);
     return Sprite(d);
@@ -185,7 +187,13 @@ void ResourceStore::unloadSprite(const Sprite& s) {
 }
 
 void ResourceStore::releaseUnused() {
-    std::erase_if(sprites_, [](const std::shared_ptr<SpriteData>& d) { return d->refs <= 0; });
+    std::erase_if(sprites_, [this](const std::shared_ptr<SpriteData>& d) {
+        if (d->refs > 0) return false;
+        // A body found broken when drawn is not reported again the next time it loads.
+        if (d->warned && std::find(warnedMissing_.begin(), warnedMissing_.end(), d->path) == warnedMissing_.end())
+            warnedMissing_.push_back(d->path);
+        return true;
+    });
 }
 
 bool ResourceStore::spriteExists(const std::string& path) const { return fileExists(path, ".png"); }
@@ -202,7 +210,8 @@ const Image* SpriteData::decoded() {
         std::string why;
         if (!ResourceStore::decodePng(png, image, &why)) {
             image = Image();
-            logWarning("resources: sprite '" + path + "' is " + why + " (" + file + ")");
+            if (!warned) logWarning("resources: sprite '" + path + "' is " + why + " (" + file + ")");
+            warned = true;
         }
         std::vector<uint8_t>().swap(png);
     }

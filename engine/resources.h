@@ -75,12 +75,13 @@ struct SpriteData {
     std::string file;            // where it was read from, for the warning
     std::vector<uint8_t> png;    // the file, until it is decoded
     bool pending = false;        // png holds a picture not decoded yet
+    bool warned = false;         // its path has been reported once already this run
     int w = 0, h = 0;            // from the header
     Image image;
     int refs = 0;
 
-    // The pixels, decoded now if they were not yet; null (with one warning)
-    // when the file's body turns out unreadable.
+    // The pixels, decoded now if they were not yet; null (with one warning a
+    // run for the path) when the file's body turns out unreadable.
     const Image* decoded();
 };
 

@@ -337,6 +337,14 @@ TEST_F(ResourcesTest, PixelsAreDecodedWhenFirstAskedFor) {
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
     EXPECT_TRUE(contains(log[0], "cut")) << log[0];
+
+    // Freed and loaded again (the next visit to its place): still nothing drawn, no second warning.
+    r.unloadSprite(cut);
+    r.releaseUnused();
+    Sprite again = r.loadSprite("cut");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.image(), nullptr);
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
 }
 
 // ---- sounds

@@ -96,7 +96,30 @@ private:
     std::unique_ptr<eng::Engine> engine_;
 };
 
+// Runs a shell command; its standard output, and its exit status in `status`
+// (-1 when it did not exit normally).
+inline std::string runCommand(const std::string& cmd, int& status) {
+    status = -1;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return "";
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = ::pclose(p);
+    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
 #ifdef ESCAPE_BIN
+// escape --validate on an assets folder: what it printed (with its warnings
+// when `withWarnings`) and its exit status.
+inline std::string runValidate(const std::string& assets, int& status, bool withWarnings = false) {
+    return runCommand(std::string("'") + ESCAPE_BIN + "' --validate --assets '" + assets + "' " +
+                          (withWarnings ? "2>&1" : "2>/dev/null"),
+                      status);
+}
+
 // What one run of the real executable gave.
 struct Run {
     int status = -1;
@@ -113,15 +136,7 @@ inline Run runEscape(const std::string& save, const std::string& script, const s
                       "' --script '" + dir + "/script.txt'" + (scene.empty() ? "" : " --scene " + scene) + " 2>'" +
                       dir + "/err.txt'";
     Run r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::istringstream lines(out);
+    std::istringstream lines(runCommand(cmd, r.status));
     std::string line;
     while (std::getline(lines, line))
         if (!line.empty() && line[0] == '{') r.states.push_back(nlohmann::json::parse(line, nullptr, false));

@@ -1,9 +1,7 @@
 // Scene data the code locks of places 10, 16, 31 and 34 cannot work with:
 // short input arrays at run time, and what --validate reports on a broken
 // copy of the shipped scene.
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,19 +83,6 @@ TEST(LockFaults, TheShippedLocksAreWellFormed) {
 
 // ---------------------------------------------------------------- --validate on a broken copy
 
-std::string runValidate(const std::string& assets, int& status) {
-    std::string cmd = std::string("'") + ESCAPE_BIN + "' --validate --assets '" + assets + "' 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = ::pclose(p);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
-}
-
 TEST(LockFaults, ValidateReportsBrokenLockData) {
     json broken = {
         {"place31", {{"btnAns", {1, 3, 2, 2, 3}}, {"inputNums", {0, 0, 0, 0, 0, 0}}}},
@@ -112,7 +97,7 @@ TEST(LockFaults, ValidateReportsBrokenLockData) {
               0);
     std::ofstream(dir + "/Scenes/gameScene.json") << shipped::sceneWith(broken);
     int status = -1;
-    std::string out = runValidate(dir, status);
+    std::string out = fixture::runValidate(dir, status, true);
     EXPECT_NE(status, 0);
     for (const char* line : {
              "place31: btnAns has 5 entries",
@@ -127,7 +112,7 @@ TEST(LockFaults, ValidateReportsBrokenLockData) {
 
     // The shipped copy reports nothing about these four places (until every
     // place has its script, a move target may still be a bare object).
-    std::istringstream good(runValidate(ASSETS_DIR, status));
+    std::istringstream good(fixture::runValidate(ASSETS_DIR, status, true));
     std::string line;
     while (std::getline(good, line))
         for (const char* me : {"gameScene: place10:", "gameScene: place16:", "gameScene: place31:", "gameScene: place34:"})

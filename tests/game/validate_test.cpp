@@ -2,9 +2,7 @@
 // and it catches each kind of fault it checks on a broken copy. Plus the two
 // things --validate cannot see: every sound name in the code goes through the
 // listed call sites, and every lock's answer has its row in the content docs.
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,18 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string validate(const std::string& assets, int& status) {
-    std::string cmd = std::string("'") + ESCAPE_BIN + "' --validate --assets '" + assets + "' 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = ::pclose(p);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -85,7 +71,7 @@ json& objectNamed(std::vector<json>& objects, const std::string& name) {
 
 TEST(Validate, ShippedAssetsAreClean) {
     int status = -1;
-    std::string out = validate(ASSETS_DIR, status);
+    std::string out = fixture::runValidate(ASSETS_DIR, status);
     bool allScripted = true;
     for (int p = 0; p < 42; ++p) allScripted = allScripted && scripted(p);
     if (allScripted) {
@@ -148,7 +134,7 @@ TEST(Validate, ReportsEachKindOfFaultOnABrokenCopy) {
         c.breakIt(objects);
         writeGameObjects(dir, objects);
         int status = -1;
-        std::string out = validate(dir, status);
+        std::string out = fixture::runValidate(dir, status);
         EXPECT_EQ(status, 1);
         bool found = false;
         for (const std::string& l : lines(out)) {
@@ -224,7 +210,7 @@ TEST(Validate, AnAnswerTheSafeCannotReachIsReported) {
     objectNamed(objects, "place25")["components"][0]["fields"]["btnAns"] = {5, 2, 6};
     writeGameObjects(dir, objects);
     int status = -1;
-    std::string out = validate(dir, status);
+    std::string out = fixture::runValidate(dir, status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("place25: "), std::string::npos) << out;
 }

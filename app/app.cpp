@@ -7,19 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/build_defaults.h"
 #include "engine/log.h"
 
 #ifndef ESCAPE_DEFAULT_ASSETS
 #define ESCAPE_DEFAULT_ASSETS "Assets"
-#endif
-#ifndef ESCAPE_VERSION
-#define ESCAPE_VERSION "1.0.0"
-#endif
-#ifndef ESCAPE_AD_UNIT
-#define ESCAPE_AD_UNIT "house-banner-escape"
-#endif
-#ifndef ESCAPE_AD_KEYWORD
-#define ESCAPE_AD_KEYWORD "puzzle"
 #endif
 
 namespace app {

@@ -8,16 +8,10 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/build_defaults.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/web/web.h"
-
-#ifndef ESCAPE_AD_UNIT
-#define ESCAPE_AD_UNIT "house-banner-escape"
-#endif
-#ifndef ESCAPE_AD_KEYWORD
-#define ESCAPE_AD_KEYWORD "puzzle"
-#endif
 
 namespace {
 

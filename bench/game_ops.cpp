@@ -174,6 +174,7 @@ int saves(const std::string& assets, const std::string& dir, int n) {
     for (int i = 0; i < n; ++i) {
         auto t0 = Clock::now();
         flags->saveFlag(i % 200, i % 7);
+        g.engine->prefs().commit();  // what the frame's end does after a tap that saves
         game += seconds(t0, Clock::now());
     }
     const std::string bytes(fileSize(prefs), 'x');

@@ -64,6 +64,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
 }
 
 Engine::~Engine() {
+    prefs_.commit();  // whatever was asked for since the last frame (start-up, the last command)
     Engine* running = gEngine;
     gEngine = this;  // components being destroyed may still reach their engine
     setWorld(&world_);
@@ -298,6 +299,8 @@ void Engine::runFrame(double dt, const std::vector<PointerEvent>& events) {
     runRoutines();
     applyPendingScene();
     world_.flushDestroyed();
+    // Everything this frame wrote is one step: it reaches the disk whole.
+    prefs_.commit();
 }
 
 bool Engine::wantsFrameNow() const {
@@ -376,6 +379,7 @@ int Engine::runLoop() {
         first = false;
         if (quit_) break;
     }
+    prefs_.commit();  // the window closing is no reason to lose a step
     if (failed()) {
         std::fprintf(stderr, "escape: %s\n", fatal_.c_str());
         return 2;

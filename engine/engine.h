@@ -12,7 +12,9 @@
 //   3. delayed routines that are due, in the order they were started;
 //   4. a pending scene load: objects not kept are destroyed (their routines
 //      end without acting), the new scene is built and its onCreate hooks run;
-//   5. render, when anything visible changed.
+//   5. the saves asked for in steps 1 to 4 are committed, once (so the file
+//      holds the state before or after a whole player action, never half);
+//   6. render, when anything visible changed.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -26,6 +26,18 @@ using json = nlohmann::json;
 PreferenceStore* gPrefs = nullptr;
 
 std::string errnoText(int err) { return std::strerror(err); }
+
+// A key from the file, fit for one log line: short and printable.
+std::string printableKey(const std::string& key);
+
+// "a", "b" and 3 more: a list of keys for one log line.
+std::string keyList(const std::vector<std::string>& keys) {
+    std::string out;
+    const size_t shown = std::min<size_t>(keys.size(), 5);
+    for (size_t i = 0; i < shown; ++i) out += (i ? ", \"" : "\"") + printableKey(keys[i]) + "\"";
+    if (keys.size() > shown) out += " and " + std::to_string(keys.size() - shown) + " more";
+    return out;
+}
 
 // A key from the file, fit for one log line: short and printable.
 std::string printableKey(const std::string& key) {
@@ -44,6 +56,7 @@ class FlatObjectReader : public nlohmann::json_sax<json> {
 public:
     std::map<std::string, PreferenceStore::Value> values;
     std::vector<std::pair<std::string, std::string>> oddKeys;  // key, what it held
+    std::vector<std::string> repeatedKeys;
     std::string problem;
 
     bool null() override { return odd("null"); }
@@ -64,7 +77,10 @@ public:
     bool start_object(std::size_t) override { return open("an object"); }
     bool start_array(std::size_t) override { return open("an array"); }
     bool key(string_t& k) override {
-        if (depth_ == 1) key_ = std::move(k);
+        if (depth_ != 1) return true;
+        if (!seen_.insert(k).second && std::find(repeatedKeys.begin(), repeatedKeys.end(), k) == repeatedKeys.end())
+            repeatedKeys.push_back(k);
+        key_ = std::move(k);
         return true;
     }
     bool end_object() override { return close(); }
@@ -117,22 +133,23 @@ private:
     }
     int depth_ = 0;
     std::string key_;
+    std::set<std::string> seen_;
 };
 
 // Reads at most limit + 1 bytes, so an oversized file is noticed without
-// swallowing all of it. Returns the problem, if any.
-std::optional<std::string> readSmallFile(int fd, std::size_t limit, std::string& out) {
+// swallowing all of it. 0, or the errno of a failed read.
+int readSmallFile(int fd, std::size_t limit, std::string& out) {
     char buf[65536];
     while (out.size() <= limit) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n = prefsSystemCalls().read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return "unreadable: " + errnoText(errno);
+            return errno;
         }
-        if (n == 0) return std::nullopt;
+        if (n == 0) return 0;
         out.append(buf, static_cast<std::size_t>(n));
     }
-    return "larger than " + std::to_string(limit) + " bytes";
+    return 0;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -198,6 +215,7 @@ std::string kindOf(const std::string& path) {
     return "not a regular file";
 }
 
+ssize_t sysRead(int fd, void* b, size_t n) { return ::read(fd, b, n); }
 ssize_t sysWrite(int fd, const void* b, size_t n) { return ::write(fd, b, n); }
 int sysFsync(int fd) { return ::fsync(fd); }
 int sysRename(const char* a, const char* b) { return std::rename(a, b); }
@@ -206,7 +224,7 @@ int sysUnlink(const char* p) { return ::unlink(p); }
 }  // namespace
 
 PrefsSystemCalls& prefsSystemCalls() {
-    static PrefsSystemCalls calls{sysWrite, sysFsync, sysRename, sysUnlink};
+    static PrefsSystemCalls calls{sysRead, sysWrite, sysFsync, sysRename, sysUnlink};
     return calls;
 }
 
@@ -228,6 +246,7 @@ PreferenceStore::Parsed PreferenceStore::parse(const std::string& content) {
     if (json::sax_parse(content, &reader)) {
         out.values = std::move(reader.values);
         out.oddKeys = std::move(reader.oddKeys);
+        out.repeatedKeys = std::move(reader.repeatedKeys);
         return out;
     }
     out.problem = reader.problem.empty() ? "invalid JSON" : reader.problem;
@@ -260,38 +279,53 @@ void PreferenceStore::load() {
     }
     // O_NOFOLLOW and O_NONBLOCK: whatever is swapped in after the check, a link
     // is not followed and a FIFO cannot hang the start-up.
+    // A file the game may not read is no proof of a bad save: it stays as it
+    // is, and nothing is written over it.
+    auto unreadable = [&](int why) {
+        refuse("could not read the save file " + path_ + " (" + errnoText(why) + "); it is left as it is");
+    };
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ELOOP) {
             refuse("the save path " + path_ + " is a symbolic link, not a regular file");
             return;
         }
-        problem = "unreadable: " + errnoText(errno);
-    } else {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            problem = "unreadable: " + errnoText(errno);
-        } else if (!S_ISREG(st.st_mode)) {
-            ::close(fd);
-            refuse("the save path " + path_ + " is not a regular file");
-            return;
-        } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-            problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        } else if (auto readErr = readSmallFile(fd, kMaxFileBytes, content)) {
-            problem = *readErr;
-        }
-        ::close(fd);
+        unreadable(errno);
+        return;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        unreadable(errno);
+        ::close(fd);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        refuse("the save path " + path_ + " is not a regular file");
+        return;
+    }
+    const bool large = static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes;
+    const int readErr = large ? 0 : readSmallFile(fd, kMaxFileBytes, content);
+    ::close(fd);
+    if (readErr != 0) {
+        unreadable(readErr);
+        return;
+    }
+    if (large || content.size() > kMaxFileBytes) problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
 
     if (problem.empty()) {
         Parsed parsed = parse(content);
         if (parsed.problem.empty()) {
             values_ = std::move(parsed.values);
+            onDisk_ = values_;
             for (const auto& [key, what] : parsed.oddKeys) {
                 logWarning("prefs: \"" + printableKey(key) + "\" in " + path_ + " is " + what +
                            ", not an int32 or a string; it reads as its default");
                 warnedKinds_.insert(key);
             }
+            if (!parsed.repeatedKeys.empty())
+                logWarning("prefs: " + path_ + " holds " + keyList(parsed.repeatedKeys) +
+                           " more than once; the last value of each is kept");
             return;
         }
         problem = parsed.problem;
@@ -342,14 +376,33 @@ void PreferenceStore::setString(const std::string& key, const std::string& v) { 
 
 void PreferenceStore::deleteKey(const std::string& key) { values_.erase(key); }
 
+bool PreferenceStore::dropKeysExcept(const std::function<bool(const std::string&)>& keep, const std::string& who) {
+    std::vector<std::string> dropped;
+    for (auto it = values_.begin(); it != values_.end();) {
+        if (keep(it->first)) {
+            ++it;
+            continue;
+        }
+        dropped.push_back(it->first);
+        it = values_.erase(it);
+    }
+    if (dropped.empty()) return false;
+    logWarning(who + ": the save held " + std::to_string(dropped.size()) + " key(s) the game does not use (" +
+               keyList(dropped) + "); they are dropped");
+    return true;
+}
+
 // Removing the file needs no free space, where writing an empty one would.
 bool PreferenceStore::deleteAll() {
     values_.clear();
+    saveAsked_ = false;
     if (!saving()) return path_.empty();
     int err = 0;
     switch (whatIsAt(path_, err)) {
-        case AtPath::Nothing:
-            return true;  // nothing saved yet, or the folder is gone
+        case AtPath::Nothing:  // nothing saved yet, or the folder is gone
+            onDisk_.clear();
+            commitFailed_ = false;
+            return true;
         case AtPath::Other:
             return refuse("could not wipe " + path_ + ": it is " + kindOf(path_) + ", not a regular file");
         case AtPath::Regular:
@@ -358,21 +411,30 @@ bool PreferenceStore::deleteAll() {
     if (prefsSystemCalls().unlink(path_.c_str()) != 0) {
         logWarning("prefs: could not wipe " + path_ + ": " + errnoText(errno) +
                    "; the next start may resume the old game");
+        commitFailed_ = true;
         return false;
     }
+    onDisk_.clear();
+    commitFailed_ = false;
     if (int e = syncFolder(folderOf(path_)))
         logWarning("prefs: wiped " + path_ + ", but could not flush its folder (" + errnoText(e) +
                    "); a power cut now may bring the old game back");
     return true;
 }
 
-bool PreferenceStore::save() {
+void PreferenceStore::save() { saveAsked_ = true; }
+
+bool PreferenceStore::commit() {
+    if (!saveAsked_) return !commitFailed_;
+    saveAsked_ = false;
     if (!saving()) return path_.empty();
+    if (values_ == onDisk_ && !commitFailed_) return true;
 
     const std::string tmp = path_ + ".tmp." + std::to_string(::getpid());
     auto fail = [&](int err) {
         logWarning("prefs: could not save " + path_ + ": " + errnoText(err));
         ::unlink(tmp.c_str());
+        commitFailed_ = true;
         return false;
     };
     int err = 0;
@@ -388,6 +450,13 @@ bool PreferenceStore::save() {
     }
     // Invalid UTF-8 cannot go into JSON; replacing it beats refusing to save.
     const std::string content = doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+    // A file the next start would refuse as oversized must never replace one it reads.
+    if (content.size() > kMaxFileBytes) {
+        logWarning("prefs: could not save " + path_ + ": the contents would be larger than " +
+                   std::to_string(kMaxFileBytes) + " bytes; the last save stays");
+        commitFailed_ = true;
+        return false;
+    }
 
     const std::string dir = folderOf(path_);
     if (int e = makeFolders(dir)) return fail(e);
@@ -402,6 +471,8 @@ bool PreferenceStore::save() {
     }
     if (::close(fd) != 0) return fail(errno);
     if (prefsSystemCalls().rename(tmp.c_str(), path_.c_str()) != 0) return fail(errno);
+    onDisk_ = values_;
+    commitFailed_ = false;
 
     // The new contents are in place now; only a power cut could still undo
     // the rename before the folder is on disk.

@@ -1,21 +1,31 @@
 // Preference store: integers and strings by key, persisted as one JSON object.
 //
-// save() is atomic and durable: the contents go to a temporary file beside the
-// save file, which is flushed to disk and renamed over the old one, and the
-// folder (and any folder it had to make) is flushed, so a crash at any moment
-// leaves the old or the new contents, never a mix. deleteAll() removes the
-// file, which needs no free space. A missing file is a fresh start; an
-// unreadable, malformed or oversized file gives one warning, is kept beside as
-// "<file>.corrupt" and the store starts empty. Only a regular file at the path
+// save() asks for the contents to be made durable; commit() makes them so, once
+// for all the saves asked for since the last commit. The engine commits at the
+// end of every frame, after its scripts, routines and clicks, so one player
+// action that writes several keys reaches the disk whole or not at all; a frame
+// that changes nothing writes nothing. A commit is atomic and durable: the
+// contents go to a temporary file beside the save file, which is flushed to
+// disk and renamed over the old one, and the folder (and any folder it had to
+// make) is flushed, so a crash at any moment leaves the old or the new
+// contents, never a mix. deleteAll() removes the file at once, which needs no
+// free space.
+//
+// A missing file is a fresh start; a malformed or oversized file gives one
+// warning, is kept beside as "<file>.corrupt" and the store starts empty. A
+// file that cannot be read (no permission, an I/O error) is left untouched:
+// one warning, and the store keeps to memory. Only a regular file at the path
 // is ever read, moved aside or replaced: anything else there (a folder, a link,
 // a device) gives one warning and the store keeps to memory. A key whose value
 // is of the wrong kind (in the file, or asked for as the other kind) reads as
-// the default with one warning naming it; the other keys stay.
+// the default with one warning naming it; the other keys stay. A key written
+// twice in the file keeps its last value, with one warning.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +37,7 @@ namespace eng {
 
 // The system calls a save goes through; tests stand in a full or failing disk.
 struct PrefsSystemCalls {
+    ssize_t (*read)(int fd, void* buf, size_t n);
     ssize_t (*write)(int fd, const void* buf, size_t n);
     int (*fsync)(int fd);
     int (*rename)(const char* from, const char* to);
@@ -45,12 +56,26 @@ public:
     void setInt(const std::string& key, int v);
     void setString(const std::string& key, const std::string& v);
     void deleteKey(const std::string& key);
+    // Drops every key `keep` refuses, with one warning naming them; true when any went.
+    bool dropKeysExcept(const std::function<bool(const std::string&)>& keep, const std::string& who);
     bool deleteAll();  // wipes everything and removes the file at once; false (with a warning) when it stays
-    bool save();       // false (with a warning) when the file could not be written
+    void save();       // the contents are to be made durable at the next commit
+    // Writes the contents when a save was asked for and they differ from the
+    // file's; false (with a warning) when they could not be written.
+    bool commit();
+    // Outside a running game (tools, tests): save and commit at once.
+    bool saveNow() {
+        save();
+        return commit();
+    }
 
     const std::string& path() const { return path_; }
-    // False once something other than a regular file was found at the path.
+    // False once the file could not be read or something other than a regular
+    // file was found at the path: the store keeps to memory from then on.
     bool saving() const { return !path_.empty() && !refused_; }
+    // Progress is being lost: the store keeps to memory, or its last commit
+    // failed. A store without a path (tests, tools) is not losing anything.
+    bool losingProgress() const { return !path_.empty() && (refused_ || commitFailed_); }
     using Value = std::variant<int, std::string>;
     const std::map<std::string, Value>& values() const { return values_; }
 
@@ -62,6 +87,7 @@ public:
     struct Parsed {
         std::map<std::string, Value> values;
         std::vector<std::pair<std::string, std::string>> oddKeys;
+        std::vector<std::string> repeatedKeys;  // keys the file holds more than once
         std::string problem;  // "" when usable
     };
     static Parsed parse(const std::string& bytes);
@@ -72,7 +98,10 @@ private:
     void wrongKind(const std::string& key, const char* held, const char* asked) const;
     std::string path_;
     bool refused_ = false;
+    bool saveAsked_ = false;
+    bool commitFailed_ = false;
     std::map<std::string, Value> values_;
+    std::map<std::string, Value> onDisk_;  // what the file holds, as far as this store knows
     mutable std::set<std::string> warnedKinds_;
 };
 

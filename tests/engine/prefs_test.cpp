@@ -96,7 +96,7 @@ protected:
         PreferenceStore p(path_);
         eng::takeCapturedLog();
         p.setInt("after", 7);
-        ASSERT_TRUE(p.save());
+        ASSERT_TRUE(p.saveNow());
         expectNoLog();
         PreferenceStore again(path_);
         expectNoLog();
@@ -126,7 +126,7 @@ TEST_F(PrefsTest, ValuesSurviveANewInstance) {
     p.setString("overwritten", "now a string");
     p.setInt("gone", 5);
     p.deleteKey("gone");
-    ASSERT_TRUE(p.save());
+    ASSERT_TRUE(p.saveNow());
     expectNoLog();
 
     PreferenceStore q(path_);
@@ -164,7 +164,7 @@ TEST_F(PrefsTest, InMemoryStoreWritesNothing) {
     PreferenceStore p;
     expectNoLog();
     p.setInt("a", 1);
-    EXPECT_TRUE(p.save());
+    EXPECT_TRUE(p.saveNow());
     p.deleteAll();
     EXPECT_TRUE(p.values().empty());
     expectNoLog();
@@ -178,7 +178,7 @@ TEST_F(PrefsTest, FileIsOneSortedJsonObjectEndingInNewline) {
     p.setString("b", "two");
     p.setInt("c", -3);
     p.setInt("a", 1);
-    ASSERT_TRUE(p.save());
+    ASSERT_TRUE(p.saveNow());
 
     const std::string text = readFile(path_);
     ASSERT_FALSE(text.empty());
@@ -199,11 +199,12 @@ TEST_F(PrefsTest, FileIsOneSortedJsonObjectEndingInNewline) {
 
 TEST_F(PrefsTest, ReadsHandWrittenFiles) {
     // Whatever another writer might produce that is still a flat object of
-    // int32s and strings: spacing, escapes, the int32 limits, a repeated key.
+    // int32s and strings: spacing, escapes, the int32 limits, a repeated key
+    // (kept with its last value, and said once however often it repeats).
     writeFile(path_,
-              " \n{ \"lo\" : -2147483648,\n\t\"hi\":2147483647, \"u\": \"\\u00e9\\n\", \"dup\": 1, \"dup\": 2 }\n\n");
+              " \n{ \"lo\" : -2147483648,\n\t\"hi\":2147483647, \"u\": \"\\u00e9\\n\", \"dup\": 1, \"dup\": 3, \"dup\": 2 }\n\n");
     PreferenceStore p(path_);
-    expectNoLog();
+    expectOneWarning("holds \"dup\" more than once; the last value of each is kept");
     EXPECT_EQ(p.getInt("lo"), INT_MIN);
     EXPECT_EQ(p.getInt("hi"), INT_MAX);
     EXPECT_EQ(p.getString("u"), "\xc3\xa9\n");
@@ -312,9 +313,10 @@ TEST_F(PrefsTest, KeyOfTheWrongKindReadsAsItsDefaultAndTheRestIsKept) {
     writeFile(path_, "{\"a\": 1, \"a\": false, \"b\": null, \"c\": \"s\"}");
     PreferenceStore p(path_);
     std::vector<std::string> log = eng::takeCapturedLog();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_NE(log[0].find("\"a\""), std::string::npos) << log[0];
     EXPECT_NE(log[1].find("\"b\""), std::string::npos) << log[1];
+    EXPECT_NE(log[2].find("holds \"a\" more than once"), std::string::npos) << log[2];
     EXPECT_EQ(p.getInt("a", -1), -1);
     EXPECT_EQ(p.getString("c"), "s");
 }
@@ -367,7 +369,7 @@ TEST_F(PrefsTest, NothingButARegularFileAtTheSavePathIsTouched) {
         EXPECT_TRUE(p.values().empty());
         EXPECT_FALSE(p.saving());
         p.setInt("currentPlace", 9);
-        EXPECT_FALSE(p.save());
+        EXPECT_FALSE(p.saveNow());
         p.deleteAll();
         expectNoLog();  // one warning in all
         EXPECT_EQ(describe(path_), before);
@@ -380,13 +382,13 @@ TEST_F(PrefsTest, NothingButARegularFileAtTheSavePathIsTouched) {
     fs::remove_all(path_, ec);
     PreferenceStore p(path_);
     p.setInt("a", 1);
-    ASSERT_TRUE(p.save());
+    ASSERT_TRUE(p.saveNow());
     fs::remove(path_);
     writeFile(outside, "keep me");
     fs::create_symlink(outside, path_);
     eng::takeCapturedLog();
     p.setInt("a", 2);
-    EXPECT_FALSE(p.save());
+    EXPECT_FALSE(p.saveNow());
     expectOneWarning("could not save " + path_ + ": it is a symbolic link");
     EXPECT_EQ(describe(path_), "link to " + outside);
     EXPECT_EQ(readFile(outside), "keep me");
@@ -402,15 +404,40 @@ TEST_F(PrefsTest, BadFileIsNotMovedOverAFolder) {
     expectSaveWorks();
 }
 
-TEST_F(PrefsTest, UnreadableFileIsKeptAside) {
-    writeFile(path_, "{\"a\":1}");
+// A file the game may not read is no sign of a broken save: it stays as it is,
+// untouched, and the game plays on without saving (and says so), rather than
+// moving the player's progress aside and writing a fresh game over it.
+TEST_F(PrefsTest, UnreadableFileIsLeftAsItIs) {
+    const std::string text = "{\"currentPlace\":4}";
+    auto expectLeftAlone = [&](PreferenceStore& p) {
+        EXPECT_TRUE(p.values().empty());
+        EXPECT_FALSE(p.saving());
+        EXPECT_TRUE(p.losingProgress());
+        p.setInt("currentPlace", 9);
+        EXPECT_FALSE(p.saveNow());
+        EXPECT_FALSE(p.deleteAll());
+        EXPECT_EQ(readFile(path_), text);
+        EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+    };
+    {
+        SCOPED_TRACE("an I/O error while reading");
+        writeFile(path_, text);
+        eng::PrefsSystemCalls real = eng::prefsSystemCalls();
+        eng::prefsSystemCalls().read = [](int, void*, size_t) -> ssize_t { return errno = EIO, -1; };
+        PreferenceStore p(path_);
+        eng::prefsSystemCalls() = real;
+        expectOneWarning("could not read the save file " + path_ + " (" + std::strerror(EIO) + "); it is left as it is");
+        expectLeftAlone(p);
+    }
+    writeFile(path_, text);
     ::chmod(path_.c_str(), 0);
-    if (std::ifstream(path_).good()) GTEST_SKIP() << "file permissions do not apply to this user";
-    PreferenceStore p(path_);
-    expectOneWarning(path_);
-    EXPECT_TRUE(p.values().empty());
-    EXPECT_TRUE(fs::exists(path_ + ".corrupt"));
-    expectSaveWorks();
+    if (!std::ifstream(path_).good()) {  // file permissions do not bind root
+        SCOPED_TRACE("no permission to read");
+        PreferenceStore p(path_);
+        expectOneWarning("could not read the save file " + path_);
+        ::chmod(path_.c_str(), 0644);
+        expectLeftAlone(p);
+    }
 }
 
 // ---- saving
@@ -446,6 +473,81 @@ struct FakeDisk {
     ~FakeDisk() { eng::prefsSystemCalls() = saved; }
 };
 
+// Saves asked for between two commits reach the disk as one write; a commit
+// with nothing asked for, or nothing changed, writes nothing. A failed commit
+// is said, marks progress as being lost until one succeeds, and leaves the
+// last good file in place.
+TEST_F(PrefsTest, OneCommitWritesEverySaveAskedForSinceTheLast) {
+    static int renames;
+    renames = 0;
+    FakeDisk disk;
+    eng::prefsSystemCalls().rename = [](const char* a, const char* b) { return ++renames, std::rename(a, b); };
+    PreferenceStore p(path_);
+    eng::takeCapturedLog();
+    p.setInt("boxitem0", 3);
+    p.save();
+    p.setString("placeFlag", "0,1,");
+    p.save();
+    EXPECT_FALSE(fs::exists(path_));  // asked for, not yet made durable
+    EXPECT_TRUE(p.commit());
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(PreferenceStore(path_).values(), p.values());
+
+    EXPECT_TRUE(p.commit());  // nothing asked for
+    p.setInt("boxitem0", 3);  // the same value again
+    p.save();
+    EXPECT_TRUE(p.commit());
+    p.setInt("unsaved", 1);   // changed, but no save asked for
+    EXPECT_TRUE(p.commit());
+    EXPECT_EQ(renames, 1);
+    EXPECT_FALSE(PreferenceStore(path_).hasKey("unsaved"));
+    eng::takeCapturedLog();
+
+    FakeDisk::full();
+    p.setInt("boxitem0", 4);
+    p.save();
+    EXPECT_FALSE(p.commit());
+    expectOneWarning("could not save " + path_ + ": " + std::strerror(ENOSPC));
+    EXPECT_TRUE(p.losingProgress());
+    EXPECT_EQ(PreferenceStore(path_).getInt("boxitem0"), 3);
+    eng::takeCapturedLog();
+    EXPECT_FALSE(p.commit());  // no new save asked for: no new attempt, no new warning
+    expectNoLog();
+
+    eng::prefsSystemCalls().write = disk.saved.write;
+    p.save();  // the next step writes everything, the failed change too
+    EXPECT_TRUE(p.commit());
+    EXPECT_FALSE(p.losingProgress());
+    EXPECT_EQ(PreferenceStore(path_).getInt("boxitem0"), 4);
+    EXPECT_TRUE(PreferenceStore(path_).hasKey("unsaved"));
+}
+
+// Keys the game does not use are dropped on its word, with one warning, so a
+// file stuffed with them shrinks instead of growing past what a start accepts;
+// and no save ever writes a file that the next start would refuse.
+TEST_F(PrefsTest, UnusedKeysAreDroppedAndNoSaveOutgrowsTheReader) {
+    std::string text = "{\"keep\": 1";
+    for (int i = 0; i < 20; ++i) text += ",\"junk" + std::to_string(i) + "\": \"" + std::string(40000, 'x') + "\"";
+    writeFile(path_, text + "}");
+    PreferenceStore p(path_);
+    eng::takeCapturedLog();
+    EXPECT_TRUE(p.dropKeysExcept([](const std::string& k) { return k == "keep"; }, "game"));
+    expectOneWarning("game: the save held 20 key(s) the game does not use (\"junk0\", \"junk1\"");
+    EXPECT_FALSE(p.dropKeysExcept([](const std::string& k) { return k == "keep"; }, "game"));
+    expectNoLog();
+    EXPECT_EQ(p.values().size(), 1u);
+    p.save();
+    ASSERT_TRUE(p.commit());
+    EXPECT_LT(fs::file_size(path_), 100u);
+
+    p.setString("big", std::string(PreferenceStore::kMaxFileBytes, 'y'));
+    p.save();
+    EXPECT_FALSE(p.commit());
+    expectOneWarning("the contents would be larger than");
+    EXPECT_TRUE(p.losingProgress());
+    EXPECT_EQ(PreferenceStore(path_).getInt("keep"), 1);  // the last save stays readable
+}
+
 // A wipe removes the file: it works on a full disk, where writing an empty
 // save would fail and leave the old game to be resumed on the next start.
 TEST_F(PrefsTest, WipeRemovesTheFileAlsoOnAFullDisk) {
@@ -453,7 +555,7 @@ TEST_F(PrefsTest, WipeRemovesTheFileAlsoOnAFullDisk) {
         PreferenceStore p(path_);
         p.setInt("currentPlace", 3);
         p.setString("placeFlag", "1,0,");
-        ASSERT_TRUE(p.save());
+        ASSERT_TRUE(p.saveNow());
         FakeDisk disk;
         disk.full();
         p.setInt("c", 3);  // never saved on its own
@@ -476,7 +578,7 @@ TEST_F(PrefsTest, WipeRemovesTheFileAlsoOnAFullDisk) {
 TEST_F(PrefsTest, WipeThatFailsSaysSo) {
     PreferenceStore p(path_);
     p.setInt("currentPlace", 3);
-    ASSERT_TRUE(p.save());
+    ASSERT_TRUE(p.saveNow());
     FakeDisk disk;
     FakeDisk::failUnlink = EROFS;
     eng::takeCapturedLog();
@@ -500,7 +602,7 @@ TEST_F(PrefsTest, FolderThatWillNotFlushAfterTheRenameIsNoFailedSave) {
     FakeDisk::failFolderSync = EIO;
     eng::takeCapturedLog();
     p.setInt("a", 5);
-    EXPECT_TRUE(p.save());
+    EXPECT_TRUE(p.saveNow());
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("saved " + path_ + ", but could not flush its folder"), std::string::npos) << log[0];
@@ -514,7 +616,7 @@ TEST_F(PrefsTest, SaveCreatesMissingFoldersAndFlushesThem) {
     eng::takeCapturedLog();
     FakeDisk disk;
     p.setInt("a", 1);
-    ASSERT_TRUE(p.save());
+    ASSERT_TRUE(p.saveNow());
     expectNoLog();
     EXPECT_EQ(PreferenceStore(deep).getInt("a"), 1);
     // Each new folder's name is flushed into its parent, then the file and its folder.
@@ -561,7 +663,7 @@ TEST_F(PrefsTest, FailedSaveWarnsOnceAndReturnsFalse) {
         eng::takeCapturedLog();
         c.block(dir_, c.path);
         p.setInt("a", 1);
-        EXPECT_FALSE(p.save());
+        EXPECT_FALSE(p.saveNow());
         expectOneWarning("prefs: could not save " + c.path + ": ");
         EXPECT_EQ(p.getInt("a"), 1);  // memory is untouched
         const std::string folder = fs::path(c.path).parent_path().string();
@@ -574,14 +676,14 @@ TEST_F(PrefsTest, FailedSaveWarnsOnceAndReturnsFalse) {
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
     PreferenceStore p(path_);
     p.setInt("a", 1);
-    ASSERT_TRUE(p.save());
+    ASSERT_TRUE(p.saveNow());
     const std::string before = readFile(path_);
     // A folder where this process puts its temp file makes the write fail
     // even for a user that ignores permissions.
     fs::create_directory(path_ + ".tmp." + std::to_string(::getpid()));
     eng::takeCapturedLog();
     p.setInt("a", 2);
-    EXPECT_FALSE(p.save());
+    EXPECT_FALSE(p.saveNow());
     expectOneWarning("prefs: could not save " + path_ + ": ");
     EXPECT_EQ(readFile(path_), before);
     EXPECT_EQ(PreferenceStore(path_).getInt("a"), 1);
@@ -590,12 +692,12 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
 TEST_F(PrefsTest, SaveIntoReadOnlyFolderFails) {
     PreferenceStore p(path_);
     p.setInt("a", 1);
-    ASSERT_TRUE(p.save());
+    ASSERT_TRUE(p.saveNow());
     ::chmod(dir_.c_str(), 0555);
     if (::access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "folder permissions do not apply to this user";
     eng::takeCapturedLog();
     p.setInt("a", 2);
-    EXPECT_FALSE(p.save());
+    EXPECT_FALSE(p.saveNow());
     expectOneWarning("prefs: could not save " + path_ + ": ");
     EXPECT_EQ(PreferenceStore(path_).getInt("a"), 1);
 }
@@ -649,7 +751,7 @@ TEST_F(PrefsTest, KilledWriterLeavesOneWholeState) {
 
         // A temp file the writer left behind must not get in the way.
         p.setInt("after", round);
-        EXPECT_TRUE(p.save());
+        EXPECT_TRUE(p.saveNow());
         expectNoLog();
         PreferenceStore again(path);
         EXPECT_EQ(again.getInt("after", -1), round);

@@ -89,6 +89,12 @@ public:
 
     eng::Engine& engine() { return *engine_; }
     const std::string& prefsFile() const { return prefs_; }
+    // The save file as the next start reads it, once what was asked for is
+    // committed, as the end of a frame does (tests call scripts between frames).
+    eng::PreferenceStore saved() {
+        engine_->prefs().commit();
+        return eng::PreferenceStore(prefs_);
+    }
     const std::string& dir() const { return dir_; }
 
 private:

@@ -73,7 +73,7 @@ TEST_F(Frame, FreshStartSetsUpEveryPlaceThenStartsPlaceZero) {
     EXPECT_EQ(received, (std::vector<std::string>{"place0 InitialSetup", "place1 InitialSetup", "place2 InitialSetup",
                                                   "place0 EndPlace", "place0 StartPlace"}));
     EXPECT_EQ(gc().currentPlace, 0);
-    EXPECT_EQ(eng::PreferenceStore(g->prefsFile()).getInt("currentPlace", -5), 0) << readFile(g->prefsFile());
+    EXPECT_EQ(g->saved().getInt("currentPlace", -5), 0) << readFile(g->prefsFile());
 }
 
 TEST_F(Frame, ResumedGameStartsOnlyTheSavedPlace) {
@@ -107,7 +107,7 @@ TEST_F(Frame, MovesEndTheOldPlaceStartTheNewAndSaveIt) {
     EXPECT_EQ(received, (std::vector<std::string>{"place0 EndPlace", "place2 StartPlace", "place2 EndPlace",
                                                   "place2 StartPlace"}));
     EXPECT_EQ(gc().currentPlace, 2);
-    EXPECT_EQ(eng::PreferenceStore(g->prefsFile()).getInt("currentPlace", -5), 2);
+    EXPECT_EQ(g->saved().getInt("currentPlace", -5), 2);
 }
 
 // ---------------------------------------------------------------- tap routing
@@ -245,13 +245,13 @@ std::string zeros(int n) {
 
 TEST_F(Frame, SaveFlagWritesTheWholeArrayAsText) {
     auto g = start(scenes::places(1, {}, "ProbePlace"));
-    EXPECT_FALSE(eng::PreferenceStore(g->prefsFile()).hasKey("placeFlag"));  // nothing until the first save
+    EXPECT_FALSE(g->saved().hasKey("placeFlag"));  // nothing until the first save
     flags().saveFlag(28, 1);
-    std::string text = eng::PreferenceStore(g->prefsFile()).getString("placeFlag");
+    std::string text = g->saved().getString("placeFlag");
     EXPECT_EQ(text, zeros(28) + "1," + zeros(171));
     EXPECT_EQ(text.size(), 400u);
     flags().saveFlag(0, 1);
-    EXPECT_EQ(eng::PreferenceStore(g->prefsFile()).getString("placeFlag").substr(0, 4), "1,0,");
+    EXPECT_EQ(g->saved().getString("placeFlag").substr(0, 4), "1,0,");
 }
 
 TEST_F(Frame, SaveFlagOutsideTheArrayIsIgnored) {
@@ -259,7 +259,7 @@ TEST_F(Frame, SaveFlagOutsideTheArrayIsIgnored) {
     fixture::log();
     flags().saveFlag(200, 1);
     flags().saveFlag(-1, 1);
-    EXPECT_FALSE(eng::PreferenceStore(g->prefsFile()).hasKey("placeFlag"));
+    EXPECT_FALSE(g->saved().hasKey("placeFlag"));
     EXPECT_EQ(fixture::log().size(), 2u);
 }
 

@@ -182,7 +182,7 @@ struct Inventory : ::testing::Test {
         return all;
     }
     int saved(fixture::Game& g, int i) const {
-        return eng::PreferenceStore(g.prefsFile()).getInt("boxitem" + std::to_string(i), -100);
+        return g.saved().getInt("boxitem" + std::to_string(i), -100);
     }
     static int warningsNaming(const std::vector<std::string>& log, const std::string& what) {
         return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) {

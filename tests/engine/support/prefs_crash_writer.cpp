@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         p.setInt("counter", i);
         p.setString("placeFlag", placeFlagFor(i));
         p.setInt("boxitem0", i % 13);
-        p.save();
+        p.saveNow();
         eng::takeCapturedLog();  // nobody reads it; keep it from piling up
         if (i == 2000000000) i = 0;  // never reach signed overflow on a very long run
     }

@@ -78,13 +78,13 @@ TEST(EndToEnd, FromTheInitialSceneThroughTheTitleIntoTheGame) {
 }
 
 TEST(EndToEnd, RestartWipesTheSaveAtOnceOnceConfirmed) {
-    const json progress = {{"currentPlace", 5}, {"boxitem0", 3}};
+    const json progress = {{"currentPlace", 5}, {"boxitem0", 3}, {"soundMute", 1}};
     struct Case {
         const char* script;
-        json after;  // the save when the process ends; null: no file at all
+        json after;  // the save when the process ends
     } cases[] = {
-        // ended during the one-second wait: the file is already gone
-        {"frames 3\nclick RestartButton\nclick RestartConfirmYes\nquit\n", nullptr},
+        // ended during the one-second wait: the progress is already gone, the sound setting stays
+        {"frames 3\nclick RestartButton\nclick RestartConfirmYes\nquit\n", {{"soundMute", 1}}},
         // ended while the panel asks: nothing is lost
         {"frames 3\nclick RestartButton\nquit\n", progress},
     };
@@ -93,10 +93,7 @@ TEST(EndToEnd, RestartWipesTheSaveAtOnceOnceConfirmed) {
         std::ofstream(save) << progress.dump();
         Outcome r = play(save, c.script);
         ASSERT_EQ(r.status, 0) << r.err;
-        if (c.after.is_null())
-            EXPECT_FALSE(std::ifstream(save).good()) << c.script;
-        else
-            EXPECT_EQ(readSave(save), c.after) << c.script;
+        EXPECT_EQ(readSave(save), c.after) << c.script;
     }
 }
 

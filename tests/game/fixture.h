@@ -18,6 +18,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "save/SaveData.h"
 
 #ifndef ASSETS_DIR
 #define ASSETS_DIR "Assets"
@@ -33,6 +35,23 @@ inline std::string tempDir() {
     buf.push_back(0);
     const char* d = ::mkdtemp(buf.data());
     return d ? d : "/tmp";
+}
+
+using Flags = std::vector<std::pair<int, int>>;  // index, value; the rest are 0
+
+inline std::vector<int> flagArray(const Flags& set) {
+    std::vector<int> f(200, 0);
+    for (auto [i, v] : set) f[static_cast<size_t>(i)] = v;
+    return f;
+}
+
+// A save file in a new folder holding this game, as the game itself writes it.
+inline std::string saveFile(int at, const Flags& flags, const std::vector<int>& boxes) {
+    const std::string file = tempDir() + "/save.json";
+    eng::PreferenceStore store(file);
+    SaveData::write(store, at, flagArray(flags), boxes);
+    store.commit();
+    return file;
 }
 
 class Game {

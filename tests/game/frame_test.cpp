@@ -274,7 +274,7 @@ TEST_F(Frame, LoadFlagParsesTheSavedText) {
     for (int i = 0; i < 200; ++i) twoHundred += std::to_string(i % 5) + ",";
     const std::vector<Case> cases = {
         {"well formed", twoHundred, {{0, 0}, {1, 1}, {4, 4}, {199, 4}}, false},
-        {"extra pieces are ignored", twoHundred + "7,7,7,", {{199, 4}}, false},
+        {"extra pieces are ignored, with a word", twoHundred + "7,7,7,", {{199, 4}}, true},
         {"empty pieces are dropped", ",," + twoHundred.substr(0, 10) + ",," + twoHundred.substr(10),
          {{0, 0}, {5, 0}, {6, 1}, {199, 4}}, false},
         {"negative values", "-3," + zeros(199), {{0, -3}}, false},

@@ -33,14 +33,6 @@ std::string shippedGameScene() {
     return ss.str();
 }
 
-std::string flagText(const std::vector<std::pair<int, int>>& set) {
-    std::vector<int> f(200, 0);
-    for (auto [i, v] : set) f[static_cast<size_t>(i)] = v;
-    std::string s;
-    for (int v : f) s += std::to_string(v) + ",";
-    return s;
-}
-
 std::string bg(int place, const std::string& name) { return "roomBG/place" + std::to_string(place) + "/" + name; }
 
 struct ItemViews : ::testing::Test {
@@ -51,10 +43,7 @@ struct ItemViews : ::testing::Test {
     // A saved game standing at `at`, with the given flags and box contents.
     void open(int at, const std::vector<std::pair<int, int>>& flags = {}, const std::vector<int>& boxes = {}) {
         game.reset();
-        save = fixture::tempDir() + "/save.json";
-        json s = {{"currentPlace", at}, {"placeFlag", flagText(flags)}};
-        for (size_t i = 0; i < boxes.size(); ++i) s["boxitem" + std::to_string(i)] = boxes[i];
-        std::ofstream(save) << s.dump();
+        save = fixture::saveFile(at, flags, boxes);
         game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", shippedGameScene()}},
                                                eng::Size{540, 960}, save);
         game->load("gameScene");
@@ -157,8 +146,11 @@ TEST_F(ItemViews, PickUpViewsTakeTheirItemOnceAndOnlyIntoAFreeBox) {
         EXPECT_FALSE(overlayShown(0));
         EXPECT_EQ(tapShown(0), c.tapStays);
 
-        // Every box full: nothing is taken and the view stays as it was.
-        open(c.place, c.flags, {0, 1, 2, 3, 4, 5, 6, 8});
+        // Every box full (of other items): nothing is taken and the view stays as it was.
+        std::vector<int> full;
+        for (int i = 0; full.size() < 8; ++i)
+            if (i != c.item) full.push_back(i);
+        open(c.place, c.flags, full);
         tapArea(0);
         EXPECT_FALSE(gc().isDialogMode);
         EXPECT_TRUE(se().empty());
@@ -167,7 +159,7 @@ TEST_F(ItemViews, PickUpViewsTakeTheirItemOnceAndOnlyIntoAFreeBox) {
         EXPECT_TRUE(overlayShown(0));
         EXPECT_TRUE(tapShown(0));
         EXPECT_EQ(current(), c.place);
-        EXPECT_EQ(box(7), 8);
+        EXPECT_EQ(box(7), full.back());
     }
 }
 
@@ -384,7 +376,8 @@ TEST_F(ItemViews, Place9WithAFlagTheGameNeverWritesShowsNoPicture) {
     open(9, {{9, 5}});
     EXPECT_EQ(background(), "");
     EXPECT_EQ(overlaySprite(0), "");
-    EXPECT_EQ(logAbout("place9", true), Strings{});
+    EXPECT_EQ(logAbout("place9", true),
+              Strings{"warning: place9: its own flag 9 holds 5, a value the place does not know; it plays on by its rules"});
     tapArea(0);
     EXPECT_TRUE(overlayShown(0));
 }

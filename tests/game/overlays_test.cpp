@@ -79,8 +79,8 @@ struct Overlays : ::testing::Test {
             out.push_back(eng::find(b).get<eng::UIButton>()->enabled());
         return out;
     }
-    // The save file as written, not the store in memory.
-    size_t savedKeys() const { return eng::PreferenceStore(saveDir + "/save.json").values().size(); }
+    // The save file as written (once this frame's saves are committed), not the store in memory.
+    size_t savedKeys() const { return g->saved().values().size(); }
     void show(int v) { eng::send(eng::find("MainUI"), "ShowDoorOpenImg", v); }
     void close() { eng::send(eng::find("MainUI"), "CloseDoorOpenImg"); }
 };

@@ -37,7 +37,8 @@ struct Case {
 
 TEST(Place16, SlotTapsWithItemsSelected) {
     const std::vector<int> pieces = {0, 1, 2, 3};
-    const std::vector<int> full = {0, 1, 2, 3, 5, 6, 7, 8};
+    // Every box full, with other items than the piece in the slot (an item is had once).
+    const std::vector<int> fullBut3 = {0, 1, 2, 4, 5, 6, 7, 8}, fullBut0 = {1, 2, 3, 4, 5, 6, 7, 8};
     const std::vector<Case> cases = {
         {"piece 2 into slot 1", {16, {}, pieces}, {"b2", "s1"}, {0, 3, 0, 0}, {0, 1, -1, 3}, {"", "place16diff6", "", ""},
          {"go-piece1"}},
@@ -60,17 +61,17 @@ TEST(Place16, SlotTapsWithItemsSelected) {
          {"decision5"},
          true},
         {"every box full: the piece stays in its slot",
-         {16, {{44, 4}}, full},
+         {16, {{44, 4}}, fullBut3},
          {"s2"},
          {0, 0, 4, 0},
-         full,
+         fullBut3,
          {"", "", "place16diff11", ""},
          {}},
         {"every box full and piece 0 refused: the selection names 0 with no box behind it, so no second piece 0",
-         {16, {{42, 1}}, full},
+         {16, {{42, 1}}, fullBut0},
          {"s0", "s1"},
          {1, 0, 0, 0},
-         full,
+         fullBut0,
          {"place16diff0", "", "", ""},
          {}},
         {"slot flags outside 0..4 count as empty: drawn empty, nothing to take",

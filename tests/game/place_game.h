@@ -77,16 +77,8 @@ struct PlaceGame : ::testing::Test {
     // A fresh game scene standing in place `at`, with the given flags set.
     void open(const std::vector<PlaceDef>& scripted, int at, const std::vector<std::pair<int, int>>& flags = {},
               const std::vector<Fields>& extra = {}) {
-        json save = {{"currentPlace", at}};
-        std::vector<int> f(200, 0);
-        for (auto [i, v] : flags) f[static_cast<size_t>(i)] = v;
-        std::string text;
-        for (int v : f) text += std::to_string(v) + ",";
-        save["placeFlag"] = text;
-        for (size_t i = 0; i < boxItems.size(); ++i) save["boxitem" + std::to_string(i)] = boxItems[i];
         game.reset();
-        std::string file = fixture::tempDir() + "/save.json";
-        std::ofstream(file) << save.dump();
+        std::string file = fixture::saveFile(at, flags, boxItems);
         game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", scene(scripted, extra, boxes)}},
                                                eng::Size{540, 960}, file);
         game->load("gameScene");

@@ -23,15 +23,9 @@
 
 namespace room {
 
-using Flags = std::vector<std::pair<int, int>>;  // index, value
+using fixture::Flags;
 
-inline std::string flagText(const Flags& set) {
-    std::vector<int> f(200, 0);
-    for (auto [i, v] : set) f[static_cast<size_t>(i)] = v;
-    std::string s;
-    for (int v : f) s += std::to_string(v) + ",";
-    return s;
-}
+inline std::string flagText(const Flags& set) { return SaveData::flagText(fixture::flagArray(set)); }
 
 inline std::string shippedScene() {
     std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/gameScene.json");
@@ -45,10 +39,7 @@ struct Room : ::testing::Test {
 
     // The shipped game, resumed at `at` with these flags and box contents.
     void open(int at, const Flags& flags = {}, const std::vector<int>& boxes = {}) {
-        nlohmann::json save = {{"currentPlace", at}, {"placeFlag", flagText(flags)}};
-        for (size_t i = 0; i < boxes.size(); ++i) save["boxitem" + std::to_string(i)] = boxes[i];
-        std::string file = fixture::tempDir() + "/save.json";
-        std::ofstream(file) << save.dump();
+        std::string file = fixture::saveFile(at, flags, boxes);
         game.reset();
         game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", shippedScene()}}, eng::Size{540, 960}, file);
         game->load("gameScene");

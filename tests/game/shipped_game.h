@@ -54,16 +54,7 @@ inline std::string sceneWith(const nlohmann::json& fields) {
 class Game {
 public:
     explicit Game(const Save& s) {
-        std::string dir = fixture::tempDir();
-        std::string file = dir + "/save.json";
-        nlohmann::json save = {{"currentPlace", s.place}};
-        std::vector<int> f(200, 0);
-        for (auto [i, v] : s.flags) f[static_cast<size_t>(i)] = v;
-        std::string text;
-        for (int v : f) text += std::to_string(v) + ",";
-        save["placeFlag"] = text;
-        for (size_t i = 0; i < s.boxes.size(); ++i) save["boxitem" + std::to_string(i)] = s.boxes[i];
-        std::ofstream(file) << save.dump();
+        std::string file = fixture::saveFile(s.place, s.flags, s.boxes);
         fixture::log();
         game_ = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", sceneWith(s.fields)}},
                                                 eng::Size{540, 960}, file);

@@ -21,6 +21,7 @@
 #include "gamescene/MoveBtnController.h"
 #include "locks.h"
 #include "places/Place.h"
+#include "save/SaveData.h"
 
 namespace solver {
 
@@ -54,12 +55,7 @@ public:
     bool restore(const State& s, std::string& error) {
         eng::PreferenceStore& p = engine_->prefs();
         p.deleteAll();
-        std::string text;
-        for (int f : s.flags) text += std::to_string(f) + ",";
-        if (!s.flags.empty()) p.setString(FlagController::KEY_FLAG, text);
-        p.setInt(GamesceneController::KEY_FLAG, s.place);
-        for (size_t i = 0; i < s.items.size(); ++i)
-            p.setInt(ItemController::KEY_ITEM + std::to_string(i), s.items[i]);
+        SaveData::write(p, s.place, s.flags, s.items);
         if (!engine_->loadSceneNow("gameScene", error)) return false;
         engine_->runFrame(kFrame, {});
         settle();

@@ -1,7 +1,7 @@
 #include "GimmickDialog/DialogShowText.h"
 
 #include "engine/engine.h"
-#include "engine/prefs.h"
+#include "save/SaveData.h"
 
 ESCAPE_SCRIPT(DialogShowText)
 
@@ -20,6 +20,6 @@ void DialogShowText::Open(int _val) {
 
 void DialogShowText::Close() {
     owner().setShown(false);
-    eng::prefs().deleteAll();
+    SaveData::wipe();
     eng::loadScene("title");
 }

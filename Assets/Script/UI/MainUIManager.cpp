@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/prefs.h"
+#include "save/SaveData.h"
 
 ESCAPE_SCRIPT(MainUIManager)
 
@@ -44,7 +44,7 @@ void MainUIManager::CloseDoorOpenImg() {
     enableMoveBtns(true);
     doorOpenImg.setShown(false);
     if (closeMode == 2) {
-        eng::prefs().deleteAll();
+        SaveData::wipe();
         eng::loadScene("title");
     }
 }

@@ -25,15 +25,7 @@ FlagController* FlagController::Instance() {
     return mInstance.get();
 }
 
-std::string FlagController::flagText() const {
-    std::string s;
-    s.reserve(flagNo.size() * 2);
-    for (int v : flagNo) {
-        s += std::to_string(v);
-        s += ',';
-    }
-    return s;
-}
+std::string FlagController::flagText() const { return SaveData::flagText(flagNo); }
 
 void FlagController::loadFlag() {
     std::string s = eng::prefs().getString(KEY_FLAG, flagText());
@@ -70,6 +62,9 @@ void FlagController::loadFlag() {
     if (bad > 0)
         eng::logWarning("FlagController: saved \"placeFlag\" had " + std::to_string(bad) +
                         " missing or unreadable entries; they start at 0");
+    if (pieces.size() > flagNo.size())
+        eng::logWarning("FlagController: saved \"placeFlag\" has " + std::to_string(pieces.size()) + " entries; the first " +
+                        std::to_string(flagNo.size()) + " are kept");
 }
 
 void FlagController::saveFlag(int _placeNo, int _flagNo) {

@@ -27,6 +27,7 @@ GamesceneController* GamesceneController::Find() {
 }
 
 void GamesceneController::onCreate() {
+    SaveData::dropUnknownKeys();
     DisplayController::AdjustCamera();
     itemController = eng::find("ItemBoxes");
     moveBtnController = eng::find("MoveBtn");

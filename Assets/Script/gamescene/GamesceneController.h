@@ -4,13 +4,14 @@
 
 #include "engine/object.h"
 #include "engine/script.h"
+#include "save/SaveData.h"
 
 // The hub of the game scene: the places, the current place, tap routing and
 // every move between places. Lives on the object named "GamesceneController".
 class GamesceneController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(GamesceneController)
 
-    static constexpr const char* KEY_FLAG = "currentPlace";
+    static constexpr const char* KEY_FLAG = SaveData::kCurrentPlace;
 
     std::vector<eng::SceneObject> places;
     int currentPlace = 0;

@@ -12,7 +12,7 @@
 ESCAPE_SCRIPT(ItemController)
 
 namespace {
-std::string boxKey(int _boxNo) { return std::string(ItemController::KEY_ITEM) + std::to_string(_boxNo); }
+using SaveData::boxKey;
 std::string num(int n) { return std::to_string(n); }
 }  // namespace
 
@@ -89,11 +89,21 @@ void ItemController::initialSetup() {
         b->itembox_root = this;
         if (itemData[i] == -1) continue;
         // A saved number the scene has no picture for (a save from another
-        // build of the tables) would index past `items`: the box starts empty.
-        if (!isItem(itemData[i])) {
-            eng::logWarning("ItemController: " + boxKey(i) + " holds item " + num(itemData[i]) +
-                            ", which is not in items; the box starts empty");
+        // build of the tables) would index past `items`; an item already in an
+        // earlier box (an edited save) would be had twice. Either way the box
+        // starts empty, and is saved so.
+        std::string why;
+        if (!isItem(itemData[i]))
+            why = ", which is not in items";
+        else
+            for (int j = 0; j < i && why.empty(); ++j)
+                if (itemData[j] == itemData[i]) why = ", which " + boxKey(j) + " holds already";
+        if (!why.empty()) {
+            eng::logWarning("ItemController: " + boxKey(i) + " holds item " + num(itemData[i]) + why +
+                            "; the box starts empty");
+            itemData[i] = -1;
             b->i_box.itemNo = -1;
+            saveBox(i, -1);
             continue;
         }
         b->setInteractable(true);
@@ -114,6 +124,13 @@ bool ItemController::itemGet(int _itemNo) {
         eng::logWarning("ItemController: itemGet(" + num(_itemNo) + "): not in items; nothing taken");
         return false;
     }
+    // An item is had once: a second copy could be used up and still be there.
+    for (int i = 0; i < boxCount(); ++i)
+        if (ItemBoxController* b = box(i); b && b->i_box.isPossess && b->i_box.itemNo == _itemNo) {
+            eng::logWarning("ItemController: itemGet(" + num(_itemNo) + "): already in " + boxKey(i) +
+                            "; nothing taken");
+            return true;
+        }
     int vacant = checkVacant();
     if (ItemBoxController* b = box(vacant)) {
         b->setInteractable(true);

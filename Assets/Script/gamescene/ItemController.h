@@ -7,6 +7,7 @@
 #include "engine/resources.h"
 #include "engine/script.h"
 #include "gamescene/ItemBoxController.h"
+#include "save/SaveData.h"
 
 class ItemDialogController;
 
@@ -15,7 +16,7 @@ class ItemDialogController;
 class ItemController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(ItemController)
 
-    static constexpr const char* KEY_ITEM = "boxitem";
+    static constexpr const char* KEY_ITEM = SaveData::kBox;
 
     std::vector<eng::Ref<ItemBoxController>> itemboxes;
     std::vector<int> itemData;

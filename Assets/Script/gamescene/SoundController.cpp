@@ -103,9 +103,6 @@ void SoundController::onCreate() {
 
 void SoundController::onUpdate() {
     if (!BGMsource) return;  // a removed second copy, until its object goes
-    // A wipe (new game, end of the game) deletes every key; the sound setting
-    // is the player's, not progress, so it is written back.
-    if (volume.Mute && !eng::prefs().hasKey(KEY_MUTE)) SetMute(true);
     BGMsource->setMute(volume.Mute);
     for (eng::AudioChannel* ch : SEsource) ch->setMute(volume.Mute);
     BGMsource->setVolume(volume.BGM);

@@ -7,6 +7,7 @@
 #include "engine/components.h"
 #include "engine/resources.h"
 #include "engine/script.h"
+#include "save/SaveData.h"
 
 // Volumes applied to every channel every frame.
 struct SoundVolume {
@@ -23,7 +24,7 @@ class SoundController : public eng::Script {
 
     static constexpr int kSEChannels = 16;
     // The player's sound on/off setting; not progress, so it outlives the wipes.
-    static constexpr const char* KEY_MUTE = "soundMute";
+    static constexpr const char* KEY_MUTE = SaveData::kSoundMute;
 
     SoundVolume volume;
     eng::AudioChannel* BGMsource = nullptr;

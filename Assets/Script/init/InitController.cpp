@@ -3,10 +3,12 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "init/AdmobController.h"
+#include "save/SaveData.h"
 
 ESCAPE_SCRIPT(InitController)
 
 void InitController::onCreate() {
+    SaveData::dropUnknownKeys();
     if (AdmobController* ads = AdmobController::Find())
         ads->CreateBannerView();
     else

@@ -42,7 +42,22 @@ void Place::StartPlace() {
     show(placeObjects);
     handMoveTargets();
     if (row_.ownFlag == OwnFlag::Cached) placeFlagNo = flag(placeNo);
+    warnOfUnknownOwnFlag();
     visibility();
+}
+
+// A value no script of the game writes (an edited or foreign save) may leave
+// the place showing nothing to do: the place goes on by its rules, and the log
+// says why, once a game scene for each value.
+void Place::warnOfUnknownOwnFlag() {
+    const FlagController* f = FlagController::Instance();
+    if (!f || placeNo < 0 || placeNo >= static_cast<int>(f->flagNo.size())) return;
+    const int v = f->flagNo[placeNo];  // not through flag(): the place's rules do not read it here
+    const bool reads = row_.ownFlag == OwnFlag::Cached || row_.ownFlag == OwnFlag::CachedFirst;
+    if (v >= 0 && v <= (reads ? row_.ownFlagMax : 0)) return;
+    if (!warnedOwnFlags_.insert(v).second) return;
+    eng::logWarning("place" + std::to_string(placeNo) + ": its own flag " + std::to_string(placeNo) + " holds " +
+                    std::to_string(v) + ", a value the place does not know; it plays on by its rules");
 }
 
 void Place::EndPlace() {

@@ -13,6 +13,7 @@
 //   "doGimmick"     a completed tap on an object: dispatch by tap-area name
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ enum class Overlays {
 struct PlaceRow {
     int no;
     OwnFlag ownFlag = OwnFlag::None;
+    int ownFlagMax = 1;            // a cached own flag takes 0 to this; a place that never reads it knows only 0
     Overlays overlays = Overlays::None;
     int overlayCount = 0;          // Each and Pool: the length of bgDiffsImg
     bool oldMoveNames = false;     // place0 names its targets leftMovePlace, ...
@@ -138,9 +140,11 @@ private:
     void loadBackground();
     void loadOverlays();
     void handMoveTargets() const;
+    void warnOfUnknownOwnFlag();
     bool hasOwnFlag() const { return row_.ownFlag != OwnFlag::None; }
 
     PlaceRow row_;
+    std::set<int> warnedOwnFlags_;  // own-flag values already said to be unknown
     std::vector<TapEntry> taps_;
 };
 

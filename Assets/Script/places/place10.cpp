@@ -8,7 +8,7 @@
 class place10 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place10)
     place10()
-        : CodeLock({.no = 10, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 18},
+        : CodeLock({.no = 10, .ownFlag = OwnFlag::Cached, .ownFlagMax = 4, .overlays = Overlays::Each, .overlayCount = 18},
                    {.ansLen = 6, .inputLen = 6, .required = 6, .lo = 1, .hi = 4}) {
         tap(0, [this] { gimmick1(1); });
         tapRange(1, 3, [this](int i) { gimmick2(i + 1); });

@@ -5,7 +5,7 @@
 
 class place26 : public Place {
     ESCAPE_SCRIPT_CLASS(place26)
-    place26() : Place({.no = 26, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 2}) {
+    place26() : Place({.no = 26, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 2}) {
         tap(0, [this] { gimmick1(); });
     }
 

@@ -6,7 +6,7 @@
 class place31 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place31)
     place31()
-        : CodeLock({.no = 31, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6},
+        : CodeLock({.no = 31, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 6},
                    {.ansLen = 7, .inputLen = 7, .required = 7, .lo = 1, .hi = 3}) {
         tap(0, [this] { gimmick1(); });
         tapRange(1, 3, [this](int i) { gimmick2(i); });

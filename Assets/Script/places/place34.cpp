@@ -7,7 +7,7 @@
 class place34 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place34)
     place34()
-        : CodeLock({.no = 34, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6},
+        : CodeLock({.no = 34, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 6},
                    {.ansLen = 4, .inputLen = 4, .required = 4, .lo = 1, .hi = 4}) {
         tapRange(0, 3, [this](int i) { gimmick1(i + 1); });
         tap(4, [this] { gimmick2(); });

@@ -4,7 +4,7 @@
 
 class place38 : public Place {
     ESCAPE_SCRIPT_CLASS(place38)
-    place38() : Place({.no = 38, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3}) {
+    place38() : Place({.no = 38, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 3}) {
         tap(0, [this] { gimmick1(); });
         tap(1, [this] { gimmick2(); });
     }

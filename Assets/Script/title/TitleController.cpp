@@ -1,13 +1,11 @@
 #include "title/TitleController.h"
 
-#include <sstream>
-
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/prefs.h"
 #include "gamescene/SoundController.h"
 #include "init/AdmobController.h"
 #include "myscript/DisplayController.h"
+#include "save/SaveData.h"
 
 ESCAPE_SCRIPT(TitleController)
 
@@ -24,7 +22,10 @@ void TitleController::bind(eng::Bindings& b) {
     b.on("quitGame", [this] { quitGame(); });
 }
 
-void TitleController::onCreate() { DisplayController::AdjustCamera(); }
+void TitleController::onCreate() {
+    SaveData::dropUnknownKeys();
+    DisplayController::AdjustCamera();
+}
 
 void TitleController::onUpdate() { DisplayController::FollowScreen(); }
 
@@ -45,17 +46,7 @@ void TitleController::playButtonSound() {
     channel->play();
 }
 
-bool TitleController::hasProgress() {
-    const eng::PreferenceStore& p = eng::prefs();
-    if (p.getInt("currentPlace", 0) != 0) return true;
-    std::istringstream flags(p.getString("placeFlag", ""));
-    for (std::string entry; std::getline(flags, entry, ',');)
-        if (!entry.empty() && entry != "0") return true;
-    for (const auto& [key, value] : p.values())
-        if (key.rfind("boxitem", 0) == 0 && std::holds_alternative<int>(value) && std::get<int>(value) >= 0)
-            return true;
-    return false;
-}
+bool TitleController::hasProgress() { return SaveData::hasProgress(); }
 
 void TitleController::startGame() {
     if (taken) return;
@@ -84,8 +75,8 @@ void TitleController::wipeAndStart() {
     taken = true;
     restartConfirm.setShown(false);
     playButtonSound();
-    // At once, so a player who quits during the wait still finds a fresh game.
-    eng::prefs().deleteAll();
+    // With this frame, so a player who quits during the wait still finds a fresh game.
+    SaveData::wipe();
     StartDelay(1.0f);
 }
 

@@ -1,0 +1,70 @@
+#include "save/SaveData.h"
+
+#include <sstream>
+#include <variant>
+
+#include "engine/prefs.h"
+
+namespace SaveData {
+
+std::string boxKey(int box) { return kBox + std::to_string(box); }
+
+namespace {
+// "boxitem<i>" as the game writes it: a plain decimal index below kMaxBoxes.
+bool isBoxKey(const std::string& key) {
+    const std::string prefix = kBox;
+    if (key.rfind(prefix, 0) != 0 || key.size() == prefix.size() || key.size() > prefix.size() + 2) return false;
+    const std::string digits = key.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (digits.size() > 1 && digits[0] == '0') return false;
+    return std::stoi(digits) < kMaxBoxes;
+}
+}  // namespace
+
+bool isProgressKey(const std::string& key) { return key == kFlags || key == kCurrentPlace || isBoxKey(key); }
+
+bool isKey(const std::string& key) { return isProgressKey(key) || key == kSoundMute; }
+
+std::string flagText(const std::vector<int>& flags) {
+    std::string s;
+    s.reserve(flags.size() * 2);
+    for (int v : flags) {
+        s += std::to_string(v);
+        s += ',';
+    }
+    return s;
+}
+
+bool hasProgress() {
+    const eng::PreferenceStore& p = eng::prefs();
+    if (p.getInt(kCurrentPlace, 0) != 0) return true;
+    std::istringstream flags(p.getString(kFlags, ""));
+    for (std::string entry; std::getline(flags, entry, ',');)
+        if (!entry.empty() && entry != "0") return true;
+    for (const auto& [key, value] : p.values())
+        if (isBoxKey(key) && std::holds_alternative<int>(value) && std::get<int>(value) >= 0) return true;
+    return false;
+}
+
+void wipe() {
+    eng::PreferenceStore& p = eng::prefs();
+    std::vector<std::string> progress;
+    for (const auto& [key, value] : p.values())
+        if (isProgressKey(key)) progress.push_back(key);
+    for (const std::string& key : progress) p.deleteKey(key);
+    p.save();
+}
+
+void dropUnknownKeys() {
+    eng::PreferenceStore& p = eng::prefs();
+    if (p.dropKeysExcept(isKey, "SaveData")) p.save();
+}
+
+void write(eng::PreferenceStore& store, int place, const std::vector<int>& flags, const std::vector<int>& boxes) {
+    store.setInt(kCurrentPlace, place);
+    if (!flags.empty()) store.setString(kFlags, flagText(flags));
+    for (size_t i = 0; i < boxes.size(); ++i) store.setInt(boxKey(static_cast<int>(i)), boxes[i]);
+    store.save();
+}
+
+}  // namespace SaveData

@@ -71,10 +71,12 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	./tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# Long runs outside the suite: SIGKILLs during saves, and a long random play.
+# Long runs outside the suite: SIGKILLs during saves, a long random play, and
+# the walkthrough killed right after every one of its saves (the suite kills a spread of them).
 soak: build
 	./$(BUILD)/bench/kill_saves ./$(BUILD)/tests/prefs_crash_writer 1000
 	SOAK_ACTIONS=$${SOAK_ACTIONS:-20000} ./$(BUILD)/tests/game_tests --gtest_filter='Soak.*'
+	KILL_EVERY=1 ./$(BUILD)/tests/game_tests --gtest_filter='WalkthroughKill.*'
 
 
 # ---- the web build

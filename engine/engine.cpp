@@ -301,6 +301,12 @@ void Engine::runFrame(double dt, const std::vector<PointerEvent>& events) {
     world_.flushDestroyed();
     // Everything this frame wrote is one step: it reaches the disk whole.
     prefs_.commit();
+    // Progress starting (or ceasing) to be lost is shown by the scripts: they
+    // need a frame to see it, even when nothing else is due.
+    if (prefs_.losingProgress() != losingProgress_) {
+        losingProgress_ = prefs_.losingProgress();
+        keepAwake_ = true;
+    }
 }
 
 bool Engine::wantsFrameNow() const {

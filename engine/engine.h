@@ -171,6 +171,7 @@ private:
 
     uint64_t frames_ = 0, drawn_ = 0;
     bool keepAwake_ = false;
+    bool losingProgress_ = false;
     DrawnInputs lastDrawn_;
 };
 

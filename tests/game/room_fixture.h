@@ -27,8 +27,8 @@ using fixture::Flags;
 
 inline std::string flagText(const Flags& set) { return SaveData::flagText(fixture::flagArray(set)); }
 
-inline std::string shippedScene() {
-    std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/gameScene.json");
+inline std::string shippedScene(const std::string& name = "gameScene") {
+    std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/" + name + ".json");
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();

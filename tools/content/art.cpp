@@ -180,6 +180,18 @@ std::vector<Art> screenArt() {
     a.push_back({"ui/soundOn", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, true); }});
     a.push_back({"ui/soundOff", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, false); }});
     a.push_back({"ui/icon", 64, 64, 2, windowIcon});
+    a.push_back({"ui/notSaving", noticeW, noticeH, 2, [](Canvas& c) {
+                     R r{0, 0, noticeW, noticeH};
+                     c.rrect(r.inset(2), 14, withAlpha(shade(pal::red, 0.55), 0.92));
+                     c.rrectLine(r.inset(4), 12, withAlpha(pal::white, 0.8), 2);
+                     // a warning sign: a triangle with "!"
+                     const double tx = 30, ty = noticeH / 2;
+                     c.poly({{tx, ty - 15}, {tx + 16, ty + 13}, {tx - 16, ty + 13}}, pal::yellow);
+                     c.text("!", tx, ty + 3, 20, pal::ink);
+                     c.text("PROGRESS IS NOT BEING SAVED", noticeW / 2 + 20, ty - 8, 19, pal::white);
+                     c.text("Your game lasts until you close it", noticeW / 2 + 20, ty + 13, 15,
+                            shade(pal::paper, 0.95), false);
+                 }});
     a.push_back({"ui/combineButton", combineW, combineH, 2, [](Canvas& c) {
                      pill(c, {4, 2, combineW - 8, combineH - 10}, pal::teal, "COMBINE", 28);
                  }});

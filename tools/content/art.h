@@ -33,6 +33,9 @@ constexpr double combineY = 110, combineW = 260, combineH = 70;
 // screen it sits in the bar above the view; on others it covers the view's
 // top-right corner, where no tap area may lie.
 constexpr double soundX = 282, soundTop = 44, soundSize = 60;
+// The notice that progress is not being saved: in the same bar, between the
+// help and sound controls; a picture only, so taps go through it.
+constexpr double noticeW = 400, noticeH = 52;
 // The title's "start over?" panel and its controls (from the screen centre).
 constexpr double confirmY = 40, confirmW = 540, confirmH = 440;
 constexpr double confirmYesY = 70, confirmNoY = 170, confirmBtnW = 360, confirmBtnH = 84;

@@ -95,6 +95,15 @@ void addSoundButton(Scene& s, int order) {
         script("SoundToggle", {{"soundOn", "ui/soundOn"}, {"soundOff", "ui/soundOff"}})};
 }
 
+// The notice that progress is not being saved (the save cannot be read or
+// written), shown by its script for as long as that lasts.
+void addSaveNotice(Scene& s, int order) {
+    s.add("SaveNotice", "SaveNotice")["components"] = J::array({script("SaveNotice", {{"notice", "SaveNoticeImage"}})});
+    J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {0, soundTop}},
+              {"size", {noticeW, noticeH}}, {"order", order}};
+    s.add("SaveNoticeImage", "SaveNoticeImage", "SaveNotice", false)["components"] = {rect, uiImage("ui/notSaving")};
+}
+
 J playMusic() { return click("MusicCue", "MusicCue", "PlayBGM", kMusic); }
 J stopMusic() { return click("MusicCue", "MusicCue", "StopBGM"); }
 
@@ -208,6 +217,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                            isBack ? backButton(bindings) : uiButton(bindings)};
     }
     addSoundButton(s, 14);
+    addSaveNotice(s, 14);
 
     // ---- the item boxes
     J boxes = J::array(), items = J::array(), none = J::array();
@@ -313,6 +323,7 @@ bool writeTitle(const std::string& file) {
     s.add("RestartButton", "RestartButton")["components"] = {uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
                                                              uiButton({call("restartGame")})};
     addSoundButton(s, 3);
+    addSaveNotice(s, 3);
     // The back key on the title quits: a control of the keys only, not on the screen.
     s.add("TitleQuit", "TitleQuit")["components"] = J::array({backButton({call("quitGame")})});
     // "Start over?", over everything; its shade keeps taps off the title's buttons.

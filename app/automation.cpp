@@ -122,7 +122,8 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             out << st.dump() << std::endl;
         } else if (cmd == "screenshot") {
             if (!args(1)) return fail("screenshot wants a FILE");
-            if (!e.screenshot(w[1])) return fail("could not write '" + w[1] + "'");
+            std::string why;
+            if (!e.screenshot(w[1], &why)) return fail("could not write '" + w[1] + "': " + why);
         } else if (cmd == "quit") {
             if (!args(0)) return fail("quit takes no arguments");
             break;

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 #include <vector>
 
@@ -611,9 +614,33 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
 
 // ---------------------------------------------------------------- files
 
-bool writePng(const std::string& file, const Framebuffer& fb) {
-    if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < size_t(fb.w) * size_t(fb.h) * 4) return false;
-    return stbi_write_png(file.c_str(), fb.w, fb.h, 4, fb.rgba.data(), fb.w * 4) != 0;
+// Encoded in memory and written here: stb's own file writer ignores what
+// fwrite and fclose say, so a full disk left an empty file that "succeeded".
+bool writePng(const std::string& file, const Framebuffer& fb, std::string* why) {
+    auto bad = [&](const std::string& w) {
+        if (why) *why = w;
+        return false;
+    };
+    if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < size_t(fb.w) * size_t(fb.h) * 4) return bad("no picture to write");
+    std::vector<uint8_t> png;
+    auto append = [](void* to, void* data, int n) {
+        auto* out = static_cast<std::vector<uint8_t>*>(to);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+    };
+    if (!stbi_write_png_to_func(append, &png, fb.w, fb.h, 4, fb.rgba.data(), fb.w * 4)) return bad("cannot encode");
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return bad(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+    const int err = errno;
+    if (std::fclose(f) != 0 || !written) {
+        const int code = written ? errno : err;
+        const std::string reason = code ? std::strerror(code) : "cut short";
+        // What was left is no picture; a device (/dev/full) is not ours to remove.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+        return bad(reason);
+    }
+    return true;
 }
 
 }  // namespace eng

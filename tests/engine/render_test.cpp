@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -385,17 +391,59 @@ TEST(WritePng, FailsWithoutWritingAnything) {
         const char* name;
         std::string file;
         const Framebuffer* fb;
+        const char* why;
     } cases[] = {
-        {"no pixels", testing::TempDir() + "render_test_empty.png", &empty},
-        {"folder does not exist", testing::TempDir() + "no-such-folder/x/shot.png", &small},
+        {"no pixels", testing::TempDir() + "render_test_empty.png", &empty, "no picture"},
+        {"folder does not exist", testing::TempDir() + "no-such-folder/x/shot.png", &small, "No such file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(eng::writePng(c.file, *c.fb));
+        std::string why;
+        EXPECT_FALSE(eng::writePng(c.file, *c.fb, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
         std::FILE* f = std::fopen(c.file.c_str(), "rb");
         EXPECT_EQ(f, nullptr) << "a file was left behind";
         if (f) std::fclose(f);
     }
+}
+
+// A write that fails after the file is open (a full disk) is a failure too,
+// not an empty file reported written.
+TEST(WritePng, AFullDiskIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Framebuffer fb;
+    fb.resize(64, 64);
+    fb.fill(kNavy);
+    std::string why;
+    EXPECT_FALSE(eng::writePng("/dev/full", fb, &why));
+    EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is not removed";
+}
+
+// A regular file cut short (here by the process's file size limit) is
+// removed: what was written is no picture.
+TEST(WritePng, AShortWriteLeavesNoFileBehind) {
+    const std::string file = testing::TempDir() + "render_test_short_" + std::to_string(::getpid()) + ".png";
+    Framebuffer fb;
+    fb.resize(256, 256);
+    for (size_t i = 0; i < fb.rgba.size(); ++i) fb.rgba[i] = uint8_t(i * 2654435761u >> 13);  // hard to compress
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Beyond the limit a write fails with EFBIG (SIGXFSZ ignored, or it would kill).
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        const bool ok = eng::writePng(file, fb, &why);
+        ::_exit(ok ? 1 : why.find("too large") != std::string::npos ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported written; 2: another reason than EFBIG";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the cut-off file was left behind";
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ int validateScenes(eng::Engine& e, std::ostream& out);
 // Part of it, for a scene with places: tap areas over drawn art, clear of the
 // controls in the default layout.
 void checkTapAreas(const std::vector<eng::SceneObject>& objects, std::vector<std::string>& problems);
+// Part of it, for every scene: positions, sizes, offsets and anchors finite and
+// within reach of the screen.
+void checkGeometry(const std::vector<eng::SceneObject>& objects, std::vector<std::string>& problems);
 
 // The whole program (main calls this; tests call it in process).
 int run(int argc, char** argv);

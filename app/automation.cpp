@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "engine/components.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/script.h"
 
@@ -121,7 +122,8 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             out << st.dump() << std::endl;
         } else if (cmd == "screenshot") {
             if (!args(1)) return fail("screenshot wants a FILE");
-            if (!e.screenshot(w[1])) return fail("could not write '" + w[1] + "'");
+            std::string why;
+            if (!e.screenshot(w[1], &why)) return fail("could not write '" + w[1] + "': " + why);
         } else if (cmd == "quit") {
             if (!args(0)) return fail("quit takes no arguments");
             break;
@@ -188,11 +190,15 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
         }
         std::vector<std::string> found;
         // A sprite or clip the scene names but the resources lack only warns
-        // at load (the game runs on with an empty picture or silence).
+        // at load (the game runs on with an empty picture or silence); one
+        // whose body is broken warns only when first drawn or played, so
+        // everything is read in full here.
+        eng::resources().readAll();
         for (const std::string& line : eng::takeCapturedLog())
             if (line.find("resources:") != std::string::npos)
                 found.push_back(line.substr(line.find("resources:")) + "; the scene file names it");
         for (eng::Script* s : r.scripts) s->validate(found);
+        checkGeometry(r.objects, found);
         checkTapAreas(r.objects, found);
         for (const std::string& p : found) out << name << ": " << p << "\n";
         problems += static_cast<int>(found.size());

@@ -5,6 +5,7 @@
 // pictures and the real layout.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "app/app.h"
@@ -28,7 +29,12 @@ struct Control {
     Box box;
 };
 
-std::string num(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+std::string num(float v) {
+    if (std::fabs(v) < 1e9f) return std::to_string(std::lround(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));  // an absurd place, told as it is
+    return buf;
+}
 
 // A picture as the validator reads it: its pixels and its most common colour
 // (the bare wall or floor of a view; transparent for an overlay).
@@ -75,6 +81,11 @@ Display displayOf(const eng::SceneObject& o, const std::vector<Picture>& pics) {
     if (!sd) return d;
     eng::Vec2 c = o.worldPosition();
     d = {c.x - sd->size.x / 2, c.y - sd->size.y / 2, c.x + sd->size.x / 2, c.y + sd->size.y / 2, {}};
+    // One that is not finite covers nothing (checkGeometry reports it); its
+    // edges would turn the sampling below into NaN.
+    if (!std::isfinite(d.x0) || !std::isfinite(d.y0) || !std::isfinite(d.x1) || !std::isfinite(d.y1) ||
+        !std::isfinite(d.x1 - d.x0) || !std::isfinite(d.y1 - d.y0))
+        return Display{};
     // A picture is drawn for the display of its size (pictures are made at
     // one pixel per world unit).
     for (const Picture& p : pics)
@@ -118,11 +129,19 @@ void checkPlaceTapAreas(const std::string& me, const eng::SceneObject& backgroun
     std::vector<Picture> pics;
     for (const std::string& path : spritePaths) {
         eng::Sprite s = eng::resources().loadSprite(path);
-        if (!s) continue;  // reported as missing by the place
-        Picture p{path, s.image(), 0};
+        // Decoded now, in full: a picture whose header reads but whose body is
+        // broken would only fail when the place is first shown.
+        const eng::Image* img = s.image();
+        eng::resources().unloadSprite(s);  // the store keeps it until releaseUnused
+        if (!img) {
+            if (eng::resources().spriteExists(path))  // a missing one is the place's to report
+                problems.push_back(me + ": sprite " + path + " is " + eng::resources().checkSprite(path) +
+                                   ", so the place shows nothing there: draw it in tools/content and regenerate");
+            continue;
+        }
+        Picture p{path, img, 0};
         p.common = mostCommon(*p.img);
         pics.push_back(p);
-        eng::resources().unloadSprite(s);  // the store keeps it until releaseUnused
     }
     std::vector<Display> displays = {displayOf(background, pics)};
     for (const eng::SceneObject& ov : overlays) displays.push_back(displayOf(ov, pics));

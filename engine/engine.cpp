@@ -347,9 +347,9 @@ void Engine::render() {
     ++drawn_;
 }
 
-bool Engine::screenshot(const std::string& file) {
+bool Engine::screenshot(const std::string& file, std::string* why) {
     render();
-    return writePng(file, fb_);
+    return writePng(file, fb_, why);
 }
 
 int Engine::runLoop() {

@@ -105,7 +105,7 @@ public:
     // or a change of it stays unseen until some other change forces a redraw.
     [[nodiscard]] bool needsRedraw() const;
     const Framebuffer& framebuffer() const { return fb_; }
-    bool screenshot(const std::string& file);
+    bool screenshot(const std::string& file, std::string* why = nullptr);
 
     // Fatal errors (a scene that cannot load) end the run with status 2.
     bool failed() const { return !fatal_.empty(); }

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 #include <vector>
 
@@ -114,7 +117,8 @@ struct Blend {
 
 Blend makeBlend(Color tint, float alpha) {
     Blend b;
-    const float opacity = std::clamp(alpha, 0.0f, 1.0f) * (tint.a / 255.0f);
+    // Written so that NaN comes out as 0 (std::clamp would pass it on to the int conversion).
+    const float opacity = (alpha > 0.0f ? std::min(alpha, 1.0f) : 0.0f) * (tint.a / 255.0f);
     b.ka = uint32_t(opacity * 256.0f + 0.5f);
     const uint8_t t[3] = {tint.r, tint.g, tint.b};
     for (int c = 0; c < 3; ++c) b.k[c] = uint32_t(t[c] / 255.0f * opacity * 256.0f + 0.5f);
@@ -186,6 +190,10 @@ struct Tap {
 
 inline Tap tapAt(float s, int n) {
     const float t = s - 0.5f;
+    // Beyond the edge texels, told apart while still a float: far outside the
+    // image (a sprite drawn a hair wide) the position does not fit an int.
+    if (!(t > -1.0f)) return {0, 0, 0};  // also NaN
+    if (!(t < float(n))) return {n - 1, n - 1, 0};
     const float fl = std::floor(t);
     int i0 = int(fl);
     uint32_t f = uint32_t((t - fl) * 256.0f + 0.5f);
@@ -200,9 +208,15 @@ inline Tap tapAt(float s, int n) {
 }
 
 // Pixel range [lo, hi) whose centres fall into [a, b), clipped to [0, limit).
+// Clipped before the conversion to int: a sprite 1e30 units wide (or one whose
+// corners overflowed to infinity or NaN) must not reach it out of range.
+inline int pixelEdge(float v, int limit) {
+    const float c = std::ceil(v - 0.5f);
+    return c > 0.0f ? (c < float(limit) ? int(c) : limit) : 0;  // NaN: 0
+}
 inline void coveredRange(float a, float b, int limit, int& lo, int& hi) {
-    lo = std::max(0, int(std::ceil(a - 0.5f)));
-    hi = std::min(limit, int(std::ceil(b - 0.5f)));
+    lo = pixelEdge(a, limit);
+    hi = pixelEdge(b, limit);
 }
 
 // A source row filtered horizontally onto the destination columns. Each one
@@ -321,14 +335,21 @@ void drawRotated(Framebuffer& fb, const Image& img, float cx, float cy, float dw
         // Source coordinates in 16.16 fixed point, less half a texel (texel
         // centres), stepped per pixel; 64-bit so huge images cannot overflow.
         const int64_t one = 65536, limX = int64_t(img.w) * one, limY = int64_t(img.h) * one;
-        const int64_t stepXf = int64_t(std::llround(double(stepX) * 65536.0));
-        const int64_t stepYf = int64_t(std::llround(double(stepY) * 65536.0));
+        // Positions and steps are bounded first (a huge or a hair-thin sprite
+        // makes them overflow or NaN): +-2^40 stays far from int64's end
+        // after any number of steps across a framebuffer, and far outside the image.
+        auto fixed = [](double v) -> int64_t {
+            constexpr double kBound = 1099511627776.0;  // 2^40
+            return v > -kBound ? (v < kBound ? int64_t(std::llround(v)) : int64_t(kBound)) : -int64_t(kBound);
+        };
+        const int64_t stepXf = fixed(double(stepX) * 65536.0);
+        const int64_t stepYf = fixed(double(stepY) * 65536.0);
         for (int y = y0; y < y1; ++y) {
             const float dy = y + 0.5f - cy;
             const float dx0 = x0 + 0.5f - cx;
             const double sx0 = double((dx0 * cs - dy * sn) * kx + fw * 0.5f);
             const double sy0 = double((dx0 * sn + dy * cs) * ky + fh * 0.5f);
-            int64_t sx = int64_t(std::llround(sx0 * 65536.0)), sy = int64_t(std::llround(sy0 * 65536.0));
+            int64_t sx = fixed(sx0 * 65536.0), sy = fixed(sy0 * 65536.0);
             uint8_t* dst = fb.rgba.data() + (size_t(y) * size_t(fb.w) + size_t(x0)) * 4;
             for (int x = x0; x < x1; ++x, dst += 4, sx += stepXf, sy += stepYf) {
                 if (sx < 0 || sx >= limX || sy < 0 || sy >= limY) continue;
@@ -593,9 +614,33 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
 
 // ---------------------------------------------------------------- files
 
-bool writePng(const std::string& file, const Framebuffer& fb) {
-    if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < size_t(fb.w) * size_t(fb.h) * 4) return false;
-    return stbi_write_png(file.c_str(), fb.w, fb.h, 4, fb.rgba.data(), fb.w * 4) != 0;
+// Encoded in memory and written here: stb's own file writer ignores what
+// fwrite and fclose say, so a full disk left an empty file that "succeeded".
+bool writePng(const std::string& file, const Framebuffer& fb, std::string* why) {
+    auto bad = [&](const std::string& w) {
+        if (why) *why = w;
+        return false;
+    };
+    if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < size_t(fb.w) * size_t(fb.h) * 4) return bad("no picture to write");
+    std::vector<uint8_t> png;
+    auto append = [](void* to, void* data, int n) {
+        auto* out = static_cast<std::vector<uint8_t>*>(to);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+    };
+    if (!stbi_write_png_to_func(append, &png, fb.w, fb.h, 4, fb.rgba.data(), fb.w * 4)) return bad("cannot encode");
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return bad(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+    const int err = errno;
+    if (std::fclose(f) != 0 || !written) {
+        const int code = written ? errno : err;
+        const std::string reason = code ? std::strerror(code) : "cut short";
+        // What was left is no picture; a device (/dev/full) is not ours to remove.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+        return bad(reason);
+    }
+    return true;
 }
 
 }  // namespace eng

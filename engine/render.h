@@ -32,6 +32,8 @@ void drawImage(Framebuffer& fb, const Image& img, float cx, float cy, float dw, 
 // Renders the world, the UI and the banner strip (when bannerVisible).
 void renderScene(Framebuffer& fb, bool bannerVisible);
 
-bool writePng(const std::string& file, const Framebuffer& fb);
+// The framebuffer as a PNG file; false, with the reason in `why` (when given),
+// when it cannot be written in full (no folder, a full disk, a failed close).
+bool writePng(const std::string& file, const Framebuffer& fb, std::string* why = nullptr);
 
 }  // namespace eng

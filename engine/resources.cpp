@@ -248,12 +248,30 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
         logWarning("resources: clip '" + path + "' is " + why + " (" + file + ")");
         return SoundClip();
     }
+    if (!d->flaw.empty())
+        logWarning("resources: clip '" + path + "' is " + d->flaw + " (" + file + "); it plays what there is");
     d->pending = true;
     clips_.push_back(d);
     return SoundClip(d);
 }
 
 bool ResourceStore::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
+
+void ResourceStore::readAll() {
+    for (auto& d : sprites_)
+        if (d->refs > 0) d->decoded();
+    for (auto& c : clips_) c->samples();
+}
+
+std::string ResourceStore::checkSprite(const std::string& path) const {
+    std::string why;
+    const std::string file = confine(path, ".png", why);
+    if (file.empty()) return "refused: " + why;
+    std::vector<uint8_t> bytes;
+    Image img;
+    if (!readFile(file, bytes, why) || !decodePng(bytes, img, &why)) return why;
+    return "";
+}
 
 bool ResourceStore::decodePng(const std::vector<uint8_t>& file, Image& out, std::string* why) {
     auto bad = [&](const std::string& w) {
@@ -300,7 +318,7 @@ void PixelBuffer::copyFrom(const PixelBuffer& o) {
     adopt(p, o.n_);
 }
 
-// PCM WAV, 8 or 16 bits, any channel count; enough for the game's own clips.
+// PCM WAV, 8 or 16 bits, mono or stereo; enough for the game's own clips.
 namespace {
 
 // Where a WAV file's parts are, read chunk header by chunk header: `at(pos,
@@ -310,6 +328,7 @@ struct WavLayout {
     int format = 0, channels = 0, rate = 0, bits = 0;
     bool hasData = false;
     size_t dataAt = 0, dataLen = 0;  // dataLen: what the file really holds
+    size_t declaredLen = 0;          // what its data chunk says it holds
 };
 
 template <class ReadAt>
@@ -333,11 +352,16 @@ bool walkWav(size_t size, ReadAt at, WavLayout& out, std::string& why) {
             out.hasData = true;
             out.dataAt = pos + 8;
             out.dataLen = std::min<size_t>(len, avail);
+            out.declaredLen = len;
         }
         pos += 8 + size_t(len) + (len & 1);
     }
-    if (out.format != 1 || out.channels <= 0 || out.rate <= 0 || !out.hasData || (out.bits != 8 && out.bits != 16))
+    if (out.format != 1 || out.rate <= 0 || !out.hasData || (out.bits != 8 && out.bits != 16))
         return why = "not an 8 or 16 bit PCM WAV file", false;
+    // Every backend plays mono and stereo; the mixer refuses wider ones, or
+    // mixes them down its own way.
+    if (out.channels < 1 || out.channels > 2)
+        return why = "a WAV file of " + std::to_string(out.channels) + " channels; only mono and stereo play", false;
     const size_t frames = out.dataLen / (size_t(out.channels) * size_t(out.bits / 8));
     if (double(frames) / out.rate > ResourceStore::kMaxClipSeconds)
         return why = std::to_string(llround(double(frames) / out.rate)) + " s long, beyond the limit of " +
@@ -346,12 +370,19 @@ bool walkWav(size_t size, ReadAt at, WavLayout& out, std::string& why) {
     return true;
 }
 
-// Fills in length, rate and channels; returns the number of frames.
+// Fills in length, rate, channels and flaw; returns the number of frames.
 size_t describe(const WavLayout& l, SoundClipData& out) {
     out.sampleRate = l.rate;
     out.channels = l.channels;
     const size_t frames = l.dataLen / (size_t(l.channels) * size_t(l.bits / 8));
     out.seconds = double(frames) / l.rate;
+    if (l.declaredLen > l.dataLen)
+        out.flaw = "cut short: its data chunk claims " + std::to_string(l.declaredLen) + " bytes, the file holds " +
+                   std::to_string(l.dataLen);
+    else if (frames == 0)
+        out.flaw = "without a single sample: its data chunk is empty";
+    else
+        out.flaw.clear();
     return frames;
 }
 

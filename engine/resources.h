@@ -109,6 +109,9 @@ struct SoundClipData {
     std::string file;             // where it is read from
     double seconds = 0;           // length of the sound
     int sampleRate = 0, channels = 0;
+    // What is wrong with a file that still plays (cut short, no samples):
+    // warned at load; "" for a sound file.
+    std::string flaw;
     bool pending = false;         // pcm not read yet
     std::vector<int16_t> pcm;     // interleaved samples
 
@@ -148,6 +151,14 @@ public:
 
     SoundClip loadClip(const std::string& path);      // kept for the whole run
     bool clipExists(const std::string& path) const;
+
+    // --validate: what the first draw or play would find, now. Decodes every
+    // held picture and reads every clip's samples (each failure warns as it
+    // would then).
+    void readAll();
+    // Reads and decodes the picture at `path` in full, holding nothing: "" when
+    // it would draw, else what is wrong ("missing or unreadable", ...).
+    std::string checkSprite(const std::string& path) const;
 
     // What is held now (tests and benchmarks).
     size_t spritesHeld() const { return sprites_.size(); }

@@ -1,7 +1,9 @@
 #include "engine/scene.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -180,10 +182,11 @@ private:
                     return bad(l, "parent", "'" + p + "' is not an object listed before this one");
             }
             if (o.contains("active") && !o["active"].is_boolean()) return bad(l, "active", "must be true or false");
-            if (o.contains("rotation") && !o["rotation"].is_number()) return bad(l, "rotation", "must be a number");
+            if (o.contains("rotation"))
+                if (std::string why = floatWhy(o["rotation"]); !why.empty()) return bad(l, "rotation", why);
             if (o.contains("position")) {
                 Vec2 v;
-                if (!vec2(o["position"], v)) return bad(l, "position", "must be [x, y]");
+                if (!vec2(l, "position", o["position"], v, "[x, y]")) return false;
             }
             if (o.contains("components") && !o["components"].is_array())
                 return bad(l, "components", "must be an array");
@@ -202,7 +205,7 @@ private:
             made_.push_back(g);
             if (o.contains("position")) {
                 Vec2 v;
-                vec2(o["position"], v);
+                vec2(id, "position", o["position"], v, "[x, y]");  // checked in pass 1
                 g.setLocalPosition(v);
             }
             if (o.contains("rotation")) g.setRotation(o["rotation"].get<float>());
@@ -234,15 +237,15 @@ private:
                 if (!c["sprite"].is_string()) return bad(id, type + ".sprite", "must be a resource path");
                 d->setSprite(resources().loadSprite(c["sprite"].get<std::string>()));
             }
-            if (c.contains("size") && !vec2(c["size"], d->size)) return bad(id, type + ".size", "must be [w, h]");
+            if (c.contains("size") && !vec2(id, type + ".size", c["size"], d->size, "[w, h]")) return false;
             if (!intOpt(c, "order", d->order)) return bad(id, type + ".order", "must be an integer");
-            if (!floatOpt(c, "alpha", d->alpha)) return bad(id, type + ".alpha", "must be a number");
+            if (!floatOpt(id, type, c, "alpha", d->alpha)) return false;
         } else if (type == "UIRect") {
             if (!only({"anchor", "offset", "size", "order"})) return false;
             auto* r = g.add<UIRect>();
-            if (c.contains("anchor") && !vec2(c["anchor"], r->anchor)) return bad(id, type + ".anchor", "must be [x, y]");
-            if (c.contains("offset") && !vec2(c["offset"], r->offset)) return bad(id, type + ".offset", "must be [x, y]");
-            if (c.contains("size") && !vec2(c["size"], r->size)) return bad(id, type + ".size", "must be [w, h]");
+            if (c.contains("anchor") && !vec2(id, type + ".anchor", c["anchor"], r->anchor, "[x, y]")) return false;
+            if (c.contains("offset") && !vec2(id, type + ".offset", c["offset"], r->offset, "[x, y]")) return false;
+            if (c.contains("size") && !vec2(id, type + ".size", c["size"], r->size, "[w, h]")) return false;
             if (!intOpt(c, "order", r->order)) return bad(id, type + ".order", "must be an integer");
         } else if (type == "UIImage") {
             if (!only({"sprite", "tint"})) return false;
@@ -287,8 +290,8 @@ private:
         } else if (type == "BoxCollider") {
             if (!only({"size", "offset"})) return false;
             auto* box = g.add<BoxCollider>();
-            if (c.contains("size") && !vec2(c["size"], box->size)) return bad(id, type + ".size", "must be [w, h]");
-            if (c.contains("offset") && !vec2(c["offset"], box->offset)) return bad(id, type + ".offset", "must be [x, y]");
+            if (c.contains("size") && !vec2(id, type + ".size", c["size"], box->size, "[w, h]")) return false;
+            if (c.contains("offset") && !vec2(id, type + ".offset", c["offset"], box->offset, "[x, y]")) return false;
         } else if (type == "AudioChannel") {
             if (!only({"clip", "loop", "volume", "mute"})) return false;
             auto* a = g.add<AudioChannel>();
@@ -303,7 +306,7 @@ private:
             if (!boolOpt(c, "mute", v)) return bad(id, type + ".mute", "must be true or false");
             a->setMute(v);
             float vol = 1;
-            if (!floatOpt(c, "volume", vol)) return bad(id, type + ".volume", "must be a number");
+            if (!floatOpt(id, type, c, "volume", vol)) return false;
             a->setVolume(vol);
         } else if (type == "Animator") {
             if (!only({})) return false;
@@ -368,7 +371,7 @@ private:
             return true;
         };
         auto number = [&](const json& e, const std::string& n, float& out) {
-            if (!e.is_number()) return bad(id, n, "must be a number");
+            if (std::string why = floatWhy(e); !why.empty()) return bad(id, n, why);
             out = e.get<float>();
             return true;
         };
@@ -503,8 +506,10 @@ private:
                 const json& a = e["arg"];
                 if (a.is_number_integer() && !int32(a)) return bad(id, n + ".arg", "must be a 32-bit integer");
                 if (a.is_number_integer()) cb.arg = a.get<int>();
-                else if (a.is_number_float()) cb.arg = a.get<float>();
-                else if (a.is_string()) cb.arg = a.get<std::string>();
+                else if (a.is_number_float()) {
+                    if (std::string why = floatWhy(a); !why.empty()) return bad(id, n + ".arg", why);
+                    cb.arg = a.get<float>();
+                } else if (a.is_string()) cb.arg = a.get<std::string>();
                 else return bad(id, n + ".arg", "must be an integer, a float or a string");
             }
             ArgKind k = argKind(cb.arg);
@@ -516,8 +521,22 @@ private:
         return true;
     }
 
-    static bool vec2(const json& v, Vec2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+    // "" when v is a number a float holds. JSON allows 1e39, which no float
+    // does (and converting it would be undefined): refused like a wrong kind.
+    static std::string floatWhy(const json& v) {
+        if (!v.is_number()) return "must be a number";
+        if (!(std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max())))
+            return "must be a number within a float's range (" + v.dump() + " is beyond +-3.4e38)";
+        return "";
+    }
+    // A pair [a, b] of float numbers; `shape` names them in the message.
+    bool vec2(const std::string& obj, const std::string& field, const json& v, Vec2& out, const char* shape) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            return bad(obj, field, std::string("must be ") + shape);
+        for (const json& e : v)
+            if (!floatWhy(e).empty())
+                return bad(obj, field, std::string("must be ") + shape + " of numbers within a float's range (" +
+                                           e.dump() + " is beyond +-3.4e38)");
         out = {v[0].get<float>(), v[1].get<float>()};
         return true;
     }
@@ -531,9 +550,9 @@ private:
         out = c[k].get<int>();
         return true;
     }
-    static bool floatOpt(const json& c, const char* k, float& out) {
+    bool floatOpt(const std::string& id, const std::string& type, const json& c, const char* k, float& out) {
         if (!c.contains(k)) return true;
-        if (!c[k].is_number()) return false;
+        if (std::string why = floatWhy(c[k]); !why.empty()) return bad(id, type + "." + k, why);
         out = c[k].get<float>();
         return true;
     }

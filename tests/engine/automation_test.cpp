@@ -433,6 +433,30 @@ TEST_F(AutomationTest, ScreenshotHasTheScreenSize) {
     EXPECT_EQ(img.h, 480);
 }
 
+// A screenshot that cannot be written in full is an error like a bad command,
+// not a success with an empty file: /dev/full fails every write (ENOSPC).
+TEST_F(AutomationTest, ScreenshotThatCannotBeWrittenEndsTheRunWithStatus2) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a full disk", "/dev/full", "No space left on device"},
+        {"a folder that does not exist", dir_ + "/no-such-folder/shot.png", "No such file or directory"},
+        {"a folder in the file's place", dir_, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file == "/dev/full" && !fs::exists("/dev/full")) continue;  // not every system has one
+        Result r = script("state\nscreenshot " + c.file + "\nstate\n");
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_TRUE(namesLine(r.err, 2)) << r.err;
+        EXPECT_TRUE(contains(r.err, "could not write '" + c.file + "': " + c.reason)) << r.err;
+        EXPECT_EQ(states(r).size(), 1u) << "the run ends at the failed screenshot\n" << r.out;
+    }
+}
+
 // ---- bad scripts
 
 TEST_F(AutomationTest, BadCommandsStopWithTheLineNumber) {

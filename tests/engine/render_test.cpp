@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +60,9 @@ bool near(Color a, Color b, int tol) {
     auto d = [](int x, int y) { return x > y ? x - y : y - x; };
     return d(a.r, b.r) <= tol && d(a.g, b.g) <= tol && d(a.b, b.b) <= tol && d(a.a, b.a) <= tol;
 }
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity(),
+                kMax = std::numeric_limits<float>::max();
 
 constexpr Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255}, kNavy{0, 0, 100, 255};
@@ -137,6 +147,28 @@ std::vector<DrawCase> drawCases() {
          {}},
         {"zero alpha draws nothing", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, 4, 4, 0, none, 0, {0, 0, 0, 0}, {}},
         {"empty image draws nothing", 4, 4, kBlack, Image{}, 2, 2, 4, 4, 0, none, 1, {0, 0, 0, 0}, {}},
+        {"NaN alpha draws nothing", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, 4, 4, 0, none, kNaN, {0, 0, 0, 0}, {}},
+        {"NaN size draws nothing", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, kNaN, 4, 0, none, 1, {0, 0, 0, 0}, {}},
+        {"infinite size draws nothing", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, kInf, kInf, 30, none, 1,
+         {0, 0, 0, 0}, {}},
+        // Sizes and places far beyond the screen, yet finite: the pixel range
+        // is clipped before it becomes an int.
+        {"1e30 wide over the screen fills it", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, 1e30f, 1e30f, 0, none, 1,
+         {0, 0, 4, 4}, {{{0, 0, 4, 4}, kRed}}},
+        {"1e30 wide, turned 30 degrees, fills it", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, 1e30f, 1e30f, 30, none, 1,
+         {0, 0, 4, 4}, {{{0, 0, 4, 4}, kRed}}},
+        {"the largest float, turned, fills it", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, kMax, kMax, 45, none, 1,
+         {0, 0, 4, 4}, {{{0, 0, 4, 4}, kRed}}},
+        {"1e30 away draws nothing", 4, 4, kBlack, solid(2, 2, kRed), 1e30f, -1e30f, 4, 4, 0, none, 1, {0, 0, 0, 0},
+         {}},
+        {"1e30 away, turned, draws nothing", 4, 4, kBlack, solid(2, 2, kRed), -1e30f, 1e30f, 4, 4, 10, none, 1,
+         {0, 0, 0, 0}, {}},
+        {"1e30 away and 1e30 wide reaches back over the screen", 4, 4, kBlack, solid(2, 2, kRed), -1e30f, 2, 3e30f,
+         4, 0, none, 1, {0, 0, 4, 4}, {{{0, 0, 4, 4}, kRed}}},
+        {"a hair wide (1e-30) draws nothing", 4, 4, kBlack, solid(2, 2, kRed), 2, 2, 1e-30f, 1e-30f, 0, none, 1,
+         {0, 0, 0, 0}, {}},
+        {"a hair wide on a pixel centre, turned", 4, 4, kBlack, solid(2, 2, kRed), 1.5f, 1.5f, 1e-30f, 4, 30, none,
+         1, {0, 0, 4, 4}, {}},
     };
 }
 
@@ -262,6 +294,52 @@ TEST(RenderScene, LayersWorldThenUiThenBanner) {
     EXPECT_TRUE(near(at(fb, 160, 470), kBg, 0)) << "banner drawn while hidden";
 }
 
+// What a scene file or a script can hand the renderer: a size of 1e30 or NaN,
+// a place 1e30 away, a NaN turn. None is undefined behaviour (the sanitized
+// build aborts on it); the huge sprite covers the screen, the others draw nothing.
+TEST(RenderScene, SizesAndPlacesFarBeyondTheScreenDrawNothingHarmful) {
+    eng::EngineConfig cfg;
+    cfg.ads = false;
+    eng::Engine engine(cfg, eng::makeHeadlessBackend({320, 480}));
+    eng::World& w = engine.world();
+    auto sprite = [&](const char* name, Color c, eng::Vec2 pos, eng::Vec2 size, int order) {
+        eng::SceneObject o = w.create(name);
+        o.setLocalPosition(pos);
+        auto* sd = o.add<eng::SpriteDisplay>();
+        sd->setSprite(spriteOf(solid(2, 2, c)));
+        sd->size = size;
+        sd->order = order;
+        return o;
+    };
+    auto ui = [&](const char* name, Color c, eng::Vec2 offset, eng::Vec2 size) {
+        eng::SceneObject o = w.create(name);
+        auto* r = o.add<eng::UIRect>();
+        r->offset = offset;
+        r->size = size;
+        o.add<eng::UIImage>()->setSprite(spriteOf(solid(2, 2, c)));
+        return o;
+    };
+    sprite("1e30 wide", kBlue, {0, 0}, {1e30f, 1e30f}, 0);
+    sprite("1e30 wide, turned", kBlue, {0, 0}, {1e30f, 1e30f}, 1).setRotation(30);
+    sprite("NaN wide", kRed, {0, 0}, {kNaN, 100}, 2);
+    sprite("NaN high, turned", kRed, {0, 0}, {100, kNaN}, 2).setRotation(30);
+    sprite("1e30 away", kGreen, {1e30f, -1e30f}, {100, 100}, 2);
+    sprite("1e30 away, turned", kGreen, {-1e30f, 0}, {100, 100}, 2).setRotation(10);
+    sprite("NaN turn", kWhite, {0, 0}, {100, 100}, 2).setRotation(kNaN);
+    sprite("the largest float away and as wide", kWhite, {kMax, 0}, {kMax, kMax}, 2);
+    ui("UI NaN wide", kWhite, {0, 0}, {kNaN, 40});
+    ui("UI 1e30 away", kWhite, {1e30f, 0}, {40, 40});
+    ui("UI a hair wide", kWhite, {0, 0}, {1e-30f, 40});
+
+    eng::Framebuffer fb;
+    fb.resize(320, 480);
+    eng::renderScene(fb, false);
+    int other = 0;
+    for (int y = 0; y < fb.h; ++y)
+        for (int x = 0; x < fb.w; ++x) other += !near(at(fb, x, y), kBlue, 1);
+    EXPECT_EQ(other, 0) << "pixel 160,240 is " << str(at(fb, 160, 240));
+}
+
 TEST(DrawImage, IgnoresAnEmptyFramebuffer) {
     Framebuffer fb;
     eng::drawImage(fb, solid(2, 2, kRed), 0, 0, 10, 10, 30);
@@ -313,17 +391,59 @@ TEST(WritePng, FailsWithoutWritingAnything) {
         const char* name;
         std::string file;
         const Framebuffer* fb;
+        const char* why;
     } cases[] = {
-        {"no pixels", testing::TempDir() + "render_test_empty.png", &empty},
-        {"folder does not exist", testing::TempDir() + "no-such-folder/x/shot.png", &small},
+        {"no pixels", testing::TempDir() + "render_test_empty.png", &empty, "no picture"},
+        {"folder does not exist", testing::TempDir() + "no-such-folder/x/shot.png", &small, "No such file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(eng::writePng(c.file, *c.fb));
+        std::string why;
+        EXPECT_FALSE(eng::writePng(c.file, *c.fb, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
         std::FILE* f = std::fopen(c.file.c_str(), "rb");
         EXPECT_EQ(f, nullptr) << "a file was left behind";
         if (f) std::fclose(f);
     }
+}
+
+// A write that fails after the file is open (a full disk) is a failure too,
+// not an empty file reported written.
+TEST(WritePng, AFullDiskIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Framebuffer fb;
+    fb.resize(64, 64);
+    fb.fill(kNavy);
+    std::string why;
+    EXPECT_FALSE(eng::writePng("/dev/full", fb, &why));
+    EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is not removed";
+}
+
+// A regular file cut short (here by the process's file size limit) is
+// removed: what was written is no picture.
+TEST(WritePng, AShortWriteLeavesNoFileBehind) {
+    const std::string file = testing::TempDir() + "render_test_short_" + std::to_string(::getpid()) + ".png";
+    Framebuffer fb;
+    fb.resize(256, 256);
+    for (size_t i = 0; i < fb.rgba.size(); ++i) fb.rgba[i] = uint8_t(i * 2654435761u >> 13);  // hard to compress
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Beyond the limit a write fails with EFBIG (SIGXFSZ ignored, or it would kill).
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        const bool ok = eng::writePng(file, fb, &why);
+        ::_exit(ok ? 1 : why.find("too large") != std::string::npos ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported written; 2: another reason than EFBIG";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the cut-off file was left behind";
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +348,58 @@ TEST_F(ResourcesTest, PixelsAreDecodedWhenFirstAskedFor) {
     EXPECT_TRUE(eng::takeCapturedLog().empty());
 }
 
+// --validate reads everything a scene holds at once, and checks a picture by
+// path without holding it: each fault of a body that only the first draw or
+// play would find shows now, as the same warning.
+TEST_F(ResourcesTest, ReadAllDecodesHeldPicturesAndClipsNow) {
+    std::ifstream in(res_ + "/sub/inside.png", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeBytes(res_ + "/cut.png", whole.substr(0, 40));
+    writeBytes(res_ + "/dropped.png", whole.substr(0, 40));
+    fs::create_directories(res_ + "/se");
+    Bytes wave = wav(1, 8000, 16, pcm16({1, 2, 3, 4}));
+    writeBytes(res_ + "/se/gone.wav", std::string(wave.begin(), wave.end()));
+
+    ResourceStore r(res_);
+    Sprite good = r.loadSprite("sub/inside"), cut = r.loadSprite("cut"), dropped = r.loadSprite("dropped");
+    r.unloadSprite(dropped);  // nobody holds it: not read
+    eng::SoundClip gone = r.loadClip("se/gone");
+    ASSERT_TRUE(gone);
+    fs::remove(res_ + "/se/gone.wav");  // its samples are not there any more when first asked for
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+
+    r.readAll();
+    EXPECT_TRUE(r.isDecoded("sub/inside"));
+    EXPECT_TRUE(r.isDecoded("cut"));
+    EXPECT_FALSE(r.isDecoded("dropped"));
+    std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
+    EXPECT_TRUE(contains(log[0], "sprite 'cut' is not a readable PNG picture")) << log[0];
+    EXPECT_TRUE(contains(log[1], "clip 'se/gone' is missing or unreadable")) << log[1];
+    r.readAll();
+    EXPECT_TRUE(eng::takeCapturedLog().empty()) << "each is read once";
+
+    struct Case {
+        const char* path;
+        const char* why;  // "" when it draws
+    };
+    const Case cases[] = {
+        {"sub/inside", ""},
+        {"cut", "not a readable PNG picture"},
+        {"junk", "not a PNG picture"},
+        {"nosuch", "missing or unreadable"},
+        {"../outside", "refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string why = r.checkSprite(c.path);
+        EXPECT_TRUE(*c.why ? contains(why, c.why) : why.empty()) << why;
+    }
+    EXPECT_EQ(r.refsOf("cut"), 1) << "checking holds nothing more";
+    EXPECT_EQ(r.spritesHeld(), 3u);
+    EXPECT_TRUE(eng::takeCapturedLog().empty()) << "checking warns of nothing; the caller says it";
+}
+
 // ---- sounds
 
 TEST(WavDecodeTest, LengthAndSamples) {
@@ -421,6 +474,59 @@ TEST(WavDecodeTest, LengthAndSamples) {
         EXPECT_EQ(h.channels, d.channels);
     }
     fs::remove(file);
+}
+
+// A file that still plays, but not all of it or nothing, warns at load; a
+// channel count no backend plays is refused there, like any clip that cannot play.
+TEST_F(ResourcesTest, ClipsCutShortOrEmptyWarnAtLoadAndWideOnesAreRefused) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool loads;
+        const char* warning;  // "" for none
+        double seconds;
+    };
+    auto declared = [](int channels, const Bytes& held, uint32_t claims) {
+        Bytes c;
+        putChunk(c, "fmt ", fmtBody(1, channels, 8000, 16), 16);
+        putChunk(c, "data", held, claims);
+        return riff(c);
+    };
+    const Bytes tenth = pcm16(std::vector<int16_t>(800, 7));
+    const std::vector<Case> cases = {
+        {"sound", wav(1, 8000, 16, tenth), true, "", 0.1},
+        {"stereo", wav(2, 8000, 16, tenth), true, "", 0.05},
+        {"cut inside its samples", declared(1, tenth, 16000), true, "cut short: its data chunk claims 16000 bytes, the file holds 1600", 0.1},
+        {"header alone, claiming samples", declared(1, Bytes(), 16000), true, "the file holds 0", 0},
+        {"header alone, an empty data chunk", wav(1, 8000, 16, Bytes()), true, "without a single sample", 0},
+        {"three channels", wav(3, 8000, 16, Bytes(6 * 100, 0)), false, "3 channels; only mono and stereo play", 0},
+        {"65535 channels", wav(65535, 100, 8, Bytes(65535, 0)), false, "65535 channels", 0},
+    };
+    fs::create_directories(res_ + "/se");
+    ResourceStore r(res_);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = "se/case" + std::to_string(n++);
+        writeBytes(res_ + "/" + path + ".wav", std::string(c.file.begin(), c.file.end()));
+        eng::SoundClip clip = r.loadClip(path);
+        std::vector<std::string> log = eng::takeCapturedLog();
+        EXPECT_EQ(bool(clip), c.loads);
+        if (*c.warning) {
+            ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+            EXPECT_TRUE(contains(log[0], "clip '" + path + "' is")) << log[0];
+            EXPECT_TRUE(contains(log[0], c.warning)) << log[0];
+            if (c.loads) {
+                EXPECT_TRUE(contains(log[0], "it plays what there is")) << log[0];
+            }
+        } else {
+            EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
+        }
+        if (!clip) continue;
+        EXPECT_NEAR(clip.seconds(), c.seconds, 1e-9);
+        EXPECT_EQ(clip.data()->samples().size(), size_t(std::lround(c.seconds * 8000)) * size_t(clip.data()->channels));
+        EXPECT_TRUE(eng::takeCapturedLog().empty()) << "warned once, at load";
+    }
 }
 
 // A clip's samples are read when first asked for; a file gone by then warns

@@ -422,6 +422,47 @@ TEST_F(SceneFileTest, IntegersBeyond32BitsAreRefusedEverywhere) {
     }
 }
 
+// JSON holds numbers no float can (1e39): every float a scene sets refuses
+// them, naming the field, instead of turning them into infinity. Huge but
+// float-sized numbers load; --validate is the one to say they are absurd.
+TEST_F(SceneFileTest, NumbersBeyondAFloatAreRefusedEverywhere) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"position", withObjects(R"({ "id": "x", "name": "X", "position": [0, 1e39] })"), "position"},
+        {"negative position", withObjects(R"({ "id": "x", "name": "X", "position": [-1e39, 0] })"), "position"},
+        {"rotation", withObjects(R"({ "id": "x", "name": "X", "rotation": 1e39 })"), "rotation"},
+        {"sprite size", withComponent(R"({ "type": "SpriteDisplay", "size": [1e39, 1] })"), "SpriteDisplay.size"},
+        {"sprite alpha", withComponent(R"({ "type": "SpriteDisplay", "alpha": -1e39 })"), "SpriteDisplay.alpha"},
+        {"UI anchor", withComponent(R"({ "type": "UIRect", "anchor": [0, 1e300] })"), "UIRect.anchor"},
+        {"UI offset", withComponent(R"({ "type": "UIRect", "offset": [1e39, 0] })"), "UIRect.offset"},
+        {"UI size", withComponent(R"({ "type": "UIRect", "size": [10, 1e39] })"), "UIRect.size"},
+        {"collider size", withComponent(R"({ "type": "BoxCollider", "size": [1e39, 1e39] })"), "BoxCollider.size"},
+        {"collider offset", withComponent(R"({ "type": "BoxCollider", "offset": [0, -1e39] })"),
+         "BoxCollider.offset"},
+        {"volume", withComponent(R"({ "type": "AudioChannel", "volume": 1e39 })"), "AudioChannel.volume"},
+        {"script float", withFields(R"({ "speed": 1e39 })"), "StFields.speed"},
+        {"script float list", withFields(R"({ "weights": [1, 1e39] })"), "StFields.weights[1]"},
+        {"click argument", withBinding(R"({ "target": "t", "script": "StTarget", "call": "TakeFloat", "arg": 1e39 })"),
+         "UIButton.onClick[0].arg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(load("huge", c.text, error));
+        EXPECT_TRUE(contains(error, std::string("field '") + c.field + "'")) << error;
+        EXPECT_TRUE(contains(error, "float's range")) << error;
+        EXPECT_TRUE(eng::world().all().empty());
+    }
+    std::string error;
+    EXPECT_TRUE(load("largest", withObjects(R"({ "id": "x", "name": "X", "position": [3.4e38, -1e30],
+        "components": [ { "type": "BoxCollider", "size": [-3.4e38, 1e30] } ] })"), error))
+        << error;
+}
+
 // ---- good loads
 
 const char* kEveryKind = R"({ "objects": [

@@ -67,6 +67,33 @@ json& objectNamed(std::vector<json>& objects, const std::string& name) {
     return none;
 }
 
+// The object a scene file calls `id` (its name when it has no id of its own).
+json& objectWithId(std::vector<json>& objects, const std::string& id) {
+    for (json& o : objects)
+        if (o.value("id", o["name"].get<std::string>()) == id) return o;
+    static json none;
+    ADD_FAILURE() << "no object with the id " << id;
+    return none;
+}
+
+json& componentOf(json& object, const std::string& type) {
+    for (json& c : object["components"])
+        if (c["type"] == type) return c;
+    static json none;
+    ADD_FAILURE() << object["name"] << " has no " << type;
+    return none;
+}
+
+// Whether one line of the report holds every one of `parts`.
+bool reported(const std::string& report, const std::vector<std::string>& parts) {
+    for (const std::string& l : lines(report)) {
+        bool all = true;
+        for (const std::string& p : parts) all = all && l.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(Validate, ShippedAssetsAreClean) {
@@ -126,6 +153,56 @@ TEST(Validate, ReportsEachKindOfFaultOnABrokenCopy) {
              objectNamed(o, "place5")["components"][0]["fields"]["centerMovePlaceNo"] = "MoveBtn";
          },
          {"place5: move target 'MoveBtn' has no script"}},
+        {"the game scene has no places list",
+         [](std::vector<json>& o) { objectNamed(o, "GamesceneController")["components"][0]["fields"].erase("places"); },
+         {"GamesceneController: places is missing or empty"}},
+        {"the inventory has no items list",
+         [](std::vector<json>& o) { objectNamed(o, "ItemBoxes")["components"][0]["fields"].erase("items"); },
+         {"ItemController: items is missing or empty"}},
+        {"the inventory has no item boxes",
+         [](std::vector<json>& o) {
+             objectNamed(o, "ItemBoxes")["components"][0]["fields"]["itemboxes"] = json::array();
+         },
+         {"ItemController: itemboxes is missing or empty"}},
+        {"an item box listed twice",
+         [](std::vector<json>& o) {
+             objectNamed(o, "ItemBoxes")["components"][0]["fields"]["itemboxes"][3] = "ItemBox1";
+         },
+         {"ItemController: itemboxes[3] is 'ItemBox1' again (as itemboxes[1])", "list each box once"}},
+        {"a tap area 1e30 wide",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "p0_door"), "BoxCollider")["size"] = {1e30, 1e30}; },
+         {"object 'p0_door': BoxCollider.size [1e+30, 1e+30] is far beyond the screen", "give it the size"}},
+        {"a tap area's offset 1e30 away",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "p0_door"), "BoxCollider")["offset"] = {0, -1e30}; },
+         {"object 'p0_door': BoxCollider.offset [0, -1e+30] is far beyond the screen"}},
+        {"an overlay 1e30 high",
+         [](std::vector<json>& o) {
+             componentOf(objectNamed(o, "p1_overlay0"), "SpriteDisplay")["size"] = {110, 1e30};
+         },
+         {"object 'p1_overlay0': SpriteDisplay.size [110, 1e+30] is far beyond the screen"}},
+        {"a sprite of negative size",
+         [](std::vector<json>& o) {
+             componentOf(objectNamed(o, "p1_overlay0"), "SpriteDisplay")["size"] = {-110, 108};
+         },
+         {"object 'p1_overlay0': SpriteDisplay.size [-110, 108] is negative"}},
+        {"an item box 1e30 away on the screen",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "ItemBox0"), "UIRect")["offset"] = {1e30, 0}; },
+         {"object 'ItemBox0': UIRect.offset [1e+30, 0] is far beyond the screen"}},
+        {"an item box anchored a million screens away",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "ItemBox0"), "UIRect")["anchor"] = {0.5, 1e6}; },
+         {"object 'ItemBox0': UIRect.anchor [0.5, 1e+06] is far beyond the screen (over 100 screens)"}},
+        {"an object 1e30 away",
+         [](std::vector<json>& o) { objectNamed(o, "p0_door")["position"] = {1e30, 0}; },
+         {"object 'p0_door': position [1e+30, 0] is far beyond the screen"}},
+        {"positions each in reach that add up beyond it",
+         [](std::vector<json>& o) {
+             objectWithId(o, "place0.objects")["position"] = {90000, 0};
+             objectNamed(o, "p0_door")["position"] = {90000, 120};
+         },
+         {"object 'p0_door': world position [180000, 120] (its parents' positions added up) is far beyond"}},
+        {"a size no float holds stops the load, named",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "p0_door"), "BoxCollider")["size"] = {1e39, 1}; },
+         {"gameScene.json: object 'p0_door': field 'BoxCollider.size'", "float's range"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,13 +213,88 @@ TEST(Validate, ReportsEachKindOfFaultOnABrokenCopy) {
         int status = -1;
         std::string out = fixture::runValidate(dir, status);
         EXPECT_EQ(status, 1);
-        bool found = false;
-        for (const std::string& l : lines(out)) {
-            bool all = true;
-            for (const std::string& e : c.expected) all = all && l.find(e) != std::string::npos;
-            found = found || all;
-        }
-        EXPECT_TRUE(found) << out;
+        EXPECT_TRUE(reported(out, c.expected)) << out;
+    }
+}
+
+// A copy of the shipped assets with resources of its own, to break.
+std::string brokenResourcesCopy() {
+    std::string dir = fixture::tempDir();
+    fs::copy(fs::path(ASSETS_DIR) / "Scenes", dir + "/Scenes", fs::copy_options::recursive);
+    fs::copy(fs::path(ASSETS_DIR) / "Resources", dir + "/Resources", fs::copy_options::recursive);
+    return dir;
+}
+
+void writeBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+void putLe(std::string& b, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = char(v >> (8 * i));
+}
+
+// A picture or clip whose header reads but whose body does not fails only
+// when first drawn or played: --validate reads each in full and names it,
+// without crashing on it.
+TEST(Validate, ReportsEachBrokenPictureAndClipOnABrokenCopy) {
+    struct Case {
+        const char* what;
+        const char* file;                         // under Resources
+        std::function<void(std::string&)> breakIt;  // the file's bytes
+        std::vector<std::string> expected;        // substrings of one report line
+    };
+    auto dataAt = [](const std::string& wav) { return wav.find("data"); };  // the data chunk's header
+    const std::vector<Case> cases = {
+        {"a place's background cut in half", "roomBG/place0/place0.png",
+         [](std::string& b) { b.resize(b.size() / 2); },
+         {"gameScene: place0: sprite roomBG/place0/place0 is not a readable PNG picture", "draw it"}},
+        {"an overlay without its last chunks", "roomBG/place1/place1diff0.png",
+         [](std::string& b) { b.resize(b.size() - 20); },
+         {"place1: sprite roomBG/place1/place1diff0 is not a readable PNG picture"}},
+        {"a place's background that is no PNG at all", "roomBG/place0/place0.png",
+         [](std::string& b) { b = "not a picture"; },
+         {"place0: sprite roomBG/place0/place0 is not a PNG picture"}},
+        {"an item picture the scene names, cut in half", "items/item3.png",
+         [](std::string& b) { b.resize(b.size() / 2); },
+         {"gameScene: resources: sprite 'items/item3' is not a readable PNG picture", "the scene file names it"}},
+        {"the title picture with its pixels zeroed", "title/title.png",
+         [](std::string& b) {
+             const size_t idat = b.find("IDAT");
+             for (size_t i = idat + 4; i < b.size() - 12; ++i) b[i] = 0;
+         },
+         {"title: resources: sprite 'title/title' is not a readable PNG picture"}},
+        {"a sound cut in half", "se/switch1.wav", [](std::string& b) { b.resize(b.size() / 2); },
+         {"resources: clip 'se/switch1' is cut short: its data chunk claims", "the scene file names it"}},
+        {"a sound that is its header alone", "se/switch1.wav",
+         [&](std::string& b) { b.resize(dataAt(b) + 8); },
+         {"resources: clip 'se/switch1' is cut short", "the file holds 0"}},
+        {"a sound whose data chunk is empty", "se/switch1.wav",
+         [&](std::string& b) {
+             b.resize(dataAt(b) + 8);
+             putLe(b, dataAt(b) + 4, 0, 4);
+         },
+         {"resources: clip 'se/switch1' is without a single sample"}},
+        {"a sound claiming more samples than it holds", "se/decision5.wav",
+         [&](std::string& b) { putLe(b, dataAt(b) + 4, 0x7ffffff0u, 4); },
+         {"resources: clip 'se/decision5' is cut short: its data chunk claims 2147483632 bytes"}},
+        {"a sound cut inside its header", "se/switch1.wav", [](std::string& b) { b.resize(30); },
+         {"resources: clip 'se/switch1' is not an 8 or 16 bit PCM WAV file"}},
+        {"the music with six channels", "bgm/room1.wav",
+         [](std::string& b) { putLe(b, b.find("fmt ") + 10, 6, 2); },
+         {"resources: clip 'bgm/room1' is a WAV file of 6 channels; only mono and stereo play"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = brokenResourcesCopy();
+        const std::string file = dir + "/Resources/" + c.file;
+        std::string bytes = readFile(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        c.breakIt(bytes);
+        writeBytes(file, bytes);
+        int status = -1;
+        std::string out = fixture::runValidate(dir, status);
+        EXPECT_EQ(status, 1) << "1: problems found; anything else is a crash\n" << out;
+        EXPECT_TRUE(reported(out, c.expected)) << out;
+        fs::remove_all(dir);
     }
 }
 

@@ -95,6 +95,9 @@ void GamesceneController::onUpdate() {
 }
 
 void GamesceneController::validate(std::vector<std::string>& problems) const {
+    if (places.empty())
+        problems.push_back("GamesceneController: places is missing or empty, so the game has no place to start in: "
+                           "list the place objects, place0 first (the content tool writes them)");
     for (size_t i = 0; i < places.size(); ++i) {
         const Place* p = places[i].get<Place>();
         if (!p)

@@ -252,11 +252,23 @@ void ItemController::dialogClose() {
 
 void ItemController::validate(std::vector<std::string>& problems) const {
     const std::string me = "ItemController: ";
+    if (itemboxes.empty())
+        problems.push_back(me + "itemboxes is missing or empty, so nothing can be picked up: list the ItemBox objects");
+    if (items.empty())
+        problems.push_back(me + "items is missing or empty, so no item has a picture: list one per item number");
     for (int i = 0; i < boxCount(); ++i) {
         const std::string at = "itemboxes[" + num(i) + "]";
         const ItemBoxController* b = box(i);
         if (!b) {
             problems.push_back(me + at + " is not an item box");
+            continue;
+        }
+        // One box twice would show one item in two places and save it under two keys.
+        int first = 0;
+        while (box(first) != b) ++first;
+        if (first != i) {
+            problems.push_back(me + at + " is '" + b->owner().name() + "' again (as itemboxes[" + num(first) +
+                               "]): list each box once");
             continue;
         }
         if (!b->owner().get<eng::UIButton>()) problems.push_back(me + at + " has no UI button");

@@ -70,6 +70,9 @@ int main() {
     cfg.adSettings = {ESCAPE_AD_UNIT, ESCAPE_AD_KEYWORD};
     game = std::make_unique<eng::Engine>(cfg, std::move(backend));
     mirror();  // a bad stored save was just kept aside: say so to localStorage at once
+    // Every commit (each frame's end, the page hiding) reaches localStorage at
+    // once: a frame whose save stayed in memory would be lost with the tab.
+    game->setAfterCommit(mirror);
 
     std::string error;
     std::string first = game->firstScene(error);
@@ -78,7 +81,7 @@ int main() {
         return 1;
     }
     commands = std::make_unique<app::AutomationSession>(*game);
-    eng::web::startLoop(*game, mirror);
+    eng::web::startLoop(*game);
     escape_js_offer_commands();
     return 0;
 }

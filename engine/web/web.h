@@ -26,7 +26,8 @@ void wake();
 // holds its text under `key`, and a value the store found unusable (moved to
 // "<file>.corrupt") under "<key>.corrupt". restoreSave writes the stored text
 // to `file` before the preference store reads it; mirrorSave copies what the
-// store did since (saved, wiped, kept aside) back into localStorage.
+// store did since (saved, wiped, kept aside) back into localStorage, and tries
+// again at its next call when localStorage refused.
 void restoreSave(const std::string& file, const std::string& key);
 void mirrorSave(const std::string& file, const std::string& key);
 

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,7 +43,7 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
 class AutomationSession {
 public:
     explicit AutomationSession(eng::Engine& e) : engine_(e) {}
-    std::string run(const std::string& lines);
+    std::string run(std::string_view lines);  // read where they lie: a long text is not copied
 
 private:
     eng::Engine& engine_;

@@ -64,7 +64,9 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
 }
 
 Engine::~Engine() {
-    prefs_.commit();  // whatever was asked for since the last frame (start-up, the last command)
+    // Whatever was asked for since the last frame (start-up, the last command).
+    // No after-commit hook here: what it reaches may be gone by now.
+    prefs_.commit();
     Engine* running = gEngine;
     gEngine = this;  // components being destroyed may still reach their engine
     setWorld(&world_);
@@ -300,7 +302,12 @@ void Engine::runFrame(double dt, const std::vector<PointerEvent>& events) {
     applyPendingScene();
     world_.flushDestroyed();
     // Everything this frame wrote is one step: it reaches the disk whole.
+    commitSaves();
+}
+
+void Engine::commitSaves() {
     prefs_.commit();
+    if (afterCommit_) afterCommit_();
     // Progress starting (or ceasing) to be lost is shown by the scripts: they
     // need a frame to see it, even when nothing else is due.
     if (prefs_.losingProgress() != losingProgress_) {
@@ -385,7 +392,7 @@ int Engine::runLoop() {
         first = false;
         if (quit_) break;
     }
-    prefs_.commit();  // the window closing is no reason to lose a step
+    commitSaves();  // the window closing is no reason to lose a step
     if (failed()) {
         std::fprintf(stderr, "escape: %s\n", fatal_.c_str());
         return 2;

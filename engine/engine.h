@@ -13,7 +13,8 @@
 //   4. a pending scene load: objects not kept are destroyed (their routines
 //      end without acting), the new scene is built and its onCreate hooks run;
 //   5. the saves asked for in steps 1 to 4 are committed, once (so the file
-//      holds the state before or after a whole player action, never half);
+//      holds the state before or after a whole player action, never half),
+//      and the after-commit hook runs;
 //   6. render, when anything visible changed.
 #pragma once
 
@@ -76,6 +77,13 @@ public:
 
     // Runs one frame with the given frame duration and pointer events.
     void runFrame(double dt, const std::vector<PointerEvent>& events);
+    // Commits the saves asked for so far, then runs the after-commit hook. Every
+    // frame ends with it; a backend calls it too when the program may be killed
+    // without warning (a phone's browser hiding the page).
+    void commitSaves();
+    // Runs after every commitSaves, whether it wrote or not (the web build carries
+    // the save file into localStorage there, so no frame's save stays behind).
+    void setAfterCommit(std::function<void()> f) { afterCommit_ = std::move(f); }
     // Extra UI click to deliver in the next frame's input step.
     void queueClick(SceneObject button) { queuedClicks_.push_back(button); }
     // A key to deliver in the next frame's input step, after the clicks.
@@ -152,6 +160,7 @@ private:
     bool pressInside_ = false;  // the pointer is still over pressedButton_
     bool quit_ = false;
     std::vector<std::function<void()>> afterFirstFrame_;
+    std::function<void()> afterCommit_;
     // What the renderer draws from, besides the objects themselves.
     struct DrawnInputs {
         uint64_t worldChanges = ~0ull;

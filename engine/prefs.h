@@ -75,7 +75,10 @@ public:
     bool saving() const { return !path_.empty() && !refused_; }
     // Progress is being lost: the store keeps to memory, or its last commit
     // failed. A store without a path (tests, tools) is not losing anything.
-    bool losingProgress() const { return !path_.empty() && (refused_ || commitFailed_); }
+    bool losingProgress() const { return !path_.empty() && (refused_ || commitFailed_ || copyFailing_); }
+    // Where the file is only a working copy (the browser build keeps the save
+    // in the page's storage), that copy failing loses progress too.
+    void setCopyFailing(bool failing) { copyFailing_ = failing; }
     using Value = std::variant<int, std::string>;
     const std::map<std::string, Value>& values() const { return values_; }
 
@@ -100,6 +103,7 @@ private:
     bool refused_ = false;
     bool saveAsked_ = false;
     bool commitFailed_ = false;
+    bool copyFailing_ = false;
     std::map<std::string, Value> values_;
     std::map<std::string, Value> onDisk_;  // what the file holds, as far as this store knows
     mutable std::set<std::string> warnedKinds_;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/build_defaults.h"
@@ -31,16 +32,19 @@ void mirror() { eng::web::mirrorSave(kSaveFile, kSaveKey); }
 
 // The text goes over on the heap with its length, so a long one cannot
 // overflow the stack and a NUL inside reaches the parser (a bad command there).
+// TextEncoder turns a lone surrogate into U+FFFD, as the page's other text
+// APIs do (Emscripten's own encoder would fold it into the next character).
 EM_JS(void, escape_js_offer_commands, (), {
     window.escapeCommand = function(text) {
         text = String(text);
         if (text.length > 16 * 1024 * 1024) throw new RangeError('escapeCommand: text longer than 16M characters');
-        var bytes = lengthBytesUTF8(text);
-        var p = _malloc(bytes + 1);
+        var bytes = new TextEncoder().encode(text);
+        var p = _malloc(bytes.length + 1);
         if (!p) throw new RangeError('escapeCommand: no memory for the text');
         try {
-            stringToUTF8(text, p, bytes + 1);
-            return UTF8ToString(_escape_command(p, bytes));
+            HEAPU8.set(bytes, p);
+            HEAPU8[p + bytes.length] = 0;
+            return UTF8ToString(_escape_command(p, bytes.length));
         } finally {
             _free(p);
         }
@@ -52,7 +56,7 @@ EM_JS(void, escape_js_offer_commands, (), {
 // one included; there it ends the run, here the game plays on).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text, int bytes) {
     if (!commands || !text || bytes < 0) return "";
-    reply = commands->run(std::string(text, static_cast<size_t>(bytes)));
+    reply = commands->run(std::string_view(text, static_cast<size_t>(bytes)));
     // The reply is a C string to the page: a NUL in it (echoed from a bad
     // command) would cut it short, so it is shown as the replacement character.
     for (size_t at = reply.find('\0'); at != std::string::npos; at = reply.find('\0', at))
@@ -70,6 +74,9 @@ int main() {
     cfg.adSettings = {ESCAPE_AD_UNIT, ESCAPE_AD_KEYWORD};
     game = std::make_unique<eng::Engine>(cfg, std::move(backend));
     mirror();  // a bad stored save was just kept aside: say so to localStorage at once
+    // Every commit (each frame's end, the page hiding) reaches localStorage at
+    // once: a frame whose save stayed in memory would be lost with the tab.
+    game->setAfterCommit(mirror);
 
     std::string error;
     std::string first = game->firstScene(error);
@@ -78,7 +85,7 @@ int main() {
         return 1;
     }
     commands = std::make_unique<app::AutomationSession>(*game);
-    eng::web::startLoop(*game, mirror);
+    eng::web::startLoop(*game);
     escape_js_offer_commands();
     return 0;
 }

@@ -183,6 +183,16 @@ EM_JS(void, escape_js_audio_volume, (int voice, float volume), { Module.escapeAu
 EM_JS(void, escape_js_audio_unlock, (), { Module.escapeAudio.unlock(); });
 EM_JS(void, escape_js_audio_hidden, (int hidden), { Module.escapeAudio.setHidden(!!hidden); });
 
+// html5.h has no pagehide (the page left, or put in the back-forward cache), so
+// the page side listens for it and calls escape_page_hide.
+EM_JS(void, escape_js_watch_page_hide, (int on), {
+    if (Module.escapePageHide) window.removeEventListener('pagehide', Module.escapePageHide);
+    Module.escapePageHide = on ? function() { _escape_page_hide(); } : null;
+    if (on) window.addEventListener('pagehide', Module.escapePageHide);
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void escape_page_hide() { eng::web::detail::pageHiding(); }
+
 namespace eng {
 namespace {
 
@@ -288,6 +298,7 @@ public:
         emscripten_set_touchcancel_callback(c, this, false, &WebBackend::onTouch);
         emscripten_set_resize_callback(win, this, false, &WebBackend::onResize);
         emscripten_set_visibilitychange_callback(this, false, &WebBackend::onVisibility);
+        escape_js_watch_page_hide(1);
     }
     ~WebBackend() override {
         const char* c = canvas_.c_str();
@@ -301,6 +312,7 @@ public:
         emscripten_set_touchcancel_callback(c, nullptr, false, nullptr);
         emscripten_set_resize_callback(win, nullptr, false, nullptr);
         emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+        escape_js_watch_page_hide(0);
     }
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
@@ -418,8 +430,11 @@ private:
         return false;
     }
 
+    // A phone kills a hidden tab without warning: hiding is the last sure
+    // moment to keep the progress.
     static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
         auto* b = static_cast<WebBackend*>(self);
+        if (e->hidden) web::detail::pageHiding();
         escape_js_audio_hidden(e->hidden ? 1 : 0);
         if (!e->hidden) {
             b->fit();

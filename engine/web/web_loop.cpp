@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -28,7 +27,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 struct Loop {
     Engine* engine = nullptr;
-    std::function<void()> afterFrame;
     bool framePending = false;
     long timer = 0;  // 0: none
     double timerAt = 0;  // when it fires, on the backend's clock
@@ -53,7 +51,6 @@ EM_BOOL onAnimationFrame(double, void*) {
         e.backend().present(e.framebuffer());
     }
     loop.first = false;
-    if (loop.afterFrame) loop.afterFrame();
     schedule();
     return false;  // one frame per request: the next is asked for only when needed
 }
@@ -106,19 +103,20 @@ namespace detail {
 void eventArrived() {
     if (loop.engine) requestFrame();
 }
+
+void pageHiding() {
+    if (loop.engine) loop.engine->commitSaves();
+}
 }  // namespace detail
 
-void startLoop(Engine& e, std::function<void()> afterFrame) {
+void startLoop(Engine& e) {
     loop.engine = &e;
-    loop.afterFrame = std::move(afterFrame);
     loop.last = e.backend().now();
     schedule();
 }
 
 void wake() {
-    if (!loop.engine) return;
-    if (loop.afterFrame) loop.afterFrame();
-    schedule();
+    if (loop.engine) schedule();
 }
 
 void showFatal(const std::string& message) { escape_js_show_fatal(message.c_str()); }

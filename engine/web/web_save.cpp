@@ -6,50 +6,63 @@
 #include <emscripten/emscripten.h>
 
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/web/web.h"
 
 // localStorage may be missing or refuse (a private window, a full quota):
-// then the game plays on without keeping its progress.
+// then the game plays on, and the save goes in once it is taken again.
+// TextEncoder makes a lone surrogate U+FFFD, as everywhere else on the page.
 EM_JS(void, escape_js_restore_save, (const char* file, const char* key), {
     var path = UTF8ToString(file), k = UTF8ToString(key);
     var value = null;
     try { value = window.localStorage.getItem(k); } catch (e) {}
     var dir = path.substring(0, path.lastIndexOf('/'));
     if (dir) FS.mkdirTree(dir);
-    if (value !== null) FS.writeFile(path, value);
-    Module.escapeSave = {node: undefined, text: value};  // the first mirror looks at the file
+    if (value !== null) FS.writeFile(path, new TextEncoder().encode(value));
+    // text: what the key holds, or is to hold while `behind` (localStorage
+    // refused it); no node yet, so the first mirror reads the file.
+    Module.escapeSave = {node: undefined, stamp: 0, text: value, behind: false};
 });
 
-// 0: in step; 1: localStorage refused a write.
+// Bits: 1, localStorage refused the save (it is tried again at the next call);
+// 2, it refused the unusable save kept aside, which is dropped.
 EM_JS(int, escape_js_mirror_save, (const char* file, const char* key), {
     var path = UTF8ToString(file), k = UTF8ToString(key);
-    var st = Module.escapeSave || (Module.escapeSave = {node: undefined, text: null});
-    var failed = 0;
+    var st = Module.escapeSave || (Module.escapeSave = {node: undefined, stamp: 0, text: null, behind: false});
     function put(name, text) {
         try {
             if (text === null) window.localStorage.removeItem(name); else window.localStorage.setItem(name, text);
+            return true;
         } catch (e) {
-            failed = 1;
+            return false;
         }
     }
+    var result = 0;
     var aside = path + '.corrupt';
     if (FS.analyzePath(aside).exists) {
-        put(k + '.corrupt', FS.readFile(aside, {encoding: 'utf8'}));
+        var bad = FS.readFile(aside, {encoding: 'utf8'});
         FS.unlink(aside);
+        // The same text is still under the key: when the quota has no room for
+        // a second copy, removing that one first makes it.
+        if (!put(k + '.corrupt', bad) && !(put(k, null) && put(k + '.corrupt', bad))) result |= 2;
     }
     // Every save writes a new file and renames it over the old one, so a new
-    // node means new contents; the text is compared only then.
+    // node means new contents; the text is read only then.
     var found = FS.analyzePath(path);
     var node = found.exists ? found.object : null;
-    if (node === st.node && (node === null || node.timestamp === st.stamp)) return failed;
-    var text = node ? FS.readFile(path, {encoding: 'utf8'}) : null;
-    st.node = node;
-    st.stamp = node ? node.timestamp : 0;
-    if (text !== st.text) {
-        st.text = text;
-        put(k, text);
+    if (node !== st.node || (node !== null && node.timestamp !== st.stamp)) {
+        var text = node ? FS.readFile(path, {encoding: 'utf8'}) : null;
+        st.node = node;
+        st.stamp = node ? node.timestamp : 0;
+        if (text !== st.text) {
+            st.text = text;
+            st.behind = true;
+        }
     }
-    return failed;
+    if (st.behind) {
+        if (put(k, st.text)) st.behind = false; else result |= 1;
+    }
+    return result;
 });
 
 namespace eng::web {
@@ -57,11 +70,19 @@ namespace eng::web {
 void restoreSave(const std::string& file, const std::string& key) { escape_js_restore_save(file.c_str(), key.c_str()); }
 
 void mirrorSave(const std::string& file, const std::string& key) {
-    static bool warned = false;
-    if (escape_js_mirror_save(file.c_str(), key.c_str()) != 0 && !warned) {
-        warned = true;
-        logWarning("prefs: the browser refused to keep the save in localStorage; progress lasts until the page closes");
-    }
+    static bool refused = false;  // said once for as long as it lasts
+    const int result = escape_js_mirror_save(file.c_str(), key.c_str());
+    if (result & 2)
+        logWarning("prefs: the browser refused to keep the unusable save aside as localStorage[\"" + key +
+                   ".corrupt\"]; it is dropped");
+    const bool now = (result & 1) != 0;
+    if (now && !refused)
+        logWarning("prefs: the browser refused to keep the save in localStorage; until it takes it again, progress lasts "
+                   "only until the page closes");
+    else if (!now && refused)
+        logLine("prefs: the browser keeps the save in localStorage again");
+    refused = now;
+    prefs().setCopyFailing(now);
 }
 
 }  // namespace eng::web

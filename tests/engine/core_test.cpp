@@ -857,3 +857,49 @@ TEST(RedrawTest, WindowedLoopPresentsABannerThatLoadsLater) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+// Every frame ends with the commit and then the after-commit hook, which finds
+// the frame's saves already in the file (the web build copies it from there).
+// It runs for a frame that saved nothing too, and for a commit outside a frame.
+TEST(CommitTest, AfterCommitHookSeesEachFramesSaveInTheFile) {
+    eng::setLogQuiet(true);
+    std::string dir = (fs::temp_directory_path() / "commit_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    fs::create_directories(dir + "/Scenes");
+    writeText(dir + "/Scenes/s.json", R"({"objects": [{"id": "a", "name": "a"}]})");
+    eng::EngineConfig cfg;
+    cfg.assets = dir;
+    cfg.prefsFile = dir + "/save.json";
+    cfg.ads = false;
+    eng::Engine e(cfg, eng::makeHeadlessBackend({540, 960}));
+    std::string error;
+    ASSERT_TRUE(e.loadSceneNow("s", error)) << error;
+    std::vector<int> seen;  // "step" as the file held it at each hook, -1: no file
+    e.setAfterCommit([&] { seen.push_back(eng::PreferenceStore(cfg.prefsFile).getInt("step", -1)); });
+
+    const struct {
+        const char* what;
+        std::vector<int> saves;  // values of "step" saved, in order, before the commit
+        bool inFrame;
+        std::vector<int> want;
+    } cases[] = {
+        {"a frame that saves", {1}, true, {1}},
+        {"a frame that saves nothing", {}, true, {1}},
+        {"a commit outside a frame", {2}, false, {2}},
+        {"two saves asked before one frame", {99, 3}, true, {3}},
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        for (int step : c.saves) {
+            e.prefs().setInt("step", step);
+            e.prefs().save();
+        }
+        if (c.inFrame)
+            e.runFrame(kFrame, {});
+        else
+            e.commitSaves();
+        EXPECT_EQ(seen, c.want) << c.what;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}

@@ -1,11 +1,15 @@
 // The web build in a real browser: headless Chromium with a phone's viewport
-// and touch, driven through real taps and the page's escapeCommand.
+// and touch, driven through real taps and the page's escapeCommand. Besides
+// playing, it feeds the page hostile commands (compared with what the native
+// --script mode prints for the same bytes) and hostile localStorage: bad and
+// oversized stored saves, a quota that refuses writes, a reload mid-routine.
 //
 //   node tests/web/browser_test.cjs SITE_DIR [NATIVE_ESCAPE ASSETS_DIR]
 //
 // Needs playwright-core on NODE_PATH and Chromium on PATH (or $CHROMIUM).
 // With the native executable given, the frame in the browser is compared with
-// the native headless render of the same game state.
+// the native headless render of the same game state, and the replies to bad
+// lines with the native parser's.
 'use strict';
 
 const {spawnSync} = require('child_process');
@@ -23,9 +27,14 @@ if (!site) {
 }
 
 const SAVE_KEY = 'escape.save';
+// The 200 flags as the save writes them (comma-terminated), those in `set` 1.
+const FLAGS = (set) => Array.from({length: 200}, (_, i) => (set.includes(i) ? 1 : 0) + ',').join('');
 // A save standing in the little hole with the chest key (item 10) on its shelf.
-const SAVE = JSON.stringify({placeFlag: '0,'.repeat(200), currentPlace: 7});
+const SAVE = JSON.stringify({placeFlag: FLAGS([]), currentPlace: 7});
 const KEY_ITEM = 10;
+// At the locked exit door (place 0) holding the door key (item 12).
+const DOOR_SAVE = JSON.stringify({placeFlag: FLAGS([]), currentPlace: 0, boxitem0: 12});
+const DOOR_KEY = 12;
 
 function check(ok, what) {
   if (!ok) throw new Error(what);
@@ -53,12 +62,43 @@ async function waitState(page, want, what, log) {
   }
 }
 
-async function load(page, url, log) {
-  await page.goto(url);
+async function started(page, log) {
   await page.waitForFunction(() => typeof window.escapeCommand === 'function' && window.escapeFirstFrame > 0,
                              null, {timeout: 30000});
   return waitState(page, (s) => s.scene === 'title', 'the title', log);
 }
+
+async function load(page, url, log) {
+  await page.goto(url);
+  return started(page, log);
+}
+
+async function reload(page, log) {
+  await page.reload();
+  return started(page, log);
+}
+
+// A page of its own (its own localStorage), its script errors gathered.
+async function newPage(browser, errors) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return page;
+}
+
+// localStorage before the game's first load: `items` set, everything else gone.
+async function storeBeforeLoad(page, server, items) {
+  await page.goto(server.url + '/blank');
+  await page.evaluate((kv) => {
+    localStorage.clear();
+    for (const [k, v] of kv) localStorage.setItem(k, v);
+  }, Object.entries(items));
+}
+
+const stored = (page, key) => page.evaluate((k) => localStorage.getItem(k), key || SAVE_KEY);
+const warnings = (log) => log.filter((l) => l.startsWith('warning: '));
+// What a JS string becomes as UTF-8 and back: lone surrogates are U+FFFD.
+const wellFormed = (text) => Buffer.from(text, 'utf8').toString('utf8');
 
 // A real finger on the centre of a UI button, from its rect in canvas pixels.
 async function tapButton(page, st, name) {
@@ -117,10 +157,27 @@ async function look(page, png, against) {
   }, [png || null, against || null]);
 }
 
+// What the native --script mode prints for `text` (as UTF-8): its standard
+// output, then its error. `skip` empty lines go first, so that its lines are
+// numbered as the page's session numbers them.
+function nativeScript(text, skip) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-test-'));
+  try {
+    const r = spawnSync(nativeBin, ['--headless', '--no-ads', '--assets', assets, '--prefs', path.join(dir, 'save.json'), '--script', '-'],
+                        {input: Buffer.concat([Buffer.from('\n'.repeat(skip)), Buffer.from(text, 'utf8')]), maxBuffer: 64 << 20});
+    // It stops reading at the bad line: the rest of a long input meets a closed pipe.
+    if (r.error && r.error.code !== 'EPIPE') throw r.error;
+    const errors = r.stderr.toString('utf8').split('\n').filter((l) => l.startsWith('escape: ')).map((l) => l + '\n');
+    return {status: r.status, text: r.stdout.toString('utf8') + errors.join('')};
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 function nativeFrame(w, h) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-test-'));
   try {
-    fs.writeFileSync(path.join(dir, 'save.json'), JSON.stringify({placeFlag: '0,'.repeat(7) + '1,' + '0,'.repeat(192), currentPlace: 7, boxitem0: KEY_ITEM}));
+    fs.writeFileSync(path.join(dir, 'save.json'), JSON.stringify({placeFlag: FLAGS([7]), currentPlace: 7, boxitem0: KEY_ITEM}));
     const shot = path.join(dir, 'frame.png');
     const r = spawnSync(nativeBin, ['--headless', '--assets', assets, '--prefs', path.join(dir, 'save.json'), '--size', w + 'x' + h, '--script', '-'],
                         {input: `frames 2\nclick StartButton\nwait 2\nscreenshot ${shot}\n`, encoding: 'utf8'});
@@ -131,76 +188,284 @@ function nativeFrame(w, h) {
   }
 }
 
+// ---- playing: a tap on Start enters the stored game, a reload resumes it
+
+// Leaves the page in the game at place 7, the key in box 0, for what follows.
+async function playAndResume(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  let st = await load(page, server.url + '/index.html', []);
+  check(st.buttons.StartButton.shown, 'the title is up with its Start button');
+  const audio = () => page.evaluate(() => { const A = Module.escapeAudio; return {state: A.ctx ? A.ctx.state : null, started: A.started}; });
+  check((await audio()).state === null, 'no audio before the first tap');
+
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game at place 7');
+  check(st.place.tapAreas[0].shown && st.boxes.every((b) => b === -1), 'a tap on Start enters the game where the save stands, the key on its shelf');
+  const a = await audio();
+  check(a.state === 'running' && a.started >= 1, `the tap started Web Audio and the button's sound (${a.started} started)`);
+
+  const out = await command(page, 'tap-area 0');
+  check(out === '', 'tap-area prints nothing, as in the native --script mode');
+  st = await waitState(page, (s) => s.boxes[0] === KEY_ITEM && s.isItemGet, 'the key in box 0');
+  await tapButton(page, st, 'ItemDialogClose');
+  st = await waitState(page, (s) => !s.isItemGet && !s.isDialogMode, 'the item dialog closed');
+  const saved = JSON.parse(await stored(page));
+  check(saved.boxitem0 === KEY_ITEM && saved.currentPlace === 7, 'the key is taken and localStorage holds the save as one JSON object');
+
+  st = await reload(page);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game after the reload');
+  check(st.boxes[0] === KEY_ITEM && !st.place.tapAreas[0].shown, 'after a reload the game resumes at place 7 with the key in its box');
+  await page.waitForTimeout(300);
+
+  const shot = await page.screenshot({path: path.join(site, '..', 'browser-test.png')});
+  const v = await look(page, shot.toString('base64'));
+  check(v.colours > 40 && v.topShare < 0.6, `the screenshot shows a picture (${v.colours} colours, ${(v.topShare * 100).toFixed(0)}% the commonest), not a blank page`);
+  if (nativeBin) {
+    const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const f = await look(page, null, nativeFrame(size[0], size[1]));
+    check(f.differ < 0.01, `the canvas (${f.w}x${f.h}) is the native game's frame of the same state (${(f.differ * 100).toFixed(2)}% of pixels differ)`);
+  }
+  return page;
+}
+
+// ---- hostile commands: each bad line gets the native parser's error, and
+// neither the game nor its save feels it
+
+// The number the session gives its next bad line (the probe is one too).
+async function lineNo(page) {
+  const m = /^escape: script line (\d+): unknown command 'frobnicate'\n$/.exec(await command(page, 'frobnicate'));
+  if (!m) throw new Error('the probe line got no error of its own');
+  return +m[1];
+}
+
+// [what, text, what its error says]
+const HOSTILE_LINES = [
+  ['the longest line there may be (4096 bytes)', 'x'.repeat(4096), "unknown command 'xxx"],
+  ['a line of 4097 bytes', 'x'.repeat(4097), 'line longer than 4096 bytes'],
+  ['2049 characters that are 4098 bytes of UTF-8', '\u00e9'.repeat(2049), 'line longer than 4096 bytes'],
+  ['a 4 MB line', 'x'.repeat(4 << 20), 'line longer than 4096 bytes'],
+  ['a NUL inside a command', 'sta\0te', 'NUL byte in the line'],
+  ['a NUL at the end of a good command', 'state\0', 'NUL byte in the line'],
+  ['a lone high surrogate (it must not swallow the next character)', 'frob\uD800nicate', "unknown command 'frob\uFFFDnicate'"],
+  ['a surrogate pair the wrong way round', '\uDC00\uD800', "unknown command '\uFFFD\uFFFD'"],
+  ['a lone surrogate for a button name', 'click \uD83D', "no object named '\uFFFD'"],
+  ['bytes that are not UTF-8, sent as Latin-1 characters', 'tap \xff\xfe \x80', 'tap wants X Y'],
+  ['a long line between two good ones (the one after never runs)', 'frames 1\n' + 'y'.repeat(5000) + '\nframes 1', 'line longer than 4096 bytes'],
+];
+
+async function hostileCommands(page) {
+  const before = await stored(page);
+  for (const [what, text, says] of HOSTILE_LINES) {
+    const first = await lineNo(page) + 1;
+    const reply = await command(page, text);
+    let same = /^escape: script line \d+: /.test(reply);
+    if (nativeBin) {
+      const n = nativeScript(text, first - 1);
+      same = n.status === 2 && reply === n.text;
+    }
+    check(same && reply.includes(says), `${what}: the native parser's error (${JSON.stringify(reply.slice(0, 60))}${reply.length > 60 ? '...' : ''})`);
+  }
+  let st = await state(page);
+  check(st.scene === 'gameScene' && st.currentPlace === 7 && st.boxes[0] === KEY_ITEM && (await stored(page)) === before,
+        'after every bad line the game plays on where it was, and its save is as it was');
+
+  const next = await lineNo(page) + 1;
+  const huge = await page.evaluate(() => {
+    try {
+      window.escapeCommand('x'.repeat(16 * 1024 * 1024 + 1));
+      return 'taken';
+    } catch (e) {
+      return e.name + ': ' + e.message;
+    }
+  });
+  check(huge.startsWith('RangeError: escapeCommand: ') && (await lineNo(page)) === next,
+        `a text over 16M characters is refused as a whole (${huge}), numbering no line`);
+
+  const from = await lineNo(page) + 1;
+  const wrong = await page.evaluate((first) => {
+    const out = [];
+    for (let i = 0; i < 5000; ++i) {
+      const r = window.escapeCommand('frobnicate');
+      if (r !== `escape: script line ${first + i}: unknown command 'frobnicate'\n`) out.push(r);
+    }
+    return out;
+  }, from);
+  check(wrong.length === 0, '5000 bad commands in a row each get their error, their lines numbered one after another' +
+        (wrong.length ? ': ' + JSON.stringify(wrong[0]) : ''));
+  const framesBefore = (await state(page)).frames;
+  const flood = await command(page, 'frames 1\n'.repeat(3000));
+  st = await state(page);
+  check(flood === '' && st.frames >= framesBefore + 3000 && (await stored(page)) === before,
+        '3000 commands in one text all run, print nothing and leave the save alone');
+
+  // Two moves in one text: each frame's commit reaches localStorage as it is
+  // made, not only the last one when the text is done.
+  const writes = await page.evaluate((k) => {
+    const real = Storage.prototype.setItem, seen = [];
+    Storage.prototype.setItem = function(key, value) {
+      if (key === k) seen.push(JSON.parse(value).currentPlace);
+      return real.call(this, key, value);
+    };
+    try {
+      window.escapeCommand('click MoveBtnCenter\nwait 1\nclick MoveBtnLeft\nwait 1');
+    } finally {
+      Storage.prototype.setItem = real;
+    }
+    return seen;
+  }, SAVE_KEY);
+  const moved = JSON.parse(await stored(page));
+  check(writes.join(' ') === '1 4' && moved.currentPlace === 4 && moved.boxitem0 === KEY_ITEM,
+        `the next moves are saved as ever, each as its frame commits it (places written: ${writes.join(', ')})`);
+  await page.context().close();
+}
+
+// ---- hostile localStorage at the start: one warning, the value kept aside,
+// a fresh start
+
+// [what, the stored value]
+const BAD_SAVES = [
+  ['that is not JSON', 'garbage'],
+  ['cut short', '{"currentPlace": 7,'],
+  ['that is empty', ''],
+  ['that is not an object', '[0, 7]'],
+  ['with a lone surrogate after the object', '{"currentPlace": 7}\uD800'],
+  ['over the store\'s 1 MiB limit', JSON.stringify({placeFlag: FLAGS([]), currentPlace: 7, pad: ' '.repeat(3 << 19)})],
+  ['of 4M characters (the quota has no room for a second copy)', 'x'.repeat(4e6)],
+];
+
+async function hostileStoredSaves(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  for (const [what, value] of BAD_SAVES) {
+    try {
+      await storeBeforeLoad(page, server, {[SAVE_KEY + '.corrupt']: 'an older bad save', [SAVE_KEY]: value});
+    } catch (e) {
+      console.log(`skipped: a stored save ${what}: this browser's quota does not take it (${e.message.split('\n')[0]})`);
+      continue;
+    }
+    const log = [];
+    let st = await load(page, server.url + '/index.html', log);
+    const kept = await page.evaluate(([k, v]) => ({save: localStorage.getItem(k), aside: localStorage.getItem(k + '.corrupt') === v}),
+                                     [SAVE_KEY, wellFormed(value)]);
+    const w = warnings(log);
+    await tapButton(page, st, 'StartButton');
+    st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game', log);
+    await page.waitForFunction((k) => localStorage.getItem(k) !== null, SAVE_KEY);
+    const fresh = JSON.parse(await stored(page));
+    check(w.length === 1 && w[0].startsWith('warning: prefs: save file /localStorage/escape.save is unusable (') &&
+          kept.save === null && kept.aside && st.currentPlace === 0 && st.boxes.every((b) => b === -1) && fresh.currentPlace === 0,
+          `a stored save ${what}: one warning (${JSON.stringify((w[0] || '').slice(0, 110))}), the value kept as "escape.save.corrupt", ` +
+          'a fresh start whose first save lands');
+  }
+  await page.context().close();
+}
+
+// ---- localStorage refusing writes: said once, the game plays on, the save
+// lands once writes work again (at the latest when the page hides)
+
+const REFUSE = () => {
+  window.realSetItem = window.realSetItem || Storage.prototype.setItem;
+  Storage.prototype.setItem = function() { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+};
+const REFUSAL = 'warning: prefs: the browser refused to keep the save in localStorage; ';
+
+async function refusedWrites(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  const log = [];
+  let st = await load(page, server.url + '/index.html', log);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game at place 7', log);
+  const before = await stored(page);
+
+  await page.evaluate(REFUSE);
+  await command(page, 'tap-area 0');
+  st = await waitState(page, (s) => s.boxes[0] === KEY_ITEM && s.isItemGet, 'the key in box 0', log);
+  await tapButton(page, st, 'ItemDialogClose');
+  st = await waitState(page, (s) => !s.isItemGet && !s.isDialogMode, 'the item dialog closed', log);
+  await command(page, 'click MoveBtnCenter');
+  st = await waitState(page, (s) => s.currentPlace === 1, 'the move to place 1', log);
+  check(warnings(log).length === 1 && warnings(log)[0].startsWith(REFUSAL) && (await stored(page)) === before,
+        'localStorage refusing every write: one warning over two saves, the game plays on, the last stored save stays');
+
+  // Writes work again, and the page hides before any frame runs.
+  const hidden = await page.evaluate((k) => {
+    Storage.prototype.setItem = window.realSetItem;
+    const old = localStorage.getItem(k);
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+    document.dispatchEvent(new Event('visibilitychange'));
+    return {old, now: localStorage.getItem(k)};
+  }, SAVE_KEY);
+  const landed = JSON.parse(hidden.now);
+  check(hidden.old === before && landed.currentPlace === 1 && landed.boxitem0 === KEY_ITEM,
+        'once writes work again, the page going hidden puts the latest save into localStorage at once');
+  await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await state(page, log);
+  check(log.includes('prefs: the browser keeps the save in localStorage again'), 'and the game says the save is kept again');
+
+  // A second refusal is said again; pagehide carries the save as hiding does.
+  await page.evaluate(REFUSE);
+  await command(page, 'click MoveBtnLeft');
+  st = await waitState(page, (s) => s.currentPlace === 4, 'the move to place 4', log);
+  const left = await page.evaluate((k) => {
+    Storage.prototype.setItem = window.realSetItem;
+    const old = localStorage.getItem(k);
+    window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));
+    return {old, now: localStorage.getItem(k)};
+  }, SAVE_KEY);
+  check(warnings(log).filter((l) => l.startsWith(REFUSAL)).length === 2 && JSON.parse(left.old).currentPlace === 1 &&
+        JSON.parse(left.now).currentPlace === 4, 'a second refusal warns again, and pagehide puts the save in once writes work');
+  st = await reload(page);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game after the reload');
+  check(st.currentPlace === 4 && st.boxes[0] === KEY_ITEM, 'after a reload the game resumes from that save');
+  await page.context().close();
+}
+
+// ---- a reload while a routine is pending: the key turned in the exit door,
+// the move to the room follows a second later
+
+async function reloadMidRoutine(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: DOOR_SAVE});
+  let st = await load(page, server.url + '/index.html', []);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 0 && !s.isDialogMode, 'the game at the exit door');
+  await command(page, 'click ItemBox0');
+  st = await waitState(page, (s) => s.selectedItemNo === DOOR_KEY, 'the door key held ready');
+  await command(page, 'tap-area 0');
+  st = await waitState(page, (s) => s.flags[0] === 1, 'the key turned');
+  const pending = st.currentPlace === 0;
+  st = await reload(page);
+  const save = JSON.parse(await stored(page));
+  const flags = save.placeFlag.split(',');
+  const step = [save.currentPlace, +flags[0], save.boxitem0].join(' ');
+  // [place, the door's flag, box 0]: the key turned, or the move done as well.
+  const whole = ['0 1 -1', '1 1 -1'];
+  check(pending && flags.length === 201 && whole.includes(step),
+        `a reload while the door's routine is pending finds a whole step in the save (place, door flag, box 0: ${step})`);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game after the reload');
+  check(st.currentPlace === save.currentPlace && st.flags[0] === 1 && st.boxes[0] === -1, 'and the game resumes from that step');
+  await page.context().close();
+}
+
 async function main() {
   const server = await serve(site);
   const browser = await launchChromium(findChromium());
   const errors = [];
   try {
-    const context = await browser.newContext(phone);
-    const page = await context.newPage();
-    page.on('pageerror', (e) => errors.push(String(e)));
-    const url = server.url + '/index.html';
-
-    // The save goes in before the game's first load.
-    await page.goto(server.url + '/blank');
-    await page.evaluate(([k, v]) => { localStorage.clear(); localStorage.setItem(k, v); }, [SAVE_KEY, SAVE]);
-
-    let st = await load(page, url, []);
-    check(st.buttons.StartButton.shown, 'the title is up with its Start button');
-    const audio = () => page.evaluate(() => { const A = Module.escapeAudio; return {state: A.ctx ? A.ctx.state : null, started: A.started}; });
-    check((await audio()).state === null, 'no audio before the first tap');
-
-    await tapButton(page, st, 'StartButton');
-    st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game at place 7');
-    check(st.place.tapAreas[0].shown && st.boxes.every((b) => b === -1), 'a tap on Start enters the game where the save stands, the key on its shelf');
-    const a = await audio();
-    check(a.state === 'running' && a.started >= 1, `the tap started Web Audio and the button's sound (${a.started} started)`);
-
-    const out = await command(page, 'tap-area 0');
-    check(out === '', 'tap-area prints nothing, as in the native --script mode');
-    st = await waitState(page, (s) => s.boxes[0] === KEY_ITEM && s.isItemGet, 'the key in box 0');
-    await tapButton(page, st, 'ItemDialogClose');
-    st = await waitState(page, (s) => !s.isItemGet && !s.isDialogMode, 'the item dialog closed');
-    const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY));
-    check(saved.boxitem0 === KEY_ITEM && saved.currentPlace === 7, 'the key is taken and localStorage holds the save as one JSON object');
-    const bad = [await command(page, 'frobnicate'), await command(page, 'frobnicate')]
-                    .map((t) => /^escape: script line (\d+): unknown command 'frobnicate'\n$/.exec(t));
-    check(bad[0] && bad[1] && +bad[1][1] === +bad[0][1] + 1,
-          'a bad command gets the native error, its lines numbered as in one script');
-    const hostile = [await command(page, 'x'.repeat(4 << 20)), await command(page, 'sta\0te')];
-    check(hostile.every((t) => t.startsWith('escape: script line ')) && (await state(page)).boxes[0] === KEY_ITEM,
-          'a 4 MB line and a NUL byte get the parser\'s error, and the game plays on');
-
-    await page.reload();
-    await page.waitForFunction(() => typeof window.escapeCommand === 'function' && window.escapeFirstFrame > 0);
-    st = await waitState(page, (s) => s.scene === 'title', 'the title after the reload');
-    await tapButton(page, st, 'StartButton');
-    st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game after the reload');
-    check(st.boxes[0] === KEY_ITEM && !st.place.tapAreas[0].shown, 'after a reload the game resumes at place 7 with the key in its box');
-    await page.waitForTimeout(300);
-
-    const shot = await page.screenshot({path: path.join(site, '..', 'browser-test.png')});
-    const v = await look(page, shot.toString('base64'));
-    check(v.colours > 40 && v.topShare < 0.6, `the screenshot shows a picture (${v.colours} colours, ${(v.topShare * 100).toFixed(0)}% the commonest), not a blank page`);
-    if (nativeBin) {
-      const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-      const f = await look(page, null, nativeFrame(size[0], size[1]));
-      check(f.differ < 0.01, `the canvas (${f.w}x${f.h}) is the native game's frame of the same state (${(f.differ * 100).toFixed(2)}% of pixels differ)`);
-    }
-
-    // A bad stored value: the same warning as a bad save file, a fresh start, the value kept aside.
-    await page.evaluate((k) => localStorage.setItem(k, '{"currentPlace": 7,'), SAVE_KEY);
-    const log = [];
-    await page.reload();
-    await page.waitForFunction(() => typeof window.escapeCommand === 'function' && window.escapeFirstFrame > 0);
-    await waitState(page, (s) => s.scene === 'title', 'the title with a bad save', log);
-    const kept = await page.evaluate((k) => [localStorage.getItem(k), localStorage.getItem(k + '.corrupt')], SAVE_KEY);
-    check(log.some((l) => l.startsWith('warning: prefs: save file /localStorage/escape.save is unusable')) &&
-          kept[0] === null && kept[1] === '{"currentPlace": 7,',
-          'a bad stored save warns, starts fresh and is kept aside under "escape.save.corrupt"');
-
-    check(errors.length === 0, 'no script errors on the page' + (errors.length ? ': ' + errors.join('; ') : ''));
-    await context.close();
+    await hostileCommands(await playAndResume(browser, server, errors));
+    await hostileStoredSaves(browser, server, errors);
+    await refusedWrites(browser, server, errors);
+    await reloadMidRoutine(browser, server, errors);
+    check(errors.length === 0, 'no script errors on the pages' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {
     await browser.close();
     server.close();

@@ -270,7 +270,7 @@ void PreferenceStore::load() {
             return;
         case AtPath::Nothing:
             if (err == ENOENT || err == ENOTDIR) {
-                logWarning("prefs: no save file at " + path_ + ", starting fresh");
+                logLine("prefs: no save file at " + path_ + ", starting fresh");
                 return;
             }
             break;  // unreachable for another reason: open says why

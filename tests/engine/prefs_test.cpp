@@ -87,6 +87,13 @@ protected:
         EXPECT_EQ(log[0].rfind("warning: ", 0), 0u) << log[0];
         EXPECT_NE(log[0].find(needle), std::string::npos) << log[0];
     }
+    // Exactly one line of information (no warning) mentioning `needle`.
+    static void expectOneLine(const std::string& needle) {
+        std::vector<std::string> log = eng::takeCapturedLog();
+        ASSERT_EQ(log.size(), 1u) << (log.empty() ? "(nothing logged)" : log.front());
+        EXPECT_NE(log[0].rfind("warning: ", 0), 0u) << log[0];
+        EXPECT_NE(log[0].find(needle), std::string::npos) << log[0];
+    }
     static void expectNoLog() {
         std::vector<std::string> log = eng::takeCapturedLog();
         EXPECT_TRUE(log.empty()) << log.front();
@@ -111,7 +118,7 @@ protected:
 
 TEST_F(PrefsTest, ValuesSurviveANewInstance) {
     PreferenceStore p(path_);
-    expectOneWarning(path_);  // first start: no file yet
+    expectOneLine("prefs: no save file at " + path_);  // first start: information, not a warning
     p.setInt("zero", 0);
     p.setInt("neg", -1);
     p.setInt("min", INT_MIN);
@@ -227,9 +234,10 @@ TEST_F(PrefsTest, FileOfExactlyTheSizeLimitLoads) {
 
 // ---- bad files
 
-TEST_F(PrefsTest, MissingFileWarnsAndStartsEmpty) {
+// A first start is no fault: said as information, not as a warning.
+TEST_F(PrefsTest, MissingFileIsSaidAndStartsEmpty) {
     PreferenceStore p(path_);
-    expectOneWarning(path_);
+    expectOneLine(path_);
     EXPECT_TRUE(p.values().empty());
     EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
     EXPECT_TRUE(fs::is_empty(dir_));  // loading alone writes nothing
@@ -569,7 +577,7 @@ TEST_F(PrefsTest, WipeRemovesTheFileAlsoOnAFullDisk) {
         expectNoLog();
     }
     PreferenceStore q(path_);
-    expectOneWarning("no save file");
+    expectOneLine("no save file");
     EXPECT_TRUE(q.values().empty());
     EXPECT_TRUE(fs::is_empty(dir_));
     expectSaveWorks();

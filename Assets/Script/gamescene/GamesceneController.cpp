@@ -8,7 +8,6 @@
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
 #include "myscript/DisplayController.h"
-#include "places/Place.h"
 
 ESCAPE_SCRIPT(GamesceneController)
 
@@ -91,17 +90,5 @@ void GamesceneController::onUpdate() {
         if (hit && hit == selectedGameobj && validPlace(currentPlace))
             eng::send(places[currentPlace], "doGimmick", hit);
         selectedGameobj = eng::SceneObject();
-    }
-}
-
-void GamesceneController::validate(std::vector<std::string>& problems) const {
-    for (size_t i = 0; i < places.size(); ++i) {
-        const Place* p = places[i].get<Place>();
-        if (!p)
-            problems.push_back("GamesceneController: places[" + std::to_string(i) + "]: '" + places[i].name() +
-                               "' has no script: write Assets/Script/places/" + places[i].name() +
-                               ".cpp and regenerate the content, which adds the script to the scene");
-        else if (p->row().no != static_cast<int>(i))
-            problems.push_back("GamesceneController: places[" + std::to_string(i) + "] holds " + p->typeName());
     }
 }

@@ -13,8 +13,8 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "fixture.h"
-#include "gamescene/SEController.h"
-#include "gamescene/SoundController.h"
+#include "sound/SEController.h"
+#include "sound/SoundController.h"
 
 namespace {
 

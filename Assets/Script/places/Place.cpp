@@ -8,7 +8,7 @@
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 Place::Place(PlaceRow row) : placeNo(row.no), row_(row) {
     if (row_.overlays == Overlays::One) row_.overlayCount = 1;

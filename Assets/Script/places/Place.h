@@ -24,7 +24,7 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/script.h"
-#include "gamescene/SEName.h"
+#include "sound/SEName.h"
 
 class ItemController;
 

@@ -164,7 +164,8 @@ nlohmann::json engineState(eng::Engine& e) {
     st["buttons"] = buttons;
     st["fullscreen"] = e.backend().fullscreen();
     const auto& c = e.ads().counts();
-    st["ads"] = {{"created", c.created}, {"destroyed", c.destroyed}, {"requests", c.requests}};
+    st["ads"] = {{"created", c.created}, {"destroyed", c.destroyed}, {"requests", c.requests},
+                 {"unit", e.ads().lastAdUnit()}, {"keywords", e.ads().lastKeywords()}};
     st["log"] = eng::takeCapturedLog();
     return st;
 }

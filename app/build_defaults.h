@@ -1,13 +1,10 @@
-// What the build may set (-D...), and what the game uses when it does not.
-// Shared by the native program and the web build.
+// What the build sets (-D...): the version and the banner's ad unit and
+// keyword, for the native program and the web build. Their values live in
+// cmake/build_settings.cmake alone; escape_build_settings() puts them on the
+// target that reads this header, and a target without them does not compile
+// (a default here would let a configured value be ignored without a word).
 #pragma once
 
-#ifndef ESCAPE_VERSION
-#define ESCAPE_VERSION "1.0.0"
-#endif
-#ifndef ESCAPE_AD_UNIT
-#define ESCAPE_AD_UNIT "house-banner-escape"
-#endif
-#ifndef ESCAPE_AD_KEYWORD
-#define ESCAPE_AD_KEYWORD "puzzle"
+#if !defined(ESCAPE_VERSION) || !defined(ESCAPE_AD_UNIT) || !defined(ESCAPE_AD_KEYWORD)
+#error "ESCAPE_VERSION, ESCAPE_AD_UNIT and ESCAPE_AD_KEYWORD come from escape_build_settings() (cmake/build_settings.cmake)"
 #endif

@@ -6,8 +6,8 @@
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
-#include "gamescene/SoundController.h"
 #include "places/Place.h"
+#include "sound/SoundController.h"
 
 namespace app {
 

@@ -17,13 +17,15 @@ public:
     void initialize(const std::function<void(const InitStatus&)>& done) override {
         if (done) done(InitStatus{});
     }
-    BannerId createBanner(const std::string&, BannerSize, BannerPosition) override {
+    BannerId createBanner(const std::string& adUnitId, BannerSize, BannerPosition) override {
         ++counts_.created;
+        lastAdUnit_ = adUnitId;
         banner_ = ++lastId_;
         return banner_;
     }
-    void loadAd(BannerId banner, const AdRequest&) override {
+    void loadAd(BannerId banner, const AdRequest& request) override {
         ++counts_.requests;
+        lastKeywords_ = request.keywords;
         if (banner == banner_ && banner_ != 0) loaded_ = true;
     }
     void destroyBanner(BannerId banner) override {
@@ -47,11 +49,15 @@ public:
     void initialize(const std::function<void(const InitStatus&)>& done) override {
         if (done) done(InitStatus{false});
     }
-    BannerId createBanner(const std::string&, BannerSize, BannerPosition) override {
+    BannerId createBanner(const std::string& adUnitId, BannerSize, BannerPosition) override {
         ++counts_.created;
+        lastAdUnit_ = adUnitId;
         return ++lastId_;
     }
-    void loadAd(BannerId, const AdRequest&) override { ++counts_.requests; }
+    void loadAd(BannerId, const AdRequest& request) override {
+        ++counts_.requests;
+        lastKeywords_ = request.keywords;
+    }
     void destroyBanner(BannerId) override { ++counts_.destroyed; }
     bool showsBanner() const override { return false; }
 

@@ -2,7 +2,8 @@
 //
 // The house implementation draws a local banner of standard size (320x50
 // canvas units) at the bottom of the screen and counts requests; the null
-// implementation shows nothing. Both count what they were asked, for `state`.
+// implementation shows nothing. Both count what they were asked, and keep the
+// ad unit and keywords they were last asked for, for `state`.
 #pragma once
 
 #include <functional>
@@ -40,9 +41,14 @@ public:
 
     virtual bool showsBanner() const = 0;   // a banner strip is drawn
     const AdCounts& counts() const { return counts_; }
+    // The ad unit of the newest banner and the keywords of the newest request.
+    const std::string& lastAdUnit() const { return lastAdUnit_; }
+    const std::set<std::string>& lastKeywords() const { return lastKeywords_; }
 
 protected:
     AdCounts counts_;
+    std::string lastAdUnit_;
+    std::set<std::string> lastKeywords_;
 };
 
 std::unique_ptr<AdNetwork> makeHouseAds();

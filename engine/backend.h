@@ -1,7 +1,7 @@
 // The platform under the engine: window or no window, input events, a clock,
-// presenting frames, and audio voices. The SDL2 backend, the headless backend
-// and the later web backend each implement this interface; nothing above it
-// knows which one runs.
+// presenting frames, and audio voices. The SDL2 backend (engine/sdl), the
+// headless backend (engine/headless) and the browser's (engine/web) each
+// implement this interface; nothing above it knows which one runs.
 #pragma once
 
 #include <memory>

@@ -55,7 +55,7 @@ struct Input {
 };
 
 struct EngineConfig {
-    std::string assets;   // folder with Scenes/ and ResourceStore/
+    std::string assets;   // folder with Scenes/ and Resources/
     std::string prefsFile;
     bool ads = true;
     AdSettings adSettings;

@@ -433,7 +433,7 @@ bool PreferenceStore::commit() {
     const std::string tmp = path_ + ".tmp." + std::to_string(::getpid());
     auto fail = [&](int err) {
         logWarning("prefs: could not save " + path_ + ": " + errnoText(err));
-        ::unlink(tmp.c_str());
+        prefsSystemCalls().unlink(tmp.c_str());
         commitFailed_ = true;
         return false;
     };

@@ -453,13 +453,15 @@ TEST_F(PrefsTest, UnreadableFileIsLeftAsItIs) {
 // Stand-ins for the system calls of a save: a full disk, a failing sync, and
 // a record of what was flushed. Restores the real calls when it goes.
 struct FakeDisk {
-    static inline std::vector<std::string> synced;  // paths flushed, in order
-    static inline int failFolderSync = 0;           // errno for a folder's fsync, 0 none
+    static inline std::vector<std::string> synced;    // paths flushed, in order
+    static inline std::vector<std::string> unlinked;  // paths removed, in order
+    static inline int failFolderSync = 0;             // errno for a folder's fsync, 0 none
     static inline int failUnlink = 0;
     eng::PrefsSystemCalls saved = eng::prefsSystemCalls();
 
     FakeDisk() {
         synced.clear();
+        unlinked.clear();
         failFolderSync = failUnlink = 0;
         eng::prefsSystemCalls().fsync = [](int fd) {
             char link[64], target[4096];
@@ -471,6 +473,7 @@ struct FakeDisk {
             return ::fsync(fd);
         };
         eng::prefsSystemCalls().unlink = [](const char* p) {
+            unlinked.push_back(p);
             if (failUnlink) return errno = failUnlink, -1;
             return ::unlink(p);
         };
@@ -695,6 +698,20 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
     expectOneWarning("prefs: could not save " + path_ + ": ");
     EXPECT_EQ(readFile(path_), before);
     EXPECT_EQ(PreferenceStore(path_).getInt("a"), 1);
+}
+
+// The temporary file of a failed save goes through the same calls as the
+// rest of the save, so a test's disk sees its removal too.
+TEST_F(PrefsTest, FailedSaveRemovesItsTemporaryFile) {
+    PreferenceStore p(path_);
+    FakeDisk disk;
+    FakeDisk::full();
+    eng::takeCapturedLog();
+    p.setInt("a", 1);
+    EXPECT_FALSE(p.saveNow());
+    expectOneWarning("prefs: could not save " + path_ + ": " + std::strerror(ENOSPC));
+    EXPECT_EQ(FakeDisk::unlinked, std::vector<std::string>{path_ + ".tmp." + std::to_string(::getpid())});
+    EXPECT_EQ(tempFilesIn(dir_), std::vector<std::string>{});
 }
 
 TEST_F(PrefsTest, SaveIntoReadOnlyFolderFails) {

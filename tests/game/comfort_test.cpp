@@ -15,7 +15,7 @@
 #include "engine/prefs.h"
 #include "fixture.h"
 #include "gamescene/GamesceneController.h"
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ inline std::string saveFile(int at, const Flags& flags, const std::vector<int>& 
 
 class Game {
 public:
-    // scenes: name -> JSON text. ResourceStore come from the shipped game.
+    // scenes: name -> JSON text. The Resources folder is the shipped game's.
     explicit Game(Scenes scenes, eng::Size screen = {540, 960},
                   std::string prefsFile = "")
         : dir_(tempDir()) {

@@ -49,9 +49,11 @@ struct Frame : ::testing::Test {
     // A game of `count` probe places, optionally resuming from a save file text.
     std::unique_ptr<fixture::Game> start(std::vector<PlaceDef> places, const std::string& save = "",
                                          eng::Size screen = {540, 960}) {
-        auto g = std::make_unique<fixture::Game>(
-            fixture::Scenes{{"gameScene", scenes::gameScene(places)}}, screen,
-            saveFile(save));
+        return startScene(scenes::gameScene(places), save, screen);
+    }
+    std::unique_ptr<fixture::Game> startScene(const std::string& scene, const std::string& save = "",
+                                              eng::Size screen = {540, 960}) {
+        auto g = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", scene}}, screen, saveFile(save));
         g->load("gameScene");
         return g;
     }
@@ -338,18 +340,28 @@ TEST_F(Frame, MoveButtonClickMovesToItsTarget) {
     EXPECT_EQ(gc().currentPlace, 0);
 }
 
-TEST_F(Frame, SearchPlaceNoTakesTheFirstEntryAndMinusOneForStrangers) {
-    auto g = start(scenes::places(2, {{0, "place5"}}, "ProbePlace"));
-    gc().places.push_back(gc().places[1]);  // the same object twice
-    buttons().SetLeftMovePlaceNo(gc().places[1]);
-    EXPECT_EQ(buttons().leftMovePlaceNo, 1);
-    buttons().SetRightMovePlaceNo(eng::find("FlagController"));  // not a place: shown, target -1
-    EXPECT_EQ(buttons().rightMovePlaceNo, -1);
-    EXPECT_TRUE(eng::find("MoveBtnRight").shownSelf());
+// A place turns its move targets into numbers when it is set up: the index
+// in the hub's list (the first, for a place listed twice), or -1 for an
+// object that is no place, whose button shows and whose tap is ignored.
+TEST_F(Frame, MoveTargetsBecomeTheirFirstIndexInTheListAndMinusOneForStrangers) {
+    nlohmann::json scene = nlohmann::json::parse(
+        scenes::gameScene(scenes::places(3, {{0, "place5", 0, 0, 1, -1, -1}}, "ProbePlace")));
+    for (nlohmann::json& o : scene["objects"]) {
+        if (o["name"] == "GamesceneController") o["components"][0]["fields"]["places"].push_back("place1");
+        if (o["name"] == "place0") o["components"][0]["fields"]["rightMovePlaceNo"] = "flags";
+    }
+    auto g = startScene(scene.dump());
+    EXPECT_EQ((std::vector<int>{buttons().leftMovePlaceNo, buttons().centerMovePlaceNo, buttons().rightMovePlaceNo}),
+              (std::vector<int>{1, -1, -1}));
+    EXPECT_EQ((std::vector<bool>{eng::find("MoveBtnLeft").shownSelf(), eng::find("MoveBtnCenter").shownSelf(),
+                                 eng::find("MoveBtnRight").shownSelf()}),
+              (std::vector<bool>{true, false, true}));
     fixture::log();
     g->click("MoveBtnRight");  // a press on it is ignored with a warning
     EXPECT_EQ(gc().currentPlace, 0);
     EXPECT_EQ(fixture::log().size(), 1u);
+    g->click("MoveBtnLeft");
+    EXPECT_EQ(gc().currentPlace, 1);
 }
 
 TEST_F(Frame, InitMoveBtnsLeavesAButtonWhoseNamedObjectIsMissing) {

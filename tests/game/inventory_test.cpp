@@ -17,7 +17,7 @@
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/ItemDialogController.h"
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 namespace {
 

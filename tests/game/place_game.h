@@ -19,8 +19,8 @@
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
-#include "gamescene/SoundController.h"
 #include "scene_builder.h"
+#include "sound/SoundController.h"
 
 namespace placegame {
 

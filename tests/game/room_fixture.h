@@ -18,8 +18,8 @@
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
-#include "gamescene/SoundController.h"
 #include "places/Place.h"
+#include "sound/SoundController.h"
 
 namespace room {
 

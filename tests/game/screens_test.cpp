@@ -16,8 +16,8 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "fixture.h"
-#include "gamescene/SoundController.h"
 #include "shipped_game.h"
+#include "sound/SoundController.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// Parts 5.1 and 5.2: the sound controller (music channel, 16 SE channels,
-// Instance) and the fading SE channel (fades, loop, end). The headless backend
-// plays a channel for exactly its clip's length on the frame clock.
+// The sound controller (its music channel, its 16 SE channels, the single
+// Instance that survives scene loads) and the fading SE channel (fades in and
+// out, looping, the end of a clip). The headless backend plays a channel for
+// exactly its clip's length on the frame clock, so every end is exact.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -12,8 +13,8 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "fixture.h"
-#include "gamescene/SEController.h"
-#include "gamescene/SoundController.h"
+#include "sound/SEController.h"
+#include "sound/SoundController.h"
 
 namespace {
 

@@ -148,6 +148,17 @@ TEST(Validate, ReportsEachKindOfFaultOnABrokenCopy) {
         {"a tap area under the item boxes",
          [](std::vector<json>& o) { objectNamed(o, "p7_key")["position"] = {0, -330}; },
          {"place7: tap area 0 'p7_key'", "under the control 'ItemBox3'", "move the tap area off it"}},
+        {"two places swapped in the hub's list",
+         [](std::vector<json>& o) {
+             json& places = objectNamed(o, "GamesceneController")["components"][0]["fields"]["places"];
+             std::swap(places[3], places[4]);
+         },
+         {"GamesceneController: places[3] holds place4"}},
+        {"an entry of the hub's list that is no place",
+         [](std::vector<json>& o) {
+             objectNamed(o, "GamesceneController")["components"][0]["fields"]["places"][5] = "MoveBtn";
+         },
+         {"GamesceneController: places[5]: 'MoveBtn' has no script"}},
         {"a back target that is not a place",
          [](std::vector<json>& o) {
              objectNamed(o, "place5")["components"][0]["fields"]["centerMovePlaceNo"] = "MoveBtn";

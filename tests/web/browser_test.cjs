@@ -36,6 +36,14 @@ const KEY_ITEM = 10;
 const DOOR_SAVE = JSON.stringify({placeFlag: FLAGS([]), currentPlace: 0, boxitem0: 12});
 const DOOR_KEY = 12;
 
+// A setting of the web build's CMake cache (SITE_DIR is the build folder's site/).
+function cacheValue(name) {
+  const text = fs.readFileSync(path.join(site, '..', 'CMakeCache.txt'), 'utf8');
+  const m = new RegExp('^' + name + ':[A-Z]+=(.*)$', 'm').exec(text);
+  if (!m) throw new Error(name + ' is not in the web build\'s CMakeCache.txt');
+  return m[1];
+}
+
 function check(ok, what) {
   if (!ok) throw new Error(what);
   console.log('ok: ' + what);
@@ -196,6 +204,10 @@ async function playAndResume(browser, server, errors) {
   await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
   let st = await load(page, server.url + '/index.html', []);
   check(st.buttons.StartButton.shown, 'the title is up with its Start button');
+  const unit = cacheValue('ESCAPE_AD_UNIT'), keyword = cacheValue('ESCAPE_AD_KEYWORD');
+  st = await waitState(page, (s) => s.ads.requests >= 1, 'the banner\'s ad request');
+  check(st.ads.unit === unit && JSON.stringify(st.ads.keywords) === JSON.stringify([keyword]),
+        `the banner is made for the build's ad unit (${unit}) and asked with its keyword (${keyword})`);
   const audio = () => page.evaluate(() => { const A = Module.escapeAudio; return {state: A.ctx ? A.ctx.state : null, started: A.started}; });
   check((await audio()).state === null, 'no audio before the first tap');
 

@@ -8,7 +8,6 @@
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
 #include "myscript/DisplayController.h"
-#include "places/Place.h"
 
 ESCAPE_SCRIPT(GamesceneController)
 
@@ -94,17 +93,10 @@ void GamesceneController::onUpdate() {
     }
 }
 
+// Each entry of the list is checked by the place scripts' own validation; an
+// empty list leaves none of them to do it.
 void GamesceneController::validate(std::vector<std::string>& problems) const {
     if (places.empty())
         problems.push_back("GamesceneController: places is missing or empty, so the game has no place to start in: "
                            "list the place objects, place0 first (the content tool writes them)");
-    for (size_t i = 0; i < places.size(); ++i) {
-        const Place* p = places[i].get<Place>();
-        if (!p)
-            problems.push_back("GamesceneController: places[" + std::to_string(i) + "]: '" + places[i].name() +
-                               "' has no script: write Assets/Script/places/" + places[i].name() +
-                               ".cpp and regenerate the content, which adds the script to the scene");
-        else if (p->row().no != static_cast<int>(i))
-            problems.push_back("GamesceneController: places[" + std::to_string(i) + "] holds " + p->typeName());
-    }
 }

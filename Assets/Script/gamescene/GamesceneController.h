@@ -13,7 +13,7 @@ class GamesceneController : public eng::Script {
 
     static constexpr const char* KEY_FLAG = SaveData::kCurrentPlace;
 
-    std::vector<eng::SceneObject> places;
+    std::vector<eng::SceneObject> places;  // places[i] is place i (Place's validation checks it)
     int currentPlace = 0;
     eng::SceneObject itemController;
     eng::SceneObject moveBtnController;
@@ -27,11 +27,11 @@ class GamesceneController : public eng::Script {
 
     // The controller on the object named "GamesceneController", or nullptr.
     static GamesceneController* Find();
+    void validate(std::vector<std::string>& problems) const override;
 
     void bind(eng::Bindings& b) override;
     void onCreate() override;
     void onUpdate() override;
-    void validate(std::vector<std::string>& problems) const override;
 
 private:
     bool validPlace(int n) const { return n >= 0 && n < static_cast<int>(places.size()); }

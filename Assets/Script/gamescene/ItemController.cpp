@@ -6,8 +6,8 @@
 #include "engine/prefs.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemDialogController.h"
-#include "gamescene/SEName.h"
-#include "gamescene/SoundController.h"
+#include "sound/SEName.h"
+#include "sound/SoundController.h"
 
 ESCAPE_SCRIPT(ItemController)
 

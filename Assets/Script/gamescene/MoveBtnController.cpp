@@ -1,7 +1,5 @@
 #include "gamescene/MoveBtnController.h"
 
-#include "gamescene/GamesceneController.h"
-
 ESCAPE_SCRIPT(MoveBtnController)
 
 void MoveBtnController::bind(eng::Bindings& b) {
@@ -25,24 +23,17 @@ void MoveBtnController::initMoveBtns() {
     if (rightBtnObj) rightBtn.object().setShown(false);
 }
 
-void MoveBtnController::setTarget(eng::Ref<eng::UIButton>& btn, int& target, eng::SceneObject obj) {
-    if (!obj) {
+void MoveBtnController::setTarget(eng::Ref<eng::UIButton>& btn, int& target, MoveTarget placeNo) {
+    if (!placeNo) {
         btn.object().setShown(false);
         return;
     }
     btn.object().setShown(true);
-    target = SearchPlaceNo(obj);
+    target = *placeNo;
 }
 
-void MoveBtnController::SetLeftMovePlaceNo(eng::SceneObject _obj) { setTarget(leftBtn, leftMovePlaceNo, _obj); }
-void MoveBtnController::SetCenterMovePlaceNo(eng::SceneObject _obj) { setTarget(centerBtn, centerMovePlaceNo, _obj); }
-void MoveBtnController::SetRightMovePlaceNo(eng::SceneObject _obj) { setTarget(rightBtn, rightMovePlaceNo, _obj); }
-
-int MoveBtnController::SearchPlaceNo(eng::SceneObject _obj) const {
-    if (!_obj) return -1;
-    for (int i = 0;; ++i) {
-        GamesceneController* g = GamesceneController::Find();
-        if (!g || i >= static_cast<int>(g->places.size())) return -1;
-        if (g->places[i] == _obj) return i;
-    }
+void MoveBtnController::SetLeftMovePlaceNo(MoveTarget _placeNo) { setTarget(leftBtn, leftMovePlaceNo, _placeNo); }
+void MoveBtnController::SetCenterMovePlaceNo(MoveTarget _placeNo) {
+    setTarget(centerBtn, centerMovePlaceNo, _placeNo);
 }
+void MoveBtnController::SetRightMovePlaceNo(MoveTarget _placeNo) { setTarget(rightBtn, rightMovePlaceNo, _placeNo); }

@@ -1,12 +1,14 @@
 #include "places/Place.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 Place::Place(PlaceRow row) : placeNo(row.no), row_(row) {
     if (row_.overlays == Overlays::One) row_.overlayCount = 1;
@@ -32,7 +34,10 @@ void Place::bind(eng::Bindings& b) {
 
 // ---------------------------------------------------------------- protocol
 
-void Place::InitialSetup() { hide(placeObjects); }
+void Place::InitialSetup() {
+    hide(placeObjects);
+    resolveMoveTargets();
+}
 
 void Place::StartPlace() {
     if (row_.ownFlag == OwnFlag::CachedFirst) placeFlagNo = flag(placeNo);
@@ -161,11 +166,28 @@ void Place::loadOverlays() {
     }
 }
 
+// A move goes by number: the target's index in the hub's list (the first, if
+// it is listed twice), or -1 for an object that is none of the places. The
+// list and the targets are scene data, so this is done once, at set-up.
+void Place::resolveMoveTargets() {
+    const GamesceneController* g = GamesceneController::Find();
+    const eng::SceneObject targets[] = {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo};
+    for (size_t k = 0; k < moveNumbers_.size(); ++k) {
+        moveNumbers_[k].reset();
+        if (!targets[k]) continue;
+        moveNumbers_[k] = -1;
+        if (!g) continue;
+        auto at = std::find(g->places.begin(), g->places.end(), targets[k]);
+        if (at != g->places.end()) moveNumbers_[k] = static_cast<int>(at - g->places.begin());
+    }
+}
+
 void Place::handMoveTargets() const {
-    // Looked up for each call, as every caller of the move buttons does.
-    if (auto* m = MoveBtnController::Find()) m->SetLeftMovePlaceNo(leftMovePlaceNo);
-    if (auto* m = MoveBtnController::Find()) m->SetCenterMovePlaceNo(centerMovePlaceNo);
-    if (auto* m = MoveBtnController::Find()) m->SetRightMovePlaceNo(rightMovePlaceNo);
+    MoveBtnController* m = MoveBtnController::Find();
+    if (!m) return;
+    m->SetLeftMovePlaceNo(moveNumbers_[0]);
+    m->SetCenterMovePlaceNo(moveNumbers_[1]);
+    m->SetRightMovePlaceNo(moveNumbers_[2]);
 }
 
 // ---------------------------------------------------------------- services
@@ -276,4 +298,26 @@ void Place::validate(std::vector<std::string>& problems) const {
     for (const eng::SceneObject& t : {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo})
         need(!t || t.get<Place>() != nullptr,
              "move target '" + t.name() + "' has no script: point the move at a place object");
+    validatePlaceList(problems);
+}
+
+// The hub moves by index into its list, so places[i] must be place i. The
+// first place of the list speaks for the whole of it, so each fault is said
+// once a scene.
+void Place::validatePlaceList(std::vector<std::string>& problems) const {
+    const GamesceneController* g = GamesceneController::Find();
+    if (!g) return;
+    const std::vector<eng::SceneObject>& places = g->places;
+    auto first = std::find_if(places.begin(), places.end(),
+                              [](const eng::SceneObject& o) { return o.get<Place>() != nullptr; });
+    if (first == places.end() || first->get<Place>() != this) return;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Place* p = places[i].get<Place>();
+        if (!p)
+            problems.push_back("GamesceneController: places[" + std::to_string(i) + "]: '" + places[i].name() +
+                               "' has no script: write Assets/Script/places/" + places[i].name() +
+                               ".cpp and regenerate the content, which adds the script to the scene");
+        else if (p->row().no != static_cast<int>(i))
+            problems.push_back("GamesceneController: places[" + std::to_string(i) + "] holds " + p->typeName());
+    }
 }

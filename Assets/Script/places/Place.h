@@ -6,13 +6,16 @@
 // visibility rules, its background or overlay choice, and its gimmicks.
 //
 // Protocol, sent by the scene controller as named messages:
-//   "InitialSetup"  hide the contents
-//   "StartPlace"    load sprites, show, hand over move targets, cache the own
-//                   flag, apply the place's visibility rules
+//   "InitialSetup"  hide the contents; turn the move targets into place
+//                   numbers (their index in the hub's list), once a scene
+//   "StartPlace"    load sprites, show, hand the move numbers to the move
+//                   buttons, cache the own flag, apply the visibility rules
 //   "EndPlace"      hide, clear and unload sprites, release unused resources
 //   "doGimmick"     a completed tap on an object: dispatch by tap-area name
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +24,7 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/script.h"
-#include "gamescene/SEName.h"
+#include "sound/SEName.h"
 
 class ItemController;
 
@@ -139,11 +142,14 @@ private:
     eng::Sprite loadNamed(const std::string& name) const;
     void loadBackground();
     void loadOverlays();
+    void resolveMoveTargets();
     void handMoveTargets() const;
+    void validatePlaceList(std::vector<std::string>& problems) const;
     void warnOfUnknownOwnFlag();
     bool hasOwnFlag() const { return row_.ownFlag != OwnFlag::None; }
 
     PlaceRow row_;
+    std::array<std::optional<int>, 3> moveNumbers_;  // left, center, right (see MoveBtnController::MoveTarget)
     std::set<int> warnedOwnFlags_;  // own-flag values already said to be unknown
     std::vector<TapEntry> taps_;
 };

@@ -2,10 +2,10 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "gamescene/SoundController.h"
 #include "init/AdmobController.h"
 #include "myscript/DisplayController.h"
 #include "save/SaveData.h"
+#include "sound/SoundController.h"
 
 ESCAPE_SCRIPT(TitleController)
 

@@ -3,7 +3,7 @@
 // game scene's own copy then removes itself), which no binding in this scene
 // can name, so the buttons call this and it asks the single instance.
 #include "engine/script.h"
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 class MusicCue : public eng::Script {
     ESCAPE_SCRIPT_CLASS(MusicCue)

@@ -1,12 +1,12 @@
 // One extra sound-effect channel with timed fades and looping. The
 // class-wide operations reach the controller through `obj` on every call.
-#include "gamescene/SEController.h"
+#include "sound/SEController.h"
 
 #include <algorithm>
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 ESCAPE_SCRIPT(SEController)
 

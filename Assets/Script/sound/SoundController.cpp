@@ -1,11 +1,11 @@
 // The sound controller: one looping music channel, a pool of 16
 // sound-effect channels, clips found by name in the scene's BGM and SE lists.
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "gamescene/SEName.h"
+#include "sound/SEName.h"
 
 ESCAPE_SCRIPT(SoundController)
 

@@ -1,7 +1,7 @@
-#include "UI/SoundToggle.h"
+#include "sound/SoundToggle.h"
 
 #include "engine/components.h"
-#include "gamescene/SoundController.h"
+#include "sound/SoundController.h"
 
 ESCAPE_SCRIPT(SoundToggle)
 

@@ -1,4 +1,4 @@
-#include "gamescene/SEName.h"
+#include "sound/SEName.h"
 
 namespace sename {
 

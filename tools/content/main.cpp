@@ -1,8 +1,8 @@
 // content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE]
 //
 // Draws every picture of the game (room views, overlays, controls, items, the
-// title) and writes the scene files, all from the one description in
-// places.cpp and art.cpp. --map prints the place table instead; --preview
+// title) and writes the scene files, all from the one description of the
+// places (places.cpp and the walls' files) and art.cpp. --map prints the place table instead; --preview
 // draws one check picture per place (overlays on, tap areas outlined);
 // --sheet draws the contact sheet: every place in each of its pictures, one
 // row a place, labelled, and the screens and items below.

@@ -39,8 +39,10 @@ inline Tap& tap(Place& p, const std::string& name, R r, Draw draw = {}) {
     return p.taps.back();
 }
 
-inline int overlay(Place& p, R r, int order = 1, int parent = -1) {
+// `name` is what the place's script calls it (pN::ov::name in PlaceNames.h).
+inline int overlay(Place& p, const std::string& name, R r, int order = 1, int parent = -1) {
     Overlay o;
+    o.name = name;
     o.r = r;
     o.order = order;
     o.parent = parent;
@@ -52,9 +54,10 @@ inline void sprite(Place& p, int on, Draw draw) {
     p.sprites.push_back({"place" + str(p.no) + "diff" + str(static_cast<int>(p.sprites.size())), on, std::move(draw)});
 }
 
-// A pick-up view: the item lies at r, drawn by overlay 0, under tap area 0.
+// A pick-up view: the item lies at r, drawn by an overlay under a tap area,
+// both named after the item ("p18_cap": p18::tap::cap and p18::ov::cap).
 inline void pickUp(Place& p, const std::string& tapName, int itemNo, R r) {
-    int ov = overlay(p, r);
+    int ov = overlay(p, tapName.substr(tapName.find('_') + 1), r);
     sprite(p, ov, {});
     Tap& t = tap(p, tapName, r, [itemNo, r](Canvas& c) { item(c, itemNo, r.inset(6)); });
     t.drawIn = ov;

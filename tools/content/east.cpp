@@ -57,9 +57,9 @@ void wallEast(Builder& b) {
     // overlay 0: the chest key turned (in its lock, and the side's dial
     // uncovered); 1..4 the pieces in the board's slots; 5: the side's
     // compartment open
-    int turned = overlay(p, {lock.x - 16, 384, side.ch.right() + side.depth - lock.x + 18, 160});
-    for (int k = 0; k < 4; ++k) overlay(p, slotRect(board, k), 2);
-    int open = overlay(p, {side.ch.right(), 392, side.depth + 2, 150}, 2);
+    int turned = overlay(p, "keyTurned", {lock.x - 16, 384, side.ch.right() + side.depth - lock.x + 18, 160});
+    for (int k = 0; k < 4; ++k) overlay(p, "slot" + str(k), slotRect(board, k), 2);
+    int open = overlay(p, "compartmentOpen", {side.ch.right(), 392, side.depth + 2, 150}, 2);
     sprite(p, turned, [side, lock](Canvas& c) {
         item(c, 10, {lock.x - 14, lock.y - 12, lock.w + 28, lock.h + 24});
         c.poly(side.quad(0.12, 0.48, 0.18, 0.5), pal::black);
@@ -124,7 +124,7 @@ void deskCloseup(Builder& b) {
     });
     tap(p, "p12_painting", pic, [pic](Canvas& c) { painting(c, pic); });
     tap(p, "p12_board", board, [board](Canvas& c) { slotBoard(c, board); });
-    for (int k = 0; k < 4; ++k) overlay(p, slotRect(board, k), 2);
+    for (int k = 0; k < 4; ++k) overlay(p, "slot" + str(k), slotRect(board, k), 2);
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 4; ++i) sprite(p, k, [board, k, i](Canvas& c) { item(c, i, slotRect(board, k)); });
 }
@@ -161,12 +161,12 @@ void drawerCloseup(Builder& b) {
     tap(p, "p13_drawerC", front[2], [=](Canvas& c) { drawerFront(c, front[2], false); });
     // sub-views: each drawer pulled out (overlays 0..2), then the round piece
     // in B (3), the tin's close-up in A (4) and the cannonball in A (5)
-    for (int k = 0; k < 3; ++k) overlay(p, open[k]);
+    for (int k = 0; k < 3; ++k) overlay(p, std::string("drawer") + static_cast<char>('A' + k) + "Open", open[k]);
     const R piece{265, 300, 110, 100}, tin{150, 130, 150, 130}, ball{380, 140, 110, 110};
     const R tinOpen{120, 100, 400, 180};
-    overlay(p, piece, 2, 1);
-    overlay(p, tinOpen, 3, 0);
-    overlay(p, ball, 2, 0);
+    overlay(p, "piece", piece, 2, 1);
+    overlay(p, "tinOpen", tinOpen, 3, 0);
+    overlay(p, "ball", ball, 2, 0);
     for (int k = 0; k < 3; ++k) {
         Tap& back = tap(p, std::string("p13_close") + static_cast<char>('A' + k),
                         {open[k].x + 20, open[k].bottom() - 66, open[k].w - 40, 60});
@@ -231,8 +231,8 @@ void slotBoardCloseup(Builder& b) {
         note(c, tab);
         c.text("PULL", tab.cx(), tab.cy() + 6, 22, pal::inkSoft);
     });
-    for (int k = 0; k < 4; ++k) overlay(p, slotRect(board, k), 2);
-    int cardOv = overlay(p, card, 3);
+    for (int k = 0; k < 4; ++k) overlay(p, "slot" + str(k), slotRect(board, k), 2);
+    int cardOv = overlay(p, "card", card, 3);
     Tap& shut = tap(p, "p16_card", card);
     shut.drawIn = cardOv;
     shut.z = 1;
@@ -319,14 +319,14 @@ void chestFrontView(Builder& b) {
     tap(p, "p19_keyhole", {266, 330, 68, 70});  // the chest's lock, drawn with the chest
     // overlay 0: the key turned (in this lock, and on the side the dial
     // uncovered and the key in the side keyhole); 1: the compartment open
-    sprite(p, overlay(p, {264, 300, 290, 240}), [quad](Canvas& c) {
+    sprite(p, overlay(p, "keyTurned", {264, 300, 290, 240}), [quad](Canvas& c) {
         c.rrect({272, 338, 56, 56}, 4, pal::brass);
         item(c, 10, {266, 320, 70, 70});
         c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::black);
         c.poly(quad(0.17, 0.43, 0.24, 0.44), pal::paper);
         c.poly(quad(0.46, 0.56, 0.76, 0.88), pal::brassDark);
     });
-    sprite(p, overlay(p, {526, 300, 26, 170}, 2), [quad](Canvas& c) {
+    sprite(p, overlay(p, "compartmentOpen", {526, 300, 26, 170}, 2), [quad](Canvas& c) {
         c.poly(quad(0.55, 0.9, 0.15, 0.68), 0x2A1E18);
         c.poly(quad(0.55, 0.62, 0.15, 0.68), pal::woodLight);
     });
@@ -359,7 +359,7 @@ void chestSideView(Builder& b) {
     });
     // 0: the side keyhole turned; 1: the dial's cover open; 2: the hatch
     // open; 3: the dial unlocked
-    sprite(p, overlay(p, key), [key](Canvas& c) {
+    sprite(p, overlay(p, "keyTurned", key), [key](Canvas& c) {
         c.rrect(key, 8, pal::brass);
         item(c, 10, key.inset(4));
     });
@@ -369,12 +369,12 @@ void chestSideView(Builder& b) {
             wheelWindow(c, {dial.x + 8 + k * 34, dial.y + 20, 32, 70}, solved ? str(kAns21[k]) : "0");
         if (solved) c.circle(dial.right() - 12, dial.y + 12, 6, pal::green);
     };
-    sprite(p, overlay(p, dial), [dialOpen](Canvas& c) { dialOpen(c, false); });
-    sprite(p, overlay(p, hatchR), [hatchR](Canvas& c) {
+    sprite(p, overlay(p, "dialOpen", dial), [dialOpen](Canvas& c) { dialOpen(c, false); });
+    sprite(p, overlay(p, "hatchOpen", hatchR), [hatchR](Canvas& c) {
         c.rect(hatchR, 0x2A1E18);
         c.rect({hatchR.x, hatchR.y, 16, hatchR.h}, pal::woodLight);
     });
-    sprite(p, overlay(p, dial), [dialOpen](Canvas& c) { dialOpen(c, true); });
+    sprite(p, overlay(p, "dialSolved", dial), [dialOpen](Canvas& c) { dialOpen(c, true); });
 }
 
 void digitLock(Builder& b) {
@@ -401,7 +401,7 @@ void digitLock(Builder& b) {
         Tap& t = tap(p, "p21_wheel" + str(k), w,
                      [w, k](Canvas& c) { wheelWindow(c, w, std::string(1, "OPEN"[k]), 0xCDEBC8); });
         t.onlyOn = {"place21a"};
-        overlay(p, w);
+        overlay(p, "wheel" + str(k), w);
     }
     for (int k = 0; k < 4; ++k)
         for (int v = 0; v < 10; ++v) sprite(p, k, [wheel, k, v](Canvas& c) { wheelWindow(c, wheel(k), str(v)); });
@@ -427,7 +427,7 @@ void letterCloseup(Builder& b) {
         c.polyLine({{env.x, env.y}, {env.cx(), env.y + 100}, {env.right(), env.y}}, pal::inkSoft, 4);
         c.circle(env.cx(), env.y + 100, 14, pal::red);
     });
-    int ov = overlay(p, sheet);
+    int ov = overlay(p, "letter", sheet);
     Tap& t = tap(p, "p23_letter", sheet);
     t.drawIn = ov;
     t.z = 1;

@@ -26,11 +26,11 @@ void wallNorth(Builder& b) {
     // overlays: hatch open with the battery, hatch empty, the hole, the key in
     // it, the cabinet board lit, the cabinet with its knob, the door open
     const R hatchOv{hatch.x, hatch.y, hatch.w, hatch.h + 18};
-    sprite(p, overlay(p, hatchOv), [](Canvas& c) { hatchOpen(c, hatch, 7); });
-    sprite(p, overlay(p, hatchOv), [](Canvas& c) { hatchOpen(c, hatch, -1); });
-    t4.drawIn = overlay(p, hole);
+    sprite(p, overlay(p, "hatchOpen", hatchOv), [](Canvas& c) { hatchOpen(c, hatch, 7); });
+    sprite(p, overlay(p, "hatchEmpty", hatchOv), [](Canvas& c) { hatchOpen(c, hatch, -1); });
+    t4.drawIn = overlay(p, "hole", hole);
     sprite(p, t4.drawIn, {});
-    sprite(p, overlay(p, {465, 100, 90, 70}, 2), [](Canvas& c) { item(c, 10, {470, 100, 80, 70}); });
+    sprite(p, overlay(p, "key", {465, 100, 90, 70}, 2), [](Canvas& c) { item(c, 10, {470, 100, 80, 70}); });
     const R upper{cabinet.x + 18, cabinet.y + 20, cabinet.w - 36, cabinet.h * 0.42};
     auto lit = [upper](Canvas& c) {
         for (int row = 0; row < 3; ++row)
@@ -38,15 +38,15 @@ void wallNorth(Builder& b) {
                 c.rect({upper.x + 8 + col * (upper.w - 16) / 4, upper.y + 34 + row * 22, (upper.w - 16) / 4 - 6, 16},
                        (row * 4 + col) % 3 == 0 ? pal::glow : pal::yellow);
     };
-    sprite(p, overlay(p, upper), lit);
-    sprite(p, overlay(p, cabinet), [lit](Canvas& c) {
+    sprite(p, overlay(p, "boardLit", upper), lit);
+    sprite(p, overlay(p, "knobOut", cabinet), [lit](Canvas& c) {
         content::cabinet(c, cabinet);
         lit(c);
         c.circle(cabinet.cx(), cabinet.y + cabinet.h * 0.74, 18, pal::brassDark);
         c.circle(cabinet.cx(), cabinet.y + cabinet.h * 0.74, 13, pal::brass);
         c.rect({cabinet.cx() - 2, cabinet.y + cabinet.h * 0.74 - 13, 4, 10}, pal::black);
     });
-    sprite(p, overlay(p, door), [](Canvas& c) { doorOpen(c, door); });
+    sprite(p, overlay(p, "doorOpen", door), [](Canvas& c) { doorOpen(c, door); });
     p.fields["clearCanvas"] = "ClearCanvas";
 }
 
@@ -138,7 +138,7 @@ void cupboardCloseup(Builder& b) {
         c.rrect({casket.cx() - 20, casket.y + 70, 40, 34}, 6, pal::brass);
     };
     tap(p, "p9_casket", casket, closed);
-    int ov = overlay(p, open);
+    int ov = overlay(p, "casketOpen", open);
     Tap& shut = tap(p, "p9_casketopen", open);
     shut.drawIn = ov;
     shut.z = 1;
@@ -192,18 +192,18 @@ void cabinetLock(Builder& b) {
         });
     // overlay 0: the red cap fitted; 1..4 keys pressed; 5: battery in and the
     // board lit; 6..17 panels 1..12 lit
-    sprite(p, overlay(p, key(0), 2), [key](Canvas& c) { keyButton(c, key(0), kKeyColor10[0], false); });
+    sprite(p, overlay(p, "capFitted", key(0), 2), [key](Canvas& c) { keyButton(c, key(0), kKeyColor10[0], false); });
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, key(k).inset(-9), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
+        sprite(p, overlay(p, "key" + str(k + 1) + "Down", key(k).inset(-9), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
     // the powered board keeps the red cap in its socket: overlay 0 is hidden from then on
-    sprite(p, overlay(p, {60, 90, 520, 570}), [battery, board, key](Canvas& c) {
+    sprite(p, overlay(p, "boardLit", {60, 90, 520, 570}), [battery, board, key](Canvas& c) {
         keyButton(c, key(0), kKeyColor10[0], false);
         c.rrectLine({board.x + 4, 360, board.w - 8, 292}, 10, pal::glow, 6);
         c.rrect(battery.inset(8), 6, 0x33302E);
         item(c, 7, {battery.x + 10, battery.y - 20, battery.w - 20, battery.h + 40});
     });
     for (int q = 0; q < 12; ++q)
-        sprite(p, overlay(p, panel(q), 2), [panel, q](Canvas& c) {
+        sprite(p, overlay(p, "panel" + str(q + 1) + "Lit", panel(q), 2), [panel, q](Canvas& c) {
             c.rrect(panel(q), 8, pal::brassDark);
             c.rrect(panel(q).inset(6), 6, pal::glow);
         });
@@ -232,9 +232,9 @@ void knobLock(Builder& b) {
     };
     tap(p, "p11_left", l, side(l, true, false));
     tap(p, "p11_right", r, side(r, false, false));
-    sprite(p, overlay(p, l), side(l, true, true));
-    sprite(p, overlay(p, r), side(r, false, true));
-    sprite(p, overlay(p, knob, 2), [knob](Canvas& c) {
+    sprite(p, overlay(p, "leftLit", l), side(l, true, true));
+    sprite(p, overlay(p, "rightLit", r), side(r, false, true));
+    sprite(p, overlay(p, "knob", knob, 2), [knob](Canvas& c) {
         // drawn about the overlay's centre, the point it turns about
         const double x = knob.cx(), y = knob.cy();
         for (int i = 0; i < 24; ++i) {  // the grip
@@ -262,11 +262,11 @@ void cabinetInside(Builder& b) {
         c.rectLine(back.inset(8), pal::tealLight, 3);
     });
     pickUp(p, "p38_gear", 6, gear);
-    sprite(p, overlay(p, back), [back](Canvas& c) {
+    sprite(p, overlay(p, "backOpen", back), [back](Canvas& c) {
         c.rect(back, 0x10262A);
         c.rect({back.right() - 24, back.y, 24, back.h}, pal::teal);
     });
-    int keyOv = overlay(p, key, 2);
+    int keyOv = overlay(p, "key", key, 2);
     sprite(p, keyOv, {});
     Tap& t = tap(p, "p38_key", key, [key](Canvas& c) { item(c, 8, key); });
     t.drawIn = keyOv;
@@ -280,7 +280,7 @@ void hatchCloseup(Builder& b) {
         c.rect(hole, pal::black);
         c.rect({hole.x, hole.bottom() - 30, hole.w, 30}, 0x2A2626);
     });
-    overlay(p, {260, 330, 120, 120}, 2);
+    overlay(p, "battery", {260, 330, 120, 120}, 2);
     sprite(p, 0, [](Canvas& c) { item(c, 7, {260, 330, 120, 120}); });
 }
 

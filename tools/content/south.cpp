@@ -20,11 +20,11 @@ void wallSouth(Builder& b) {
     tap(p, "p3_safe", {100, 340, 200, 210}, [](Canvas& c) { content::safe(c, safe); });
     tap(p, "p3_bookcase", bookcase, [](Canvas& c) { content::bookcase(c, bookcase); });
     // overlay 0: the gear turning in the bookcase; 1: the safe open
-    sprite(p, overlay(p, {362, 430, 64, 64}), [](Canvas& c) {
+    sprite(p, overlay(p, "gear", {362, 430, 64, 64}), [](Canvas& c) {
         c.rect({362, 430, 64, 64}, 0x4A2F22);
         item(c, 6, {364, 432, 60, 60});
     });
-    sprite(p, overlay(p, {40, 336, 264, 216}), [](Canvas& c) { safeOpen(c, safe); });
+    sprite(p, overlay(p, "safeOpen", {40, 336, 264, 216}), [](Canvas& c) { safeOpen(c, safe); });
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void safeLock(Builder& b) {
             [btn, k, roman](Canvas& c) { keyButton(c, btn, pal::metalDark, false, roman[k]); });
     }
     auto wheel = [](int k) { return R{140.0 + k * 105, 200, 90, 120}; };
-    for (int k = 0; k < 3; ++k) overlay(p, wheel(k));
+    for (int k = 0; k < 3; ++k) overlay(p, "wheel" + str(k), wheel(k));
     for (int k = 0; k < 3; ++k)
         for (int v = 0; v < 8; ++v) sprite(p, k, [wheel, k, v](Canvas& c) { wheelWindow(c, wheel(k), str(v)); });
     p.fields["btnAns"] = ints(kAns25);
@@ -95,8 +95,8 @@ void switchCloseup(Builder& b) {
             c.circle(lever.cx() - 8, y - 8, 7, withAlpha(pal::white, 0.6));
         };
     };
-    sprite(p, overlay(p, lever), handle(true));
-    sprite(p, overlay(p, lever), handle(false));
+    sprite(p, overlay(p, "leverAt1", lever), handle(true));
+    sprite(p, overlay(p, "leverAt2", lever), handle(false));
 }
 
 void bookcaseCloseup(Builder& b) {
@@ -114,11 +114,11 @@ void bookcaseCloseup(Builder& b) {
         c.rect(shelf, 0x3A2418);
         c.rect({shelf.x, shelf.bottom() - 12, shelf.w, 12}, pal::wood);
     });
-    sprite(p, overlay(p, sock), [sock](Canvas& c) {
+    sprite(p, overlay(p, "gear", sock), [sock](Canvas& c) {
         gearSocket(c, sock);
         item(c, 6, sock.inset(12));
     });
-    sprite(p, overlay(p, piece), [piece](Canvas& c) { item(c, 1, piece); });
+    sprite(p, overlay(p, "piece", piece), [piece](Canvas& c) { item(c, 1, piece); });
 }
 
 void socketCloseup(Builder& b) {
@@ -136,7 +136,7 @@ void socketCloseup(Builder& b) {
         }
     });
     tap(p, "p28_socket", sock, [sock](Canvas& c) { gearSocket(c, sock); });
-    sprite(p, overlay(p, sock), [sock](Canvas& c) {
+    sprite(p, overlay(p, "gear", sock), [sock](Canvas& c) {
         gearSocket(c, sock);
         item(c, 6, sock.inset(16));
     });

@@ -29,8 +29,8 @@ void wallWest(Builder& b) {
     // overlays: the key cap on the box, the box open, the cap inside it, the
     // star piece in the basket, the panel open, the panel's chest open, the
     // panel's lamp lit
-    sprite(p, overlay(p, {170, 488, 20, 20}, 2), [](Canvas& c) { c.circle(180, 498, 8, pal::tealLight); });
-    sprite(p, overlay(p, {110, 404, 140, 130}), [](Canvas& c) {
+    sprite(p, overlay(p, "capOnBox", {170, 488, 20, 20}, 2), [](Canvas& c) { c.circle(180, 498, 8, pal::tealLight); });
+    sprite(p, overlay(p, "boxOpen", {110, 404, 140, 130}), [](Canvas& c) {
         smallBoxOpen(c, box);
         // its keypad stays on the front, the striped cap (overlay 0) in it
         const R plate{box.cx() - box.w * 0.28, box.y + box.h * 0.45, box.w * 0.56, box.h * 0.38};
@@ -38,15 +38,15 @@ void wallWest(Builder& b) {
         for (int i = 0; i < 3; ++i)
             c.circle(plate.x + plate.w * (0.2 + 0.3 * i), plate.cy(), plate.h * 0.18, i == 1 ? pal::metalDark : pal::steel);
     });
-    sprite(p, overlay(p, {150, 440, 60, 50}, 2), [](Canvas& c) { item(c, 5, {150, 440, 60, 50}); });
-    sprite(p, overlay(p, {482, 438, 56, 52}), [](Canvas& c) { item(c, 3, {482, 438, 56, 52}); });
-    sprite(p, overlay(p, {312, 82, 244, 226}), [](Canvas& c) { wallPanelOpen(c, panel); });
+    sprite(p, overlay(p, "capInBox", {150, 440, 60, 50}, 2), [](Canvas& c) { item(c, 5, {150, 440, 60, 50}); });
+    sprite(p, overlay(p, "starPiece", {482, 438, 56, 52}), [](Canvas& c) { item(c, 3, {482, 438, 56, 52}); });
+    sprite(p, overlay(p, "panelOpen", {312, 82, 244, 226}), [](Canvas& c) { wallPanelOpen(c, panel); });
     const R inner{panel.x + panel.w * 0.12, panel.bottom() - panel.h * 0.42, panel.w * 0.45, panel.h * 0.32};
-    sprite(p, overlay(p, inner.inset(-4), 2), [inner](Canvas& c) {
+    sprite(p, overlay(p, "panelChestOpen", inner.inset(-4), 2), [inner](Canvas& c) {
         c.rect(inner, 0x2A1E18);
         c.rect({inner.x, inner.y - 14, inner.w, 16}, pal::woodDark);
     });
-    sprite(p, overlay(p, {520, 100, 22, 22}), [](Canvas& c) {
+    sprite(p, overlay(p, "panelLamp", {520, 100, 22, 22}), [](Canvas& c) {
         c.circle(531, 111, 10, pal::green);
         c.circle(528, 108, 3, pal::glow);
     });
@@ -72,7 +72,7 @@ void letterLock(Builder& b) {
     for (int k = 0; k < 3; ++k) {
         R w{130.0 + k * 135, 270, 110, 170};
         tap(p, "p8_wheel" + str(k), w, [w](Canvas& c) { wheelWindow(c, w, ""); });
-        overlay(p, w);
+        overlay(p, "wheel" + str(k), w);
     }
     for (int v = 0; v < 26; ++v) sprite(p, 0, [v](Canvas& c) { wheelWindow(c, {130, 270, 110, 170}, letter(v)); });
     p.fields["btnAns"] = ints(kAns8);
@@ -128,7 +128,7 @@ void redBoxCloseup(Builder& b) {
         c.rect({60, 580, 520, 30}, pal::woodDark);
     });
     tap(p, "p30_lock", plate, [box](Canvas& c) { smallBox(c, box); });
-    sprite(p, overlay(p, {plate.x + plate.w * 0.5 - 24, plate.cy() - 24, 48, 48}),
+    sprite(p, overlay(p, "cap", {plate.x + plate.w * 0.5 - 24, plate.cy() - 24, 48, 48}),
            [plate](Canvas& c) { c.circle(plate.cx(), plate.cy(), 20, pal::tealLight); });
 }
 
@@ -147,9 +147,9 @@ void redBoxKeypad(Builder& b) {
             stripes(c, key(k).inset(0, pressed ? 12 : 8), k + 1, pal::white);
         };
     };
-    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k)), cap(k, false));
+    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, "key" + str(k + 1), key(k)), cap(k, false));
     // a pressed key glows round its edge: its overlay is a little bigger than the key
-    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, key(k).inset(-9), 2), cap(k, true));
+    for (int k = 0; k < 3; ++k) sprite(p, overlay(p, "key" + str(k + 1) + "Down", key(k).inset(-9), 2), cap(k, true));
     p.fields["btnAns"] = ints(kAns31);
     p.fields["inputNums"] = zeros(7);
 }
@@ -162,7 +162,7 @@ void redBoxOpen(Builder& b) {
         smallBoxOpen(c, box);
     });
     tap(p, "p32_inside", inside);  // the box's inside, drawn with the open box
-    sprite(p, overlay(p, {270, 370, 100, 80}), [](Canvas& c) { item(c, 5, {270, 370, 100, 80}); });
+    sprite(p, overlay(p, "cap", {270, 370, 100, 80}), [](Canvas& c) { item(c, 5, {270, 370, 100, 80}); });
 }
 
 void redBoxInside(Builder& b) {
@@ -194,17 +194,17 @@ void cannonLock(Builder& b) {
     for (int k = 0; k < 4; ++k) tap(p, "p34_key" + str(k + 1), key(k));
     Tap& mz = tap(p, "p34_muzzle", muzzle);
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, key(k).inset(-9), 2), [key, k](Canvas& c) {
+        sprite(p, overlay(p, "key" + str(k + 1) + "Lit", key(k).inset(-9), 2), [key, k](Canvas& c) {
             keyButton(c, key(k), pal::yellow, true);
             symbol(c, kKeySymbol34[k], key(k).cx(), key(k).cy() + 1, 20, pal::ink);
         });
-    mz.drawIn = overlay(p, muzzle);
+    mz.drawIn = overlay(p, "muzzle", muzzle);
     sprite(p, mz.drawIn, [muzzle](Canvas& c) {
         c.circle(muzzle.cx(), muzzle.cy(), 50, pal::black);
         c.ring(muzzle.cx(), muzzle.cy(), 50, pal::metal, 8);
         c.circle(muzzle.cx(), muzzle.cy(), 30, 0x2A2626);
     });
-    sprite(p, overlay(p, smoke, 2), [smoke](Canvas& c) {
+    sprite(p, overlay(p, "smoke", smoke, 2), [smoke](Canvas& c) {
         for (int i = 0; i < 5; ++i)
             c.circle(smoke.x + 36 + i * 27, smoke.y + 40 + (i % 2) * 30, 34, withAlpha(pal::white, 0.8));
     });
@@ -238,13 +238,13 @@ void panelCloseup(Builder& b) {
         for (int i = 0; i < 4; ++i) c.rect({noteR.x + 16, noteR.y + 36 + i * 20, noteR.w - 32, 4}, pal::inkSoft);
     });
     t0.onlyOn = t1.onlyOn = {"place35a"};
-    sprite(p, overlay(p, {chestR.x, chestR.y - 90, chestR.w, chestR.h + 90}), [chestR](Canvas& c) {
+    sprite(p, overlay(p, "chestOpen", {chestR.x, chestR.y - 90, chestR.w, chestR.h + 90}), [chestR](Canvas& c) {
         c.rect({chestR.x, chestR.y - 90, chestR.w, 100}, pal::wood);
         c.rect({chestR.x + 10, chestR.y - 80, chestR.w - 20, 80}, shade(pal::wood, 0.8));
         c.rect(chestR, pal::woodDark);
         c.rect(chestR.inset(8), 0x2A1E18);
     });
-    int ov = overlay(p, big, 2);
+    int ov = overlay(p, "noteOpen", big, 2);
     Tap& t2 = tap(p, "p35_noteopen", big);
     t2.drawIn = ov;
     t2.z = 1;
@@ -266,7 +266,7 @@ void basketCloseup(Builder& b) {
     });
     // The star piece sits in the basket: the front of the basket hides its lower part.
     const R piece{260, 256, 120, 120};
-    int ov = overlay(p, piece);
+    int ov = overlay(p, "piece", piece);
     sprite(p, ov, [bask, piece](Canvas& c) {
         item(c, 3, piece.inset(6));
         c.save();

@@ -2,13 +2,16 @@
 // place16's four slots hold (flags 42..45: item + 1, 0 empty).
 #include "engine/log.h"
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p12;
 
 class place12 : public Place {
     ESCAPE_SCRIPT_CLASS(place12)
     place12() : Place({.no = 12, .overlays = Overlays::Pool, .overlayCount = 16}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
-        tap(2, [this] { gimmick3(); });
+        tap(tap::drawers, [this] { gimmick1(); });
+        tap(tap::painting, [this] { gimmick2(); });
+        tap(tap::board, [this] { gimmick3(); });
     }
 
     static constexpr int flagStartNo = 42;
@@ -17,9 +20,9 @@ private:
     void visibility() override {
         int slots[4];
         for (int k = 0; k < 4; ++k) slots[k] = flag(flagStartNo + k);
-        // Slot k holding item i shows sprite 4k + i on overlay k.
+        // Slot k holding item i shows sprite 4k + i on overlay slot<k>.
         for (int k = 0; k < 4; ++k) {
-            auto* d = overlay(k);
+            auto* d = overlay(ov::slot0 + k);
             if (!d) continue;
             int v = slots[k];
             if (v < 0 || v > 4) {  // an edited save: draw the slot empty

@@ -6,15 +6,18 @@
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
 #include "places/CodeLock.h"
+#include "places/PlaceNames.h"
+
+using namespace p16;
 
 class place16 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place16)
     place16()
         : CodeLock({.no = 16, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 17},
                    {.ansLen = 4, .inputLen = 0, .required = 4, .lo = 1, .hi = 4}) {
-        tapRange(0, 3, [this](int i) { gimmick1(i); });
-        tap(4, [this] { gimmick2(); });
-        tap(5, [this] { gimmick3(); });
+        tapRange(tap::slot0, tap::slot3, [this](int i) { gimmick1(i - tap::slot0); });
+        tap(tap::tab, [this] { gimmick2(); });
+        tap(tap::card, [this] { gimmick3(); });
     }
 
 private:
@@ -30,32 +33,33 @@ private:
         return s >= 1 && s <= kPieces ? s - 1 : -1;
     }
     int slotSprite(int k, int piece) const { return kPieces * k + piece; }
-    void putSprite(int ov, int sprite) const {
-        if (auto* d = overlay(ov))
+    void putSprite(int k, int sprite) const {  // on overlay k
+        if (auto* d = overlay(k))
             d->setSprite(sprite >= 0 && sprite < static_cast<int>(bgDiffsImg.size()) ? bgDiffsImg[sprite] : eng::Sprite());
     }
-    void clearSprite(int ov) const {
-        if (auto* d = overlay(ov)) d->clear();
+    void clearSprite(int k) const {
+        if (auto* d = overlay(k)) d->clear();
+    }
+    // What slot k shows: piece `piece`, or nothing (-1).
+    void showInSlot(int k, int piece) const {
+        if (piece >= 0)
+            putSprite(ov::slot0 + k, slotSprite(k, piece));
+        else
+            clearSprite(ov::slot0 + k);
     }
 
-    void beforeShow() override { putSprite(4, kCard); }
+    void beforeShow() override { putSprite(ov::card, kCard); }
 
     void visibility() override {
-        hideOverlay(4);
-        showTap(4);
-        hideTap(5);
+        hideOverlay(ov::card);
+        showTap(tap::tab);
+        hideTap(tap::card);
         enableTapAreas();
-        for (int k = 0; k < kSlots; ++k) {
-            int piece = pieceIn(k);
-            if (piece >= 0)
-                putSprite(k, slotSprite(k, piece));
-            else
-                clearSprite(k);
-        }
+        for (int k = 0; k < kSlots; ++k) showInSlot(k, pieceIn(k));
         if (placeFlagNo == 1) {
             disableTapAreas();
             // The solved board, whatever the slot flags say.
-            for (int k = 0; k < kSlots; ++k) putSprite(k, slotSprite(k, kSolved[k] - 1));
+            for (int k = 0; k < kSlots; ++k) showInSlot(k, kSolved[k] - 1);
         }
     }
 
@@ -77,14 +81,14 @@ private:
         if (piece >= 0) {
             // A filled slot always gives its piece back; with every box full it stays.
             if (takeItem(piece)) {
-                clearSprite(_val);
+                showInSlot(_val, -1);
                 setFlag(flagStartNo + _val, 0);
             }
         } else if (selected >= 0 && selected < kPieces && heldSelected(selected)) {
             setFlag(flagStartNo + _val, selected + 1);
             playSE("go-piece1");
             useItem(selected);
-            putSprite(_val, slotSprite(_val, selected));
+            showInSlot(_val, selected);
         }
         checkAns();
     }
@@ -102,22 +106,22 @@ private:
 
     void gimmick2() {  // open the card
         disableTapAreas();
-        showOverlay(4);
-        hideTap(4);
-        showTap(5);
+        showOverlay(ov::card);
+        hideTap(tap::tab);
+        showTap(tap::card);
     }
     void gimmick3() {  // close it
-        hideOverlay(4);
-        showTap(4);
-        hideTap(5);
+        hideOverlay(ov::card);
+        showTap(tap::tab);
+        hideTap(tap::card);
         enableTapAreas();
     }
 
     void enableTapAreas() const {
-        for (int k = 0; k < kSlots; ++k) showTap(k);
+        for (int k = 0; k < kSlots; ++k) showTap(tap::slot0 + k);
     }
     void disableTapAreas() const {
-        for (int k = 0; k < kSlots; ++k) hideTap(k);
+        for (int k = 0; k < kSlots; ++k) hideTap(tap::slot0 + k);
     }
 
     void validateLock(std::vector<std::string>& problems) const override {
@@ -131,7 +135,7 @@ private:
         }
         if (btnAns != std::vector<int>(std::begin(kSolved), std::end(kSolved)))
             problems.push_back(me + ": btnAns differs from the solved board, which shows 4 1 3 2");
-        if (static_cast<int>(bgDiffs.size()) < 5)
+        if (static_cast<int>(bgDiffs.size()) <= ov::card)
             problems.push_back(me + ": needs 5 overlays (four slots and the card), has " +
                                std::to_string(bgDiffs.size()));
     }

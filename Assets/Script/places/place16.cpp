@@ -7,6 +7,7 @@
 #include "gamescene/ItemController.h"
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
+#include "places/SlotFlags.h"
 
 using namespace p16;
 
@@ -21,17 +22,16 @@ class place16 : public CodeLock {
     }
 
 private:
-    static constexpr int flagStartNo = 42;
-    static constexpr int kSlots = 4, kPieces = 4, kCard = 16;
+    static constexpr int flagStartNo = SlotFlags::kFirst;
+    static constexpr int kSlots = SlotFlags::kSlots, kPieces = SlotFlags::kPieces, kCard = 16;
     // The solved board's slot flags: star, circle, square, triangle.
     static constexpr int kSolved[kSlots] = {4, 1, 3, 2};
 
+    SlotFlags slotFlags_;
+
     // The piece in slot k, or -1. A slot flag outside 0..4 (an edited save)
     // counts as empty and is never used as a sprite or item number.
-    int pieceIn(int k) const {
-        int s = flag(flagStartNo + k);
-        return s >= 1 && s <= kPieces ? s - 1 : -1;
-    }
+    int pieceIn(int k) { return slotFlags_.checked(typeName(), k, flag(flagStartNo + k)) - 1; }
     int slotSprite(int k, int piece) const { return kPieces * k + piece; }
     void putSprite(int k, int sprite) const {  // on overlay k
         if (auto* d = overlay(k))

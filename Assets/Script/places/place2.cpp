@@ -1,8 +1,8 @@
 // The east wall: the desk with the slot board, and the chest. The board shows
 // what place16's four slots hold (flags 42..45: item + 1, 0 empty).
-#include "engine/log.h"
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "places/SlotFlags.h"
 
 using namespace p2;
 
@@ -13,9 +13,11 @@ class place2 : public Place {
         tap(tap::chest, [this] { gimmick2(); });
     }
 
-    static constexpr int flagStartNo = 42;
+    static constexpr int flagStartNo = SlotFlags::kFirst;
 
 private:
+    SlotFlags slotFlags_;
+
     void beforeShow() override {
         if (auto* d = overlay(ov::keyTurned)) d->setSprite(bgDiffsImg[0]);
         if (auto* d = overlay(ov::compartmentOpen)) d->setSprite(bgDiffsImg[17]);
@@ -32,11 +34,7 @@ private:
         for (int k = 0; k < 4; ++k) {
             auto* d = overlay(ov::slot0 + k);
             if (!d) continue;
-            int v = slots[k];
-            if (v < 0 || v > 4) {  // an edited save: draw the slot empty
-                eng::logWarning("place2: slot flag " + std::to_string(flagStartNo + k) + " is " + std::to_string(v));
-                v = 0;
-            }
+            int v = slotFlags_.checked(typeName(), k, slots[k]);
             if (v > 0) d->setSprite(bgDiffsImg[v + 4 * k]);
             else d->clear();
         }

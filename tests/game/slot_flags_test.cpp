@@ -1,5 +1,6 @@
-// The slot flags 42..45 on the shipped scene: what places 2, 12 and 16 say
-// of a slot flag out of range.
+// The slot flags 42..45 and the slot board's answer, on the shipped scene:
+// what places 2, 12 and 16 say of a slot flag out of range, and how place16
+// judges an answer that is not four entries long.
 #include <string>
 #include <vector>
 
@@ -55,6 +56,42 @@ TEST(SlotFlags, TheWarningNamesTheFlagItsValueAndWhatTheSlotShows) {
     for (const std::string& l : g.startLog)
         if (l.rfind("warning: place16:", 0) == 0) warned.push_back(l);
     EXPECT_EQ(warned, Strings{"warning: place16: slot flag 43 is 9, outside 0..4: the slot counts as empty"});
+}
+
+// The board full at 4 1 3 2 (the shipped answer), the triangle put in last.
+TEST(Place16, TheBoardJudgesItsFourSlotsAgainstTheFirstFourEntriesOfTheAnswer) {
+    struct Case {
+        std::vector<int> answer;
+        bool solves;
+        Strings warnings;  // said once, however often the board is judged
+    };
+    const std::string tooShort = "warning: place16: btnAns has 3 entries, fewer than the 4 slots of the board: it cannot be solved";
+    const std::vector<Case> cases = {
+        {{4, 1, 3, 2}, true, {}},
+        {{4, 1, 3, 2, 1}, true, {}},
+        {{4, 1, 3, 2, 9, 9, 9}, true, {}},
+        {{1, 2, 3, 4, 2}, false, {}},
+        {{4, 1, 3}, false, {tooShort}},
+        {{}, false, {"warning: place16: btnAns has 0 entries, fewer than the 4 slots of the board: it cannot be solved"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answer));
+        shipped::Save s{16, {{42, 4}, {43, 1}, {44, 3}}, {1}};
+        s.fields = {{"place16", {{"btnAns", c.answer}}}};
+        Game g(s);
+        Strings warnings;
+        for (int attempt = 0; attempt < 2 && g.flag(16) == 0; ++attempt) {
+            g.select(0);
+            g.tap("p16_slot3");
+            for (const std::string& l : g.logged("warning: place16:")) warnings.push_back(l);
+            if (g.flag(16) == 0) {
+                g.tap("p16_slot3");  // the triangle back, for the next attempt
+                g.closeDialog();
+            }
+        }
+        EXPECT_EQ(g.flag(16) == 1, c.solves);
+        EXPECT_EQ(warnings, c.warnings);
+    }
 }
 
 }  // namespace

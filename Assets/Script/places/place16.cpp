@@ -2,7 +2,9 @@
 // in the slot flags 42..45 (piece + 1, 0 empty), which place2 and place12
 // draw too. Every slot holding its piece solves the board; then to place 18.
 #include <algorithm>
+#include <string>
 
+#include "engine/log.h"
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
 #include "places/CodeLock.h"
@@ -28,6 +30,7 @@ private:
     static constexpr int kSolved[kSlots] = {4, 1, 3, 2};
 
     SlotFlags slotFlags_;
+    bool shortAnswerWarned_ = false;
 
     // The piece in slot k, or -1. A slot flag outside 0..4 (an edited save)
     // counts as empty and is never used as a sprite or item number.
@@ -97,11 +100,26 @@ private:
         std::vector<int> slots;
         for (int k = 0; k < kSlots; ++k) slots.push_back(pieceIn(k) + 1);
         bool full = std::count(slots.begin(), slots.end(), 0) == 0;
-        if (full && codeRight(slots, btnAns, kSlots, "the slot flags", "btnAns")) {
+        if (full && boardRight(slots)) {
             solveAndMove(18);  // the slots stay hidden
             return;
         }
         enableTapAreas();
+    }
+
+    // The four slots against the first four entries of btnAns: a longer
+    // answer is judged on the four all the same (--validate reports its
+    // length); a shorter one leaves a slot nothing to match, said once.
+    bool boardRight(const std::vector<int>& slots) {
+        if (btnAns.size() < static_cast<size_t>(kSlots)) {
+            if (!shortAnswerWarned_)
+                eng::logWarning(std::string(typeName()) + ": btnAns has " + std::to_string(btnAns.size()) +
+                                " entries, fewer than the " + std::to_string(kSlots) +
+                                " slots of the board: it cannot be solved");
+            shortAnswerWarned_ = true;
+            return false;
+        }
+        return countMatches(slots, std::vector<int>(btnAns.begin(), btnAns.begin() + kSlots)) == kSlots;
     }
 
     void gimmick2() {  // open the card

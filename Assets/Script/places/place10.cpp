@@ -2,7 +2,6 @@
 // 1); six presses of its four keys are judged (2, then to place 38); item 7
 // powers the board of twelve panels (3); the first three panels of an
 // attempt are judged (4, then to place 11).
-#include "engine/log.h"
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
 
@@ -26,7 +25,6 @@ private:
     int inputCnt = 0;
     std::vector<int> inputPanelNums = std::vector<int>(12, 0);
     int inputPanelCnt = 0;
-    bool panelsWarned_ = false;
 
     void bindLock(eng::Bindings& b) override {
         b.watch("inputCnt", inputCnt);
@@ -136,19 +134,10 @@ private:
         startDelay("StartDelay4", 0.1f, [this] { StartDelay4(); });
     }
 
-    // An attempt stores every panel it lights, so the input must hold twelve,
-    // however few of them are judged.
-    bool panelsRight() {
-        if (static_cast<int>(inputPanelNums.size()) < kPanels) {
-            if (!panelsWarned_)
-                eng::logWarning(std::string(typeName()) + ": inputPanelNums has " +
-                                std::to_string(inputPanelNums.size()) +
-                                " entries, fewer than the 12 panels of an attempt: it cannot be solved");
-            panelsWarned_ = true;
-            return false;
-        }
-        return codeRight(inputPanelNums, panelAns, kJudged, "inputPanelNums", "panelAns");
-    }
+    // Only the first three panels of an attempt are judged. The input is made
+    // to hold all twelve (--validate says so), but a shorter one that holds
+    // the judged three still works: what does not fit is not stored.
+    bool panelsRight() { return codeRight(inputPanelNums, panelAns, kJudged, "inputPanelNums", "panelAns"); }
 
     // Several may be pending at once; each decides by the count when it runs,
     // so the board goes dark exactly once, after the twelfth panel.

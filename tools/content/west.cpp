@@ -22,9 +22,11 @@ void wallWest(Builder& b) {
     tap(p, "p4_window", {88, 78, 214, 196}, [](Canvas& c) { windowFrame(c, window); });
     const R boxTap{110, 410, 140, 130};
     tap(p, "p4_box", boxTap, [](Canvas& c) { smallBox(c, box); });
-    tap(p, "p4_cannon", {280, 420, 180, 125}, [](Canvas& c) { content::cannon(c, cannon); });
+    // The cannon's muzzle reaches x 452, the basket's rim starts at 458: the
+    // two tap areas meet at 456.
+    tap(p, "p4_cannon", {280, 420, 176, 125}, [](Canvas& c) { content::cannon(c, cannon); });
     tap(p, "p4_panel", panel, [](Canvas& c) { wallPanel(c, panel); });
-    tap(p, "p4_basket", {455, 450, 105, 95}, [](Canvas& c) { content::basket(c, basket); });
+    tap(p, "p4_basket", {456, 450, 104, 95}, [](Canvas& c) { content::basket(c, basket); });
     tap(p, "p4_boxopen", boxTap);  // the same box once its lock is solved (overlay 1)
     // overlays: the key cap on the box, the box open, the cap inside it, the
     // star piece in the basket, the panel open, the panel's chest open, the

@@ -48,7 +48,7 @@ TEST(LockFaults, ShortInputsNeverSolveAndWarnOnce) {
         {31, {{"inputNums", json::array()}}, 1, "p31_key", {1, 3, 2, 2, 3, 1, 2}, 0.1, "place31: inputNums"},
         {34, {{"inputNums", {0, 0}}}, 0, "p34_key", {3, 1, 4, 2}, 0.1, "place34: inputNums"},
         {10, {{"inputNums", {0, 0, 0, 0, 0}}}, 1, "p10_key", {2, 4, 1, 3, 3, 1}, 0.1, "place10: inputNums"},
-        {10, {{"inputPanelNums", {0, 0, 0, 0}}}, 3, "p10_panel", {7, 2, 12}, 0.2, "place10: inputPanelNums"},
+        {10, {{"inputPanelNums", {0, 0}}}, 3, "p10_panel", {7, 2, 12}, 0.2, "place10: inputPanelNums"},
         // Longer answers than the input: the input must hold every position judged.
         {34, {{"btnAns", {3, 1, 4, 2, 1}}}, 0, "p34_key", {3, 1, 4, 2}, 0.1, "place34: inputNums"},
     };

@@ -156,13 +156,18 @@ TEST_F(Room, SlotBoardsDrawTheSlotFlags) {
             EXPECT_EQ(sprite(0), p2 + "0") << c.name;
             EXPECT_EQ(sprite(5), p2 + "17") << c.name;
         }
-        // Warnings from this StartPlace: the fixture took the log just after it.
+        // A bad slot flag is said once a game scene, at the first visit: a new
+        // game scene says it again, a second visit does not.
+        auto slotWarnings = [] {
+            auto log = fixture::log();
+            return std::count_if(log.begin(), log.end(),
+                                 [](const std::string& l) { return l.find("slot flag") != std::string::npos; });
+        };
+        game->load("gameScene");
+        game->frame();
+        EXPECT_EQ(slotWarnings(), c.warnings) << c.name;
         GamesceneController::Find()->MovePlace(c.place);
-        auto log = fixture::log();
-        EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const std::string& l) { return l.find("slot flag") != std::string::npos; }),
-                  c.warnings)
-            << c.name;
+        EXPECT_EQ(slotWarnings(), 0) << c.name;
     }
 }
 

@@ -23,7 +23,7 @@ using Draw = std::function<void(Canvas&)>;
 
 // Something the player taps: a collider over the thing `draw` paints.
 struct Tap {
-    std::string name;  // object name; the place script matches it
+    std::string name;  // object name "p<N>_<id>"; the script calls it pN::tap::<id>
     R r;
     Draw draw;          // the thing under the collider (may be empty: drawn elsewhere)
     int drawIn = -1;    // -1: drawn on the background; k: drawn on overlay k's sprite
@@ -35,6 +35,7 @@ struct Tap {
 
 // A picture over the background, shown and hidden by the place.
 struct Overlay {
+    std::string name;  // the script calls it pN::ov::<name> (the scene numbers it)
     R r;
     int order = 1;
     int parent = -1;  // -1: placeObjects; k: inside overlay k

@@ -1,15 +1,18 @@
 // content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE]
 //
 // Draws every picture of the game (room views, overlays, controls, items, the
-// title) and writes the scene files, all from the one description in
-// places.cpp and art.cpp. --map prints the place table instead; --preview
-// draws one check picture per place (overlays on, tap areas outlined);
-// --sheet draws the contact sheet: every place in each of its pictures, one
-// row a place, labelled, and the screens and items below.
+// title) and writes the scene files and the scripts' names of the tap areas
+// and overlays (Script/places/PlaceNames.h), all from the one description of
+// the places (places.cpp and the walls' files) and art.cpp. --map prints the
+// place table instead; --preview draws one check picture per place (overlays
+// on, tap areas outlined); --sheet draws the contact sheet: every place in
+// each of its pictures, one row a place, labelled, and the screens and items
+// below.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -18,6 +21,7 @@
 
 #include "art.h"
 #include "desc.h"
+#include "names.h"
 #include "scenes.h"
 #include "things.h"
 
@@ -58,13 +62,19 @@ int checkPlaces(const std::vector<Place>& places) {
             if (t < -1 || t >= static_cast<int>(places.size()) || t == p.no) bad(p, "bad move target");
         for (const Tap& t : p.taps) {
             if (!names.insert(t.name).second) bad(p, "tap area name '" + t.name + "' used twice");
+            if (!isScriptName(tapId(p, t)))
+                bad(p, "tap area name '" + t.name + "' is not p" + std::to_string(p.no) + "_ and a name a script can write");
             if (!view.contains(t.r)) bad(p, "tap area '" + t.name + "' leaves the view");
             for (const R& z : buttonZones())
                 if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a screen control");
             if (t.parent >= static_cast<int>(p.overlays.size()) || t.drawIn >= static_cast<int>(p.overlays.size()))
                 bad(p, "tap area '" + t.name + "' names a missing overlay");
         }
+        std::set<std::string> overlayNames;
         for (size_t k = 0; k < p.overlays.size(); ++k) {
+            const std::string& n = p.overlays[k].name;
+            if (!isScriptName(n)) bad(p, "overlay " + std::to_string(k) + ": '" + n + "' is no name a script can write");
+            if (!overlayNames.insert(n).second) bad(p, "overlay name '" + n + "' used twice");
             if (p.overlays[k].parent >= static_cast<int>(k)) bad(p, "overlay " + std::to_string(k) + ": parent must come first");
             if (!view.contains(p.overlays[k].r)) bad(p, "overlay " + std::to_string(k) + " leaves the view");
         }
@@ -91,6 +101,21 @@ struct Writer {
         bytes += fs::file_size(f);
     }
 };
+
+// Leaves the file alone when it already holds `text`, so the scripts that
+// include it are not rebuilt for nothing.
+bool writeIfChanged(const fs::path& f, const std::string& text) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream old;
+    old << in.rdbuf();
+    if (in && old.str() == text) return true;
+    fs::create_directories(f.parent_path());
+    std::ofstream out(f, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) std::fprintf(stderr, "content: cannot write %s\n", f.c_str());
+    return static_cast<bool>(out);
+}
 
 // The things under the tap areas that belong on this background.
 void drawTapThings(Canvas& c, const Place& p, const Background& b) {
@@ -307,10 +332,13 @@ void printMap(const std::vector<Place>& places) {
     auto name = [](int n) { return n < 0 ? std::string("-") : std::to_string(n); };
     std::printf("| place | view | left | center | right | tap areas | overlays |\n|---|---|---|---|---|---|---|\n");
     for (const Place& p : places) {
-        std::string taps;
+        std::string taps, overlays;
         for (size_t i = 0; i < p.taps.size(); ++i) taps += (i ? ", " : "") + std::to_string(i) + " `" + p.taps[i].name + "`";
-        std::printf("| %d | %s | %s | %s | %s | %s | %zu |\n", p.no, p.what.c_str(), name(p.left).c_str(),
-                    name(p.center).c_str(), name(p.right).c_str(), taps.empty() ? "-" : taps.c_str(), p.overlays.size());
+        for (size_t k = 0; k < p.overlays.size(); ++k)
+            overlays += (k ? ", " : "") + std::to_string(k) + " `" + p.overlays[k].name + "`";
+        std::printf("| %d | %s | %s | %s | %s | %s | %s |\n", p.no, p.what.c_str(), name(p.left).c_str(),
+                    name(p.center).c_str(), name(p.right).c_str(), taps.empty() ? "-" : taps.c_str(),
+                    overlays.empty() ? "-" : overlays.c_str());
     }
 }
 
@@ -364,7 +392,9 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(assets / "Scenes");
     bool scenes = writeScenes((assets / "Scenes").string(), places, scripted);
-    std::printf("content: %zu pictures (%.2f MB), scenes %s; place scripts for %zu of %zu places\n", w.files,
-                w.bytes / 1048576.0, scenes ? "written" : "FAILED", scripted.size(), places.size());
-    return w.ok && scenes ? 0 : 1;
+    bool names = writeIfChanged(assets / "Script" / "places" / "PlaceNames.h", placeNamesHeader(places));
+    std::printf("content: %zu pictures (%.2f MB), scenes %s, place names %s; place scripts for %zu of %zu places\n",
+                w.files, w.bytes / 1048576.0, scenes ? "written" : "FAILED", names ? "written" : "FAILED", scripted.size(),
+                places.size());
+    return w.ok && scenes && names ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // How a player enters each code lock's answer: which tap areas are code input
 // and the taps that enter the answer the scene gives the lock. This is the
-// game's own knowledge of its locks, written down once for the search.
+// game's own knowledge of its locks, written down once for the search; the
+// tap areas by the names the scripts use (places/PlaceNames.h, made with the
+// scene) and the safe's turns from places/SafeWheels.h, as place25 has them.
 #pragma once
 
 #include <functional>

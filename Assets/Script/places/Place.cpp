@@ -285,14 +285,14 @@ void Place::validate(std::vector<std::string>& problems) const {
     if (row_.overlays == Overlays::Each || row_.overlays == Overlays::One)
         need(static_cast<int>(bgDiffs.size()) >= row_.overlayCount,
              "needs " + std::to_string(row_.overlayCount) + " overlays, has " + std::to_string(bgDiffs.size()) +
-                 "; give the place that many overlays in tools/content/places.cpp and regenerate");
+                 "; give the place that many overlays in its description in tools/content and regenerate");
     for (size_t i = 0; i < bgDiffs.size(); ++i)
         need(bgDiffs[i].get<eng::SpriteDisplay>() != nullptr, "overlay " + std::to_string(i) + " has no SpriteDisplay");
     int maxTap = -1;
     for (const TapEntry& t : taps_) maxTap = std::max(maxTap, t.last);
     need(static_cast<int>(tapAreas.size()) > maxTap,
          "needs tap areas 0.." + std::to_string(maxTap) + ", has " + std::to_string(tapAreas.size()) +
-             "; its gimmicks index them: add them in tools/content/places.cpp and regenerate");
+             "; its gimmicks index them: add them to its description in tools/content and regenerate");
     for (size_t i = 0; i < tapAreas.size(); ++i)
         need(tapAreas[i].get<eng::BoxCollider>() != nullptr, "tap area " + std::to_string(i) + " has no collider");
     for (const eng::SceneObject& t : {leftMovePlaceNo, centerMovePlaceNo, rightMovePlaceNo})

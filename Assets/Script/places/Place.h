@@ -8,9 +8,12 @@
 // Protocol, sent by the scene controller as named messages:
 //   "InitialSetup"  hide the contents; turn the move targets into place
 //                   numbers (their index in the hub's list), once a scene
-//   "StartPlace"    load sprites, show, hand the move numbers to the move
-//                   buttons, cache the own flag, apply the visibility rules
-//   "EndPlace"      hide, clear and unload sprites, release unused resources
+//   "StartPlace"    in this order: read the own flag if it is read first
+//                   (CachedFirst), load the background, load the overlays,
+//                   beforeShow, show the contents, hand the move numbers to the
+//                   move buttons, read the own flag (Cached), warn of an
+//                   own-flag value the place does not know, visibility
+//   "EndPlace"      hide, clear and unload sprites, onEnd, release unused resources
 //   "doGimmick"     a completed tap on an object: dispatch by tap-area name
 
 #include <array>
@@ -40,8 +43,8 @@ public:
 
 enum class OwnFlag {
     None,         // no placeFlagNo
-    Cached,       // read into placeFlagNo in StartPlace step 5
-    CachedFirst,  // read before anything else (place9)
+    Cached,       // read into placeFlagNo once the move targets are handed over
+    CachedFirst,  // read before anything else, so the sprite names can follow it (place9)
     FieldOnly,    // the field exists but is never filled (place40, place41)
 };
 
@@ -100,12 +103,13 @@ protected:
     virtual std::string backgroundName() const;          // "place<N>"; "" loads nothing
     virtual std::string overlayName(int k) const;        // "place<N>diff<k>"; "" loads nothing
     virtual bool overlaysWanted() const { return true; }  // place15: only when flag 8 > 0
-    virtual void beforeShow() {}                          // between steps 2 and 3 (place16)
-    virtual void visibility() {}                          // step 6: the place's own rules
-    virtual void onEnd() {}                               // after EndPlace's common steps
+    virtual void beforeShow() {}                          // sprites loaded, contents not yet shown (place2, place16)
+    virtual void visibility() {}                          // last: the place's own rules
+    virtual void onEnd() {}                               // EndPlace: sprites unloaded, resources not yet released
     virtual void extraSprites(std::vector<std::string>&) const {}  // variants, for validation
 
-    // Tap table: index -> gimmick; a range passes the index on.
+    // Tap table: tap area (by its name, pN::tap::<name>) -> gimmick; a range
+    // passes the index on.
     void tap(int index, std::function<void()> gimmick);
     void tapRange(int first, int last, std::function<void(int)> gimmick);
 

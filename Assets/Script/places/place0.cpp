@@ -1,10 +1,13 @@
 // The exit door, locked until the door key (item 12) is used on it; the view
 // then changes to the room one second later, wherever the player is by then.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p0;
 
 class place0 : public Place {
     ESCAPE_SCRIPT_CLASS(place0)
-    place0() : Place({.no = 0, .ownFlag = OwnFlag::Cached, .oldMoveNames = true}) { tap(0, [this] { gimmick1(); }); }
+    place0() : Place({.no = 0, .ownFlag = OwnFlag::Cached, .oldMoveNames = true}) { tap(tap::door, [this] { gimmick1(); }); }
 
 private:
     void gimmick1() {

@@ -3,15 +3,18 @@
 // The door leads to its close-up until the door key is used there; then a tap
 // on it ends the game: the door opens, and a second later the clear screen.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p1;
 
 class place1 : public Place {
     ESCAPE_SCRIPT_CLASS(place1)
     place1() : Place({.no = 1, .overlays = Overlays::Each, .overlayCount = 7}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
-        tap(2, [this] { gimmick3(); });
-        tap(3, [this] { gimmick4(); });
-        tap(4, [this] { gimmick5(); });
+        tap(tap::door, [this] { gimmick1(); });
+        tap(tap::table, [this] { gimmick2(); });
+        tap(tap::cabinet, [this] { gimmick3(); });
+        tap(tap::hatch, [this] { gimmick4(); });
+        tap(tap::hole, [this] { gimmick5(); });
     }
 
     eng::SceneObject clearCanvas;  // the game-clear screen
@@ -26,24 +29,24 @@ private:
 
     void visibility() override {
         hide(clearCanvas);
-        for (int k = 0; k <= 6; ++k) hideOverlay(k);
-        for (int i = 0; i <= 3; ++i) showTap(i);
-        hideTap(4);
-        if (flag(28) > 0) showOverlay(0);  // the gear turned: the hatch opens
-        if (flag(39) > 0) {                 // the battery taken from it
-            hideOverlay(0);
-            showOverlay(1);
+        for (int k = ov::hatchOpen; k <= ov::doorOpen; ++k) hideOverlay(k);
+        for (int i = tap::door; i <= tap::hatch; ++i) showTap(i);
+        hideTap(tap::hole);
+        if (flag(28) > 0) showOverlay(ov::hatchOpen);  // the gear turned: the hatch opens
+        if (flag(39) > 0) {                             // the battery taken from it
+            hideOverlay(ov::hatchOpen);
+            showOverlay(ov::hatchEmpty);
         }
         if (flag(34) == 2) {  // the cannon fired: the hole and the key in it
-            showTap(4);
-            showOverlay(2);
-            showOverlay(3);
+            showTap(tap::hole);
+            showOverlay(ov::hole);
+            showOverlay(ov::key);
         }
-        if (flag(7) > 0) hideOverlay(3);   // the key taken
-        if (flag(10) > 2) showOverlay(4);  // the cabinet's board lit
-        if (flag(10) == 4) {               // the cabinet's knob out
-            hideOverlay(4);
-            showOverlay(5);
+        if (flag(7) > 0) hideOverlay(ov::key);          // the key taken
+        if (flag(10) > 2) showOverlay(ov::boardLit);    // the cabinet's board lit
+        if (flag(10) == 4) {                            // the cabinet's knob out
+            hideOverlay(ov::boardLit);
+            showOverlay(ov::knobOut);
         }
     }
 
@@ -53,7 +56,7 @@ private:
         } else if (flag(0) > 0) {
             for (const eng::SceneObject& t : tapAreas)
                 if (t) hide(t);
-            showOverlay(6);
+            showOverlay(ov::doorOpen);
             startDelay("StartDelay", 1.0f, [this] { StartDelay(); });
         }
     }

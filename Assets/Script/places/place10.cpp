@@ -2,18 +2,20 @@
 // 1); six presses of its four keys are judged (2, then to place 38); item 7
 // powers the board of twelve panels (3); the first three panels of an
 // attempt are judged (4, then to place 11).
-#include "engine/log.h"
 #include "places/CodeLock.h"
+#include "places/PlaceNames.h"
+
+using namespace p10;
 
 class place10 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place10)
     place10()
         : CodeLock({.no = 10, .ownFlag = OwnFlag::Cached, .ownFlagMax = 4, .overlays = Overlays::Each, .overlayCount = 18},
                    {.ansLen = 6, .inputLen = 6, .required = 6, .lo = 1, .hi = 4}) {
-        tap(0, [this] { gimmick1(1); });
-        tapRange(1, 3, [this](int i) { gimmick2(i + 1); });
-        tap(4, [this] { gimmick3(); });
-        tapRange(5, 16, [this](int i) { gimmick4(i - 4); });
+        tap(tap::key1, [this] { gimmick1(1); });
+        tapRange(tap::key2, tap::key4, [this](int i) { gimmick2(i - tap::key1 + 1); });
+        tap(tap::battery, [this] { gimmick3(); });
+        tapRange(tap::panel1, tap::panel12, [this](int i) { gimmick4(i - tap::panel1 + 1); });
     }
 
     std::vector<int> panelAns = std::vector<int>(3, 0);
@@ -23,7 +25,6 @@ private:
     int inputCnt = 0;
     std::vector<int> inputPanelNums = std::vector<int>(12, 0);
     int inputPanelCnt = 0;
-    bool panelsWarned_ = false;
 
     void bindLock(eng::Bindings& b) override {
         b.watch("inputCnt", inputCnt);
@@ -33,18 +34,18 @@ private:
     }
 
     void visibility() override {
-        showTap(0);
-        for (int i = 1; i <= 16; ++i) hideTap(i);
-        for (int i = 0; i <= 17; ++i) hideOverlay(i);
+        showTap(tap::key1);
+        for (int i = tap::key2; i <= tap::panel12; ++i) hideTap(i);
+        for (int k = ov::capFitted; k <= ov::panel12Lit; ++k) hideOverlay(k);
         if (placeFlagNo == 3) {
-            showOverlay(5);
+            showOverlay(ov::boardLit);
             enablePanelBtns();
         } else if (placeFlagNo == 2) {
-            for (int i = 1; i <= 4; ++i) showOverlay(i);
-            showTap(4);
+            for (int k = ov::key1Down; k <= ov::key4Down; ++k) showOverlay(k);
+            showTap(tap::battery);
         } else if (placeFlagNo == 1) {
-            showOverlay(0);
-            for (int i = 1; i <= 3; ++i) showTap(i);
+            showOverlay(ov::capFitted);
+            for (int i = tap::key2; i <= tap::key4; ++i) showTap(i);
         }
         inputCnt = 0;
         clearInput();
@@ -54,15 +55,16 @@ private:
 
     // ---- the keypad
 
-    void gimmick1(int _val) {  // tap area 0: the socket for item 5, then key 1
+    void gimmick1(int _val) {  // key 1's place: the socket for item 5, then the key
         if (placeFlagNo == 1) {
             press(_val);
         } else if (placeFlagNo == 0 && selectedIs(5)) {
             playSE("go-piece1");
             useItem(5);
             setOwnFlag(1);
-            if (!bgDiffs.empty() && !bgDiffs[0].shownInTree()) showOverlay(0);
-            for (int i = 1; i <= 3; ++i) showTap(i);
+            if (static_cast<int>(bgDiffs.size()) > ov::capFitted && !bgDiffs[ov::capFitted].shownInTree())
+                showOverlay(ov::capFitted);
+            for (int i = tap::key2; i <= tap::key4; ++i) showTap(i);
         }
     }
 
@@ -71,7 +73,7 @@ private:
     void press(int _val) {
         playSE("switch1");
         disableBtns();
-        showOverlay(_val);
+        showOverlay(ov::key1Down + _val - 1);
         setInput(inputCnt, _val);
         if (inputCnt == kEntries - 1) {
             inputCnt = 0;
@@ -83,14 +85,15 @@ private:
     }
 
     void StartDelay2() {
-        for (int i = 1; i <= 4; ++i) hideOverlay(i);
+        for (int k = ov::key1Down; k <= ov::key4Down; ++k) hideOverlay(k);
         enableBtns();
     }
 
     void checkAns() {
         if (answerRight()) {
             // All four keys light; the keypad stays hidden.
-            solve(2, [this] { for (int i = 1; i <= 4; ++i) showOverlay(i); }, "StartDelay", [this] { moveTo(38); });
+            solve(2, [this] { for (int k = ov::key1Down; k <= ov::key4Down; ++k) showOverlay(k); }, "StartDelay",
+                  [this] { moveTo(38); });
             return;
         }
         clearInput();
@@ -104,9 +107,9 @@ private:
         playSE("go-piece1");
         useItem(7);
         setOwnFlag(3);
-        for (int i = 1; i <= 4; ++i) hideOverlay(i);
-        showOverlay(5);
-        hideTap(4);
+        for (int k = ov::key1Down; k <= ov::key4Down; ++k) hideOverlay(k);
+        showOverlay(ov::boardLit);
+        hideTap(tap::battery);
         enablePanelBtns();
     }
 
@@ -115,7 +118,7 @@ private:
     void gimmick4(int _val) {  // panel _val
         playSE("switch1");
         disablePanelBtns();
-        showOverlay(_val + 5);
+        showOverlay(ov::panel1Lit + _val - 1);
         put(inputPanelNums, inputPanelCnt, _val);
         if (inputPanelCnt == kJudged - 1) checkPanelAns();
         ++inputPanelCnt;
@@ -131,44 +134,36 @@ private:
         startDelay("StartDelay4", 0.1f, [this] { StartDelay4(); });
     }
 
-    // An attempt stores every panel it lights, so the input must hold twelve,
-    // however few of them are judged.
-    bool panelsRight() {
-        if (static_cast<int>(inputPanelNums.size()) < kPanels) {
-            if (!panelsWarned_)
-                eng::logWarning(std::string(typeName()) + ": inputPanelNums has " +
-                                std::to_string(inputPanelNums.size()) +
-                                " entries, fewer than the 12 panels of an attempt: it cannot be solved");
-            panelsWarned_ = true;
-            return false;
-        }
-        return codeRight(inputPanelNums, panelAns, kJudged, "inputPanelNums", "panelAns");
-    }
+    // Only the first three panels of an attempt are judged. The input is made
+    // to hold all twelve (--validate says so), but a shorter one that holds
+    // the judged three still works: what does not fit is not stored.
+    bool panelsRight() { return codeRight(inputPanelNums, panelAns, kJudged, "inputPanelNums", "panelAns"); }
 
     // Several may be pending at once; each decides by the count when it runs,
     // so the board goes dark exactly once, after the twelfth panel.
     void StartDelay4() {
         if (inputPanelCnt == kPanels) {
             inputPanelCnt = 0;
-            for (int i = 6; i <= 17; ++i) hideOverlay(i);
+            for (int k = ov::panel1Lit; k <= ov::panel12Lit; ++k) hideOverlay(k);
             enablePanelBtns();
             return;
         }
-        for (int p = 1; p <= kPanels; ++p)
-            if (5 + p < static_cast<int>(bgDiffs.size()) && !bgDiffs[5 + p].shownInTree()) showTap(4 + p);
+        for (int q = 0; q < kPanels; ++q)
+            if (ov::panel1Lit + q < static_cast<int>(bgDiffs.size()) && !bgDiffs[ov::panel1Lit + q].shownInTree())
+                showTap(tap::panel1 + q);
     }
 
     void disableBtns() const {
-        for (int i = 0; i <= 3; ++i) hideTap(i);
+        for (int i = tap::key1; i <= tap::key4; ++i) hideTap(i);
     }
     void enableBtns() const {
-        for (int i = 0; i <= 3; ++i) showTap(i);
+        for (int i = tap::key1; i <= tap::key4; ++i) showTap(i);
     }
     void disablePanelBtns() const {
-        for (int i = 5; i <= 16; ++i) hideTap(i);
+        for (int i = tap::panel1; i <= tap::panel12; ++i) hideTap(i);
     }
     void enablePanelBtns() const {
-        for (int i = 5; i <= 16; ++i) showTap(i);
+        for (int i = tap::panel1; i <= tap::panel12; ++i) showTap(i);
     }
 
     void validateLock(std::vector<std::string>& problems) const override {

@@ -2,14 +2,17 @@
 // (entry 2); after 13 turns the sequence is judged. Solved, the cabinet
 // opens (place 38). The knob's angle is never saved.
 #include "places/CodeLock.h"
+#include "places/PlaceNames.h"
+
+using namespace p11;
 
 class place11 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place11)
     place11()
         : CodeLock({.no = 11, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3},
                    {.ansLen = 13, .inputLen = 13, .required = 13, .lo = 1, .hi = 2}) {
-        tap(0, [this] { gimmick1(1); });
-        tap(1, [this] { gimmick1(2); });
+        tap(tap::left, [this] { gimmick1(1); });
+        tap(tap::right, [this] { gimmick1(2); });
     }
 
     int inputCnt = 0;
@@ -17,26 +20,28 @@ class place11 : public CodeLock {
 private:
     void bindLock(eng::Bindings& b) override { b.watch("inputCnt", inputCnt); }
     void visibility() override {
-        showTap(0);
-        showTap(1);
-        hideOverlay(0);
-        hideOverlay(1);
-        showOverlay(2);
+        showTap(tap::left);
+        showTap(tap::right);
+        hideOverlay(ov::leftLit);
+        hideOverlay(ov::rightLit);
+        showOverlay(ov::knob);
         if (placeFlagNo > 0) {
-            hideTap(0);
-            hideTap(1);
+            hideTap(tap::left);
+            hideTap(tap::right);
         }
         inputCnt = 0;
         clearInput();
         if (eng::SceneObject k = knob()) k.setRotation(0);
     }
-    eng::SceneObject knob() const { return bgDiffs.size() > 2 ? bgDiffs[2] : eng::SceneObject(); }
+    eng::SceneObject knob() const {
+        return static_cast<int>(bgDiffs.size()) > ov::knob ? bgDiffs[ov::knob] : eng::SceneObject();
+    }
     void gimmick1(int _val) {
         if (placeFlagNo != 0) return;
         playSE("switch1");
-        hideTap(0);
-        hideTap(1);
-        showOverlay(_val - 1);
+        hideTap(tap::left);
+        hideTap(tap::right);
+        showOverlay(_val == 1 ? ov::leftLit : ov::rightLit);
         setInput(inputCnt, _val);
         if (eng::SceneObject k = knob()) k.setRotation(k.rotation() + (_val == 1 ? 30.0f : -30.0f));
         if (inputCnt == 12) {
@@ -48,16 +53,16 @@ private:
         startDelay("StartDelay2", 0.03f, [this] { StartDelay2(); });
     }
     void StartDelay2() {
-        hideOverlay(0);
-        hideOverlay(1);
-        showTap(0);
-        showTap(1);
+        hideOverlay(ov::leftLit);
+        hideOverlay(ov::rightLit);
+        showTap(tap::left);
+        showTap(tap::right);
     }
     void checkAns() {
         if (answerRight()) {
             solveAndMove(38, [this] {
-                hideOverlay(0);
-                hideOverlay(1);
+                hideOverlay(ov::leftLit);
+                hideOverlay(ov::rightLit);
             });
             return;
         }

@@ -1,31 +1,32 @@
 // The desk: the drawers, the painting and the slot board, which shows what
 // place16's four slots hold (flags 42..45: item + 1, 0 empty).
-#include "engine/log.h"
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+#include "places/SlotFlags.h"
+
+using namespace p12;
 
 class place12 : public Place {
     ESCAPE_SCRIPT_CLASS(place12)
     place12() : Place({.no = 12, .overlays = Overlays::Pool, .overlayCount = 16}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
-        tap(2, [this] { gimmick3(); });
+        tap(tap::drawers, [this] { gimmick1(); });
+        tap(tap::painting, [this] { gimmick2(); });
+        tap(tap::board, [this] { gimmick3(); });
     }
 
-    static constexpr int flagStartNo = 42;
+    static constexpr int flagStartNo = SlotFlags::kFirst;
 
 private:
+    SlotFlags slotFlags_;
+
     void visibility() override {
         int slots[4];
         for (int k = 0; k < 4; ++k) slots[k] = flag(flagStartNo + k);
-        // Slot k holding item i shows sprite 4k + i on overlay k.
+        // Slot k holding item i shows sprite 4k + i on overlay slot<k>.
         for (int k = 0; k < 4; ++k) {
-            auto* d = overlay(k);
+            auto* d = overlay(ov::slot0 + k);
             if (!d) continue;
-            int v = slots[k];
-            if (v < 0 || v > 4) {  // an edited save: draw the slot empty
-                eng::logWarning("place12: slot flag " + std::to_string(flagStartNo + k) + " is " + std::to_string(v));
-                v = 0;
-            }
+            int v = slotFlags_.checked(typeName(), k, slots[k]);
             if (v > 0) d->setSprite(bgDiffsImg[v - 1 + 4 * k]);
             else d->clear();
         }

@@ -1,12 +1,15 @@
-// Pass-through: tap area 0 leads to place 6.
+// Pass-through: the painting leads to place 6.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p14;
 
 class place14 : public Place {
     ESCAPE_SCRIPT_CLASS(place14)
-    place14() : Place({.no = 14}) { tap(0, [this] { gimmick1(); }); }
+    place14() : Place({.no = 14}) { tap(tap::painting, [this] { gimmick1(); }); }
 
 private:
-    void visibility() override { showTap(0); }
+    void visibility() override { showTap(tap::painting); }
     void gimmick1() { moveTo(6); }
 };
 ESCAPE_PLACE(place14)

@@ -2,12 +2,15 @@
 // (place8), until the lock is solved (flag 8); then open, with the door key
 // (item 12) inside until it is taken.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p15;
 
 class place15 : public Place {
     ESCAPE_SCRIPT_CLASS(place15)
     place15() : Place({.no = 15, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
+        tap(tap::key, [this] { gimmick1(); });
+        tap(tap::lock, [this] { gimmick2(); });
     }
 
 private:
@@ -21,19 +24,19 @@ private:
         s.push_back("place15diff0");
     }
     void visibility() override {
-        hideOverlay(0);
-        hideTap(0);
-        showTap(1);
-        if (open()) hideTap(1);
+        hideOverlay(ov::key);
+        hideTap(tap::key);
+        showTap(tap::lock);
+        if (open()) hideTap(tap::lock);
         if (open() && placeFlagNo == 0) {
-            showOverlay(0);
-            showTap(0);
+            showOverlay(ov::key);
+            showTap(tap::key);
         }
     }
     void gimmick1() {
         if (placeFlagNo != 0 || !takeItem(12)) return;
-        hideOverlay(0);
-        hideTap(0);
+        hideOverlay(ov::key);
+        hideTap(tap::key);
         setOwnFlag(1);
     }
     void gimmick2() { moveTo(8); }

@@ -2,60 +2,67 @@
 // in the slot flags 42..45 (piece + 1, 0 empty), which place2 and place12
 // draw too. Every slot holding its piece solves the board; then to place 18.
 #include <algorithm>
+#include <string>
 
+#include "engine/log.h"
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
 #include "places/CodeLock.h"
+#include "places/PlaceNames.h"
+#include "places/SlotFlags.h"
+
+using namespace p16;
 
 class place16 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place16)
     place16()
         : CodeLock({.no = 16, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 17},
                    {.ansLen = 4, .inputLen = 0, .required = 4, .lo = 1, .hi = 4}) {
-        tapRange(0, 3, [this](int i) { gimmick1(i); });
-        tap(4, [this] { gimmick2(); });
-        tap(5, [this] { gimmick3(); });
+        tapRange(tap::slot0, tap::slot3, [this](int i) { gimmick1(i - tap::slot0); });
+        tap(tap::tab, [this] { gimmick2(); });
+        tap(tap::card, [this] { gimmick3(); });
     }
 
 private:
-    static constexpr int flagStartNo = 42;
-    static constexpr int kSlots = 4, kPieces = 4, kCard = 16;
+    static constexpr int flagStartNo = SlotFlags::kFirst;
+    static constexpr int kSlots = SlotFlags::kSlots, kPieces = SlotFlags::kPieces, kCard = 16;
     // The solved board's slot flags: star, circle, square, triangle.
     static constexpr int kSolved[kSlots] = {4, 1, 3, 2};
 
+    SlotFlags slotFlags_;
+    bool shortAnswerWarned_ = false;
+
     // The piece in slot k, or -1. A slot flag outside 0..4 (an edited save)
     // counts as empty and is never used as a sprite or item number.
-    int pieceIn(int k) const {
-        int s = flag(flagStartNo + k);
-        return s >= 1 && s <= kPieces ? s - 1 : -1;
-    }
+    int pieceIn(int k) { return slotFlags_.checked(typeName(), k, flag(flagStartNo + k)) - 1; }
     int slotSprite(int k, int piece) const { return kPieces * k + piece; }
-    void putSprite(int ov, int sprite) const {
-        if (auto* d = overlay(ov))
+    void putSprite(int k, int sprite) const {  // on overlay k
+        if (auto* d = overlay(k))
             d->setSprite(sprite >= 0 && sprite < static_cast<int>(bgDiffsImg.size()) ? bgDiffsImg[sprite] : eng::Sprite());
     }
-    void clearSprite(int ov) const {
-        if (auto* d = overlay(ov)) d->clear();
+    void clearSprite(int k) const {
+        if (auto* d = overlay(k)) d->clear();
+    }
+    // What slot k shows: piece `piece`, or nothing (-1).
+    void showInSlot(int k, int piece) const {
+        if (piece >= 0)
+            putSprite(ov::slot0 + k, slotSprite(k, piece));
+        else
+            clearSprite(ov::slot0 + k);
     }
 
-    void beforeShow() override { putSprite(4, kCard); }
+    void beforeShow() override { putSprite(ov::card, kCard); }
 
     void visibility() override {
-        hideOverlay(4);
-        showTap(4);
-        hideTap(5);
+        hideOverlay(ov::card);
+        showTap(tap::tab);
+        hideTap(tap::card);
         enableTapAreas();
-        for (int k = 0; k < kSlots; ++k) {
-            int piece = pieceIn(k);
-            if (piece >= 0)
-                putSprite(k, slotSprite(k, piece));
-            else
-                clearSprite(k);
-        }
+        for (int k = 0; k < kSlots; ++k) showInSlot(k, pieceIn(k));
         if (placeFlagNo == 1) {
             disableTapAreas();
             // The solved board, whatever the slot flags say.
-            for (int k = 0; k < kSlots; ++k) putSprite(k, slotSprite(k, kSolved[k] - 1));
+            for (int k = 0; k < kSlots; ++k) showInSlot(k, kSolved[k] - 1);
         }
     }
 
@@ -77,14 +84,14 @@ private:
         if (piece >= 0) {
             // A filled slot always gives its piece back; with every box full it stays.
             if (takeItem(piece)) {
-                clearSprite(_val);
+                showInSlot(_val, -1);
                 setFlag(flagStartNo + _val, 0);
             }
         } else if (selected >= 0 && selected < kPieces && heldSelected(selected)) {
             setFlag(flagStartNo + _val, selected + 1);
             playSE("go-piece1");
             useItem(selected);
-            putSprite(_val, slotSprite(_val, selected));
+            showInSlot(_val, selected);
         }
         checkAns();
     }
@@ -93,31 +100,46 @@ private:
         std::vector<int> slots;
         for (int k = 0; k < kSlots; ++k) slots.push_back(pieceIn(k) + 1);
         bool full = std::count(slots.begin(), slots.end(), 0) == 0;
-        if (full && codeRight(slots, btnAns, kSlots, "the slot flags", "btnAns")) {
+        if (full && boardRight(slots)) {
             solveAndMove(18);  // the slots stay hidden
             return;
         }
         enableTapAreas();
     }
 
+    // The four slots against the first four entries of btnAns: a longer
+    // answer is judged on the four all the same (--validate reports its
+    // length); a shorter one leaves a slot nothing to match, said once.
+    bool boardRight(const std::vector<int>& slots) {
+        if (btnAns.size() < static_cast<size_t>(kSlots)) {
+            if (!shortAnswerWarned_)
+                eng::logWarning(std::string(typeName()) + ": btnAns has " + std::to_string(btnAns.size()) +
+                                " entries, fewer than the " + std::to_string(kSlots) +
+                                " slots of the board: it cannot be solved");
+            shortAnswerWarned_ = true;
+            return false;
+        }
+        return countMatches(slots, std::vector<int>(btnAns.begin(), btnAns.begin() + kSlots)) == kSlots;
+    }
+
     void gimmick2() {  // open the card
         disableTapAreas();
-        showOverlay(4);
-        hideTap(4);
-        showTap(5);
+        showOverlay(ov::card);
+        hideTap(tap::tab);
+        showTap(tap::card);
     }
     void gimmick3() {  // close it
-        hideOverlay(4);
-        showTap(4);
-        hideTap(5);
+        hideOverlay(ov::card);
+        showTap(tap::tab);
+        hideTap(tap::card);
         enableTapAreas();
     }
 
     void enableTapAreas() const {
-        for (int k = 0; k < kSlots; ++k) showTap(k);
+        for (int k = 0; k < kSlots; ++k) showTap(tap::slot0 + k);
     }
     void disableTapAreas() const {
-        for (int k = 0; k < kSlots; ++k) hideTap(k);
+        for (int k = 0; k < kSlots; ++k) hideTap(tap::slot0 + k);
     }
 
     void validateLock(std::vector<std::string>& problems) const override {
@@ -131,7 +153,7 @@ private:
         }
         if (btnAns != std::vector<int>(std::begin(kSolved), std::end(kSolved)))
             problems.push_back(me + ": btnAns differs from the solved board, which shows 4 1 3 2");
-        if (static_cast<int>(bgDiffs.size()) < 5)
+        if (static_cast<int>(bgDiffs.size()) <= ov::card)
             problems.push_back(me + ": needs 5 overlays (four slots and the card), has " +
                                std::to_string(bgDiffs.size()));
     }

@@ -1,39 +1,40 @@
 // The east wall: the desk with the slot board, and the chest. The board shows
 // what place16's four slots hold (flags 42..45: item + 1, 0 empty).
-#include "engine/log.h"
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+#include "places/SlotFlags.h"
+
+using namespace p2;
 
 class place2 : public Place {
     ESCAPE_SCRIPT_CLASS(place2)
     place2() : Place({.no = 2, .overlays = Overlays::Pool, .overlayCount = 18}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
+        tap(tap::desk, [this] { gimmick1(); });
+        tap(tap::chest, [this] { gimmick2(); });
     }
 
-    static constexpr int flagStartNo = 42;
+    static constexpr int flagStartNo = SlotFlags::kFirst;
 
 private:
+    SlotFlags slotFlags_;
+
     void beforeShow() override {
-        if (auto* d = overlay(0)) d->setSprite(bgDiffsImg[0]);
-        if (auto* d = overlay(5)) d->setSprite(bgDiffsImg[17]);
+        if (auto* d = overlay(ov::keyTurned)) d->setSprite(bgDiffsImg[0]);
+        if (auto* d = overlay(ov::compartmentOpen)) d->setSprite(bgDiffsImg[17]);
     }
 
     void visibility() override {
-        hideOverlay(0);
-        hideOverlay(5);
-        if (flag(19) > 0 || flag(20) > 0) showOverlay(0);  // the chest unlocked
-        if (flag(21) > 0) showOverlay(5);                   // its side compartment open
+        hideOverlay(ov::keyTurned);
+        hideOverlay(ov::compartmentOpen);
+        if (flag(19) > 0 || flag(20) > 0) showOverlay(ov::keyTurned);  // the chest unlocked
+        if (flag(21) > 0) showOverlay(ov::compartmentOpen);             // its side compartment open
         int slots[4];
         for (int k = 0; k < 4; ++k) slots[k] = flag(flagStartNo + k);
-        // Slot k holding item i shows sprite 4k + i + 1 on overlay k + 1.
+        // Slot k holding item i shows sprite 4k + i + 1 on overlay slot<k>.
         for (int k = 0; k < 4; ++k) {
-            auto* d = overlay(k + 1);
+            auto* d = overlay(ov::slot0 + k);
             if (!d) continue;
-            int v = slots[k];
-            if (v < 0 || v > 4) {  // an edited save: draw the slot empty
-                eng::logWarning("place2: slot flag " + std::to_string(flagStartNo + k) + " is " + std::to_string(v));
-                v = 0;
-            }
+            int v = slotFlags_.checked(typeName(), k, slots[k]);
             if (v > 0) d->setSprite(bgDiffsImg[v + 4 * k]);
             else d->clear();
         }

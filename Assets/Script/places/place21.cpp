@@ -2,13 +2,16 @@
 // chest has been opened from the front or the side (flag 19 or 20); solved,
 // it leads into the side compartment (place 22).
 #include "places/CodeLock.h"
+#include "places/PlaceNames.h"
+
+using namespace p21;
 
 class place21 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place21)
     place21()
         : CodeLock({.no = 21, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 40},
                    {.ansLen = 4, .inputLen = 4, .required = 4, .lo = 0, .hi = 9}) {
-        tapRange(0, 3, [this](int i) { gimmick1(i); });
+        tapRange(tap::wheel0, tap::wheel3, [this](int i) { gimmick1(i - tap::wheel0); });
     }
 
 private:
@@ -17,35 +20,35 @@ private:
     void extraSprites(std::vector<std::string>& s) const override { s.push_back("place21a"); }
     void visibility() override {
         for (int k = 0; k < 4; ++k) {
-            hideTap(k);
-            hideOverlay(k);
+            hideTap(tap::wheel0 + k);
+            hideOverlay(ov::wheel0 + k);
         }
         if (flag(19) <= 0 && flag(20) <= 0) return;
         if (placeFlagNo == 0) {
             for (int k = 0; k < 4; ++k) {
-                showTap(k);
-                showOverlay(k);
+                showTap(tap::wheel0 + k);
+                showOverlay(ov::wheel0 + k);
             }
             clearInput();
         }
-        for (int k = 0; k < 4; ++k) putSprite(k, 10 * k + input(k));
+        for (int k = 0; k < 4; ++k) putSprite(ov::wheel0 + k, 10 * k + input(k));
     }
     void gimmick1(int _val) {
         if (placeFlagNo != 0) return;
         playSE("switch1");
         setInput(_val, input(_val) <= 8 ? input(_val) + 1 : 0);
-        putSprite(_val, 10 * _val + input(_val));
+        putSprite(ov::wheel0 + _val, 10 * _val + input(_val));
         checkAns();
     }
     void checkAns() {
         if (!answerRight()) return;  // a wrong code changes nothing
         solveAndMove(22, [this] {
-            for (int k = 0; k < 4; ++k) hideTap(k);
+            for (int k = 0; k < 4; ++k) hideTap(tap::wheel0 + k);
         });
     }
-    void putSprite(int ov, int n) {
+    void putSprite(int k, int n) {  // sprite n on overlay k
         if (n < 0 || n >= static_cast<int>(bgDiffsImg.size())) return;
-        if (auto* d = overlay(ov)) d->setSprite(bgDiffsImg[n]);
+        if (auto* d = overlay(k)) d->setSprite(bgDiffsImg[n]);
     }
 };
 ESCAPE_PLACE(place21)

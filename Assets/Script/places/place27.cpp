@@ -1,25 +1,28 @@
 // The bookcase: the way to the socket (place 28) until the gear sits in it,
 // and the shelf (place 36) whose piece shows until it is taken.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p27;
 
 class place27 : public Place {
     ESCAPE_SCRIPT_CLASS(place27)
     place27() : Place({.no = 27, .overlays = Overlays::Each, .overlayCount = 2}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
+        tap(tap::socket, [this] { gimmick1(); });
+        tap(tap::shelf, [this] { gimmick2(); });
     }
 
 private:
     void visibility() override {
-        showTap(0);
-        showTap(1);
-        hideOverlay(0);
-        showOverlay(1);
+        showTap(tap::socket);
+        showTap(tap::shelf);
+        hideOverlay(ov::gear);
+        showOverlay(ov::piece);
         if (flag(28) == 1) {
-            hideTap(0);
-            showOverlay(0);
+            hideTap(tap::socket);
+            showOverlay(ov::gear);
         }
-        if (flag(36) == 1) hideOverlay(1);
+        if (flag(36) == 1) hideOverlay(ov::piece);
     }
     void gimmick1() {
         if (flag(28) == 0) moveTo(28);

@@ -2,20 +2,23 @@
 // later the view goes back to the bookcase. The tap area hides at once, so the
 // wait allows no second tap.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p28;
 
 class place28 : public Place {
     ESCAPE_SCRIPT_CLASS(place28)
     place28() : Place({.no = 28, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
+        tap(tap::socket, [this] { gimmick1(); });
     }
 
 private:
     void visibility() override {
-        showTap(0);
-        hideOverlay(0);
+        showTap(tap::socket);
+        hideOverlay(ov::gear);
         if (placeFlagNo == 1) {
-            hideTap(0);
-            showOverlay(0);
+            hideTap(tap::socket);
+            showOverlay(ov::gear);
         }
     }
     void gimmick1() {
@@ -23,8 +26,8 @@ private:
         playSE("go-piece1");
         useItem(6);
         setOwnFlag(1);
-        hideTap(0);
-        showOverlay(0);
+        hideTap(tap::socket);
+        showOverlay(ov::gear);
         StartDelay(0.5f);
     }
     void StartDelay(float _val) { startDelay("StartDelay", _val, [this] { moveTo(27); }); }

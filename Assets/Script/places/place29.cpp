@@ -1,9 +1,12 @@
-// Pass-through: tap area 0 (shown as the scene has it) leads to place 41.
+// Pass-through: the window (shown as the scene has it) leads to place 41.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p29;
 
 class place29 : public Place {
     ESCAPE_SCRIPT_CLASS(place29)
-    place29() : Place({.no = 29}) { tap(0, [this] { gimmick1(); }); }
+    place29() : Place({.no = 29}) { tap(tap::window, [this] { gimmick1(); }); }
 
 private:
     void gimmick1() { moveTo(41); }

@@ -2,14 +2,17 @@
 // fitted (own flag 1). Seven presses are judged; the right seven open the
 // box (own flag 2) and lead to place 32.
 #include "places/CodeLock.h"
+#include "places/PlaceNames.h"
+
+using namespace p31;
 
 class place31 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place31)
     place31()
         : CodeLock({.no = 31, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 6},
                    {.ansLen = 7, .inputLen = 7, .required = 7, .lo = 1, .hi = 3}) {
-        tap(0, [this] { gimmick1(); });
-        tapRange(1, 3, [this](int i) { gimmick2(i); });
+        tap(tap::socket, [this] { gimmick1(); });
+        tapRange(tap::key1, tap::key3, [this](int i) { gimmick2(i - tap::key1 + 1); });
     }
 
 private:
@@ -19,18 +22,18 @@ private:
     void bindLock(eng::Bindings& b) override { b.watch("inputCnt", inputCnt); }
 
     void visibility() override {
-        for (int i = 0; i <= 3; ++i) hideTap(i);
-        showOverlay(0);
-        hideOverlay(1);
-        showOverlay(2);
-        for (int i = 3; i <= 5; ++i) hideOverlay(i);
+        for (int i = tap::socket; i <= tap::key3; ++i) hideTap(i);
+        showOverlay(ov::key1);
+        hideOverlay(ov::key2);
+        showOverlay(ov::key3);
+        for (int k = ov::key1Down; k <= ov::key3Down; ++k) hideOverlay(k);
         if (placeFlagNo == 0) {
-            showTap(0);
+            showTap(tap::socket);
         } else if (placeFlagNo == 1) {
             enableBtns();
-            for (int i = 0; i <= 2; ++i) showOverlay(i);
+            for (int k = ov::key1; k <= ov::key3; ++k) showOverlay(k);
         } else if (placeFlagNo == 2) {
-            for (int i = 0; i <= 2; ++i) showOverlay(i);
+            for (int k = ov::key1; k <= ov::key3; ++k) showOverlay(k);
         }
         inputCnt = 0;
         clearInput();
@@ -41,16 +44,16 @@ private:
         playSE("go-piece1");
         useItem(4);
         setOwnFlag(1);
-        hideTap(0);
+        hideTap(tap::socket);
         enableBtns();
-        showOverlay(1);
+        showOverlay(ov::key2);
     }
 
     void gimmick2(int _val) {  // key _val
         playSE("switch1");
         disableBtns();
-        hideOverlay(_val - 1);
-        showOverlay(_val + 2);
+        hideOverlay(ov::key1 + _val - 1);
+        showOverlay(ov::key1Down + _val - 1);
         setInput(inputCnt, _val);
         if (inputCnt == kEntries - 1) {
             inputCnt = 0;
@@ -62,8 +65,8 @@ private:
     }
 
     void StartDelay2() {
-        for (int i = 0; i <= 2; ++i) showOverlay(i);
-        for (int i = 3; i <= 5; ++i) hideOverlay(i);
+        for (int k = ov::key1; k <= ov::key3; ++k) showOverlay(k);
+        for (int k = ov::key1Down; k <= ov::key3Down; ++k) hideOverlay(k);
         enableBtns();
     }
 
@@ -78,10 +81,10 @@ private:
     }
 
     void enableBtns() const {
-        for (int i = 1; i <= 3; ++i) showTap(i);
+        for (int i = tap::key1; i <= tap::key3; ++i) showTap(i);
     }
     void disableBtns() const {
-        for (int i = 1; i <= 3; ++i) hideTap(i);
+        for (int i = tap::key1; i <= tap::key3; ++i) hideTap(i);
     }
 };
 ESCAPE_PLACE(place31)

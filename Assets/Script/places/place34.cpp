@@ -3,14 +3,17 @@
 // the muzzle a second later; item 9 fired from it (own flag 2) leads to place 7.
 #include "engine/log.h"
 #include "places/CodeLock.h"
+#include "places/PlaceNames.h"
+
+using namespace p34;
 
 class place34 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place34)
     place34()
         : CodeLock({.no = 34, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 6},
                    {.ansLen = 4, .inputLen = 4, .required = 4, .lo = 1, .hi = 4}) {
-        tapRange(0, 3, [this](int i) { gimmick1(i + 1); });
-        tap(4, [this] { gimmick2(); });
+        tapRange(tap::key1, tap::key4, [this](int i) { gimmick1(i - tap::key1 + 1); });
+        tap(tap::muzzle, [this] { gimmick2(); });
     }
 
 private:
@@ -20,11 +23,11 @@ private:
     void bindLock(eng::Bindings& b) override { b.watch("inputCnt", inputCnt); }
 
     void visibility() override {
-        for (int i = 0; i <= 5; ++i) hideOverlay(i);
-        for (int i = 0; i <= 4; ++i) hideTap(i);
+        for (int k = ov::key1Lit; k <= ov::smoke; ++k) hideOverlay(k);
+        for (int i = tap::key1; i <= tap::muzzle; ++i) hideTap(i);
         if (placeFlagNo == 1) {
-            showOverlay(4);
-            showTap(4);
+            showOverlay(ov::muzzle);
+            showTap(tap::muzzle);
         } else if (placeFlagNo == 0) {
             enableBtns();
         }
@@ -36,7 +39,7 @@ private:
         if (placeFlagNo != 0) return;
         playSE("switch1");
         disableBtns();
-        showOverlay(_val - 1);
+        showOverlay(ov::key1Lit + _val - 1);
         setInput(inputCnt, _val);
         if (inputCnt == kEntries - 1) checkAns();
         ++inputCnt;
@@ -47,22 +50,23 @@ private:
         eng::logLine("inputCnt:" + std::to_string(inputCnt));
         if (inputCnt == kEntries) {
             inputCnt = 0;
-            for (int i = 0; i <= 3; ++i) hideOverlay(i);
+            for (int k = ov::key1Lit; k <= ov::key4Lit; ++k) hideOverlay(k);
             clearInput();
             enableBtns();
             return;
         }
         // A lit key stays untappable until the attempt ends.
-        for (int k = 0; k <= 3; ++k)
-            if (k < static_cast<int>(bgDiffs.size()) && !bgDiffs[k].shownInTree()) showTap(k);
+        for (int k = 0; k < kEntries; ++k)
+            if (ov::key1Lit + k < static_cast<int>(bgDiffs.size()) && !bgDiffs[ov::key1Lit + k].shownInTree())
+                showTap(tap::key1 + k);
     }
 
     void checkAns() {
         if (answerRight()) {
             // The four keys stay lit; a second later the muzzle comes out.
             solve(1, {}, "StartDelay", [this] {
-                showOverlay(4);
-                showTap(4);
+                showOverlay(ov::muzzle);
+                showTap(tap::muzzle);
             });
             return;
         }
@@ -75,16 +79,16 @@ private:
         playSE("cannon2");
         useItem(9);
         setOwnFlag(2);
-        hideTap(4);
-        showOverlay(5);
+        hideTap(tap::muzzle);
+        showOverlay(ov::smoke);
         startDelay("StartDelay3", 1.0f, [this] { moveTo(7); });
     }
 
     void enableBtns() const {
-        for (int i = 0; i <= 3; ++i) showTap(i);
+        for (int i = tap::key1; i <= tap::key4; ++i) showTap(i);
     }
     void disableBtns() const {
-        for (int i = 0; i <= 3; ++i) hideTap(i);
+        for (int i = tap::key1; i <= tap::key4; ++i) hideTap(i);
     }
 
     // A key asked for twice could never be entered: each enters once per attempt.

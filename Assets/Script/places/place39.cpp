@@ -1,18 +1,21 @@
 // The open wall hatch: the first tap takes the battery (item 7); the hatch
 // stays a way onward, and every later tap leads deeper in, to place 40.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p39;
 
 class place39 : public Place {
     ESCAPE_SCRIPT_CLASS(place39)
     place39() : Place({.no = 39, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
+        tap(tap::hatch, [this] { gimmick1(); });
     }
 
 private:
     void visibility() override {
-        showTap(0);
-        if (placeFlagNo == 0) showOverlay(0);
-        if (placeFlagNo == 1) hideOverlay(0);
+        showTap(tap::hatch);
+        if (placeFlagNo == 0) showOverlay(ov::battery);
+        if (placeFlagNo == 1) hideOverlay(ov::battery);
     }
     void gimmick1() {
         if (placeFlagNo == 1) {
@@ -20,7 +23,7 @@ private:
             return;
         }
         if (placeFlagNo != 0 || !takeItem(7)) return;
-        hideOverlay(0);
+        hideOverlay(ov::battery);
         setOwnFlag(1);
     }
 };

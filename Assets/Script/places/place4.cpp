@@ -1,42 +1,45 @@
 // The west wall: the window, the red box on its stool, the toy cannon, the
 // wall panel and the basket.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p4;
 
 class place4 : public Place {
     ESCAPE_SCRIPT_CLASS(place4)
     place4() : Place({.no = 4, .overlays = Overlays::Each, .overlayCount = 7}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
-        tap(2, [this] { gimmick3(); });
-        tap(3, [this] { gimmick4(); });
-        tap(4, [this] { gimmick5(); });
-        tap(5, [this] { gimmick6(); });
+        tap(tap::window, [this] { gimmick1(); });
+        tap(tap::box, [this] { gimmick2(); });
+        tap(tap::cannon, [this] { gimmick3(); });
+        tap(tap::panel, [this] { gimmick4(); });
+        tap(tap::basket, [this] { gimmick5(); });
+        tap(tap::boxopen, [this] { gimmick6(); });
     }
 
 private:
     void visibility() override {
-        for (int i = 0; i <= 4; ++i) showTap(i);
-        hideTap(5);
-        for (int k : {0, 1, 2}) hideOverlay(k);
-        showOverlay(3);
-        for (int k : {4, 5, 6}) hideOverlay(k);
-        if (flag(31) > 0) showOverlay(0);  // the striped cap on the red box
-        if (flag(31) == 2) {               // the red box open: tap area 5 takes over from 1
-            hideTap(1);
-            showTap(5);
-            showOverlay(1);
+        for (int i = tap::window; i <= tap::basket; ++i) showTap(i);
+        hideTap(tap::boxopen);
+        for (int k : {ov::capOnBox, ov::boxOpen, ov::capInBox}) hideOverlay(k);
+        showOverlay(ov::starPiece);
+        for (int k : {ov::panelOpen, ov::panelChestOpen, ov::panelLamp}) hideOverlay(k);
+        if (flag(31) > 0) showOverlay(ov::capOnBox);  // the striped cap on the red box
+        if (flag(31) == 2) {                          // the red box open: boxopen takes over from box
+            hideTap(tap::box);
+            showTap(tap::boxopen);
+            showOverlay(ov::boxOpen);
         } else {
-            showTap(1);
-            hideTap(5);
+            showTap(tap::box);
+            hideTap(tap::boxopen);
         }
-        if (flag(33) == 0 && flag(31) == 2) showOverlay(2);  // the red cap still inside
-        if (flag(37) > 0) hideOverlay(3);                    // the star piece taken
-        if (flag(34) > 0) showOverlay(6);                    // the panel's lamp lit
-        if (flag(25) > 0) {                                  // the panel open
-            showOverlay(4);
-            hideOverlay(6);
+        if (flag(33) == 0 && flag(31) == 2) showOverlay(ov::capInBox);  // the red cap still inside
+        if (flag(37) > 0) hideOverlay(ov::starPiece);                   // the star piece taken
+        if (flag(34) > 0) showOverlay(ov::panelLamp);                   // the panel's lamp lit
+        if (flag(25) > 0) {                                             // the panel open
+            showOverlay(ov::panelOpen);
+            hideOverlay(ov::panelLamp);
         }
-        if (flag(8) > 0) showOverlay(5);  // the panel's chest open
+        if (flag(8) > 0) showOverlay(ov::panelChestOpen);  // the panel's chest open
     }
 
     void gimmick1() { moveTo(29); }

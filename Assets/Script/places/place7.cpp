@@ -3,13 +3,16 @@
 // flag 9 (0 left, 1 right).
 #include "GimmickDialog/DialogShowText.h"
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p7;
 
 class place7 : public Place {
     ESCAPE_SCRIPT_CLASS(place7)
     place7() : Place({.no = 7, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
-        tap(2, [this] { gimmick3(); });
+        tap(tap::key, [this] { gimmick1(); });
+        tap(tap::left, [this] { gimmick2(); });
+        tap(tap::right, [this] { gimmick3(); });
     }
 
     // Bound by the scene; the place never uses it.
@@ -23,18 +26,18 @@ class place7 : public Place {
 private:
     void bindOwn(eng::Bindings& b) override { b.field("dlgShowText", dlgShowText); }
     void visibility() override {
-        hideOverlay(0);
-        hideTap(0);
+        hideOverlay(ov::key);
+        hideTap(tap::key);
         if (placeFlagNo == 0) {
-            showOverlay(0);
-            showTap(0);
+            showOverlay(ov::key);
+            showTap(tap::key);
         }
     }
     void gimmick1() {
         if (placeFlagNo != 0 || !takeItem(10)) return;
         setOwnFlag(1);
-        hideOverlay(0);
-        hideTap(0);
+        hideOverlay(ov::key);
+        hideTap(tap::key);
     }
     void gimmick2() {
         setFlag(9, 0);

@@ -2,12 +2,15 @@
 // 1: the right one): a casket that opens and shuts by tapping. Whether it is
 // open is not saved.
 #include "places/Place.h"
+#include "places/PlaceNames.h"
+
+using namespace p9;
 
 class place9 : public Place {
     ESCAPE_SCRIPT_CLASS(place9)
     place9() : Place({.no = 9, .ownFlag = OwnFlag::CachedFirst, .overlays = Overlays::One}) {
-        tap(0, [this] { gimmick1(); });
-        tap(1, [this] { gimmick2(); });
+        tap(tap::casket, [this] { gimmick1(); });
+        tap(tap::casketopen, [this] { gimmick2(); });
     }
 
 private:
@@ -23,19 +26,19 @@ private:
         s.push_back("place9diff1");
     }
     void visibility() override {
-        hideOverlay(0);
-        showTap(0);
-        hideTap(1);
+        hideOverlay(ov::casketOpen);
+        showTap(tap::casket);
+        hideTap(tap::casketopen);
     }
     void gimmick1() {  // open
-        showOverlay(0);
-        hideTap(0);
-        showTap(1);
+        showOverlay(ov::casketOpen);
+        hideTap(tap::casket);
+        showTap(tap::casketopen);
     }
     void gimmick2() {  // shut
-        hideOverlay(0);
-        showTap(0);
-        hideTap(1);
+        hideOverlay(ov::casketOpen);
+        showTap(tap::casket);
+        hideTap(tap::casketopen);
     }
 };
 ESCAPE_PLACE(place9)

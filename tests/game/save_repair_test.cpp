@@ -17,7 +17,7 @@
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
-#include "room_fixture.h"
+#include "shipped_game.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ Started start(const std::string& text) {
     const std::string file = fixture::tempDir() + "/save.json";
     std::ofstream(file) << text;
     fixture::log();
-    s.game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", room::shippedScene()}}, eng::Size{540, 960},
+    s.game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", shipped::sceneText()}}, eng::Size{540, 960},
                                              file);
     s.game->load("gameScene");
     s.game->frame();
@@ -181,7 +181,7 @@ TEST(SaveNotice, ShownWhileProgressIsNotSavedAndGoneOnceASaveWorks) {
         SCOPED_TRACE("a save path the game may not use (a folder there)");
         const std::string dir = fixture::tempDir();
         ASSERT_EQ(::mkdir((dir + "/save.json").c_str(), 0755), 0);
-        fixture::Game g({{"title", room::shippedScene("title")}}, eng::Size{540, 960}, dir + "/save.json");
+        fixture::Game g({{"title", shipped::sceneText("title")}}, eng::Size{540, 960}, dir + "/save.json");
         g.load("title");
         g.frame();
         EXPECT_TRUE(noticeShown());

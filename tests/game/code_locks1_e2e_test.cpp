@@ -57,13 +57,9 @@ Result play(const std::string& save, const std::string& script) {
                "' --scene gameScene");
 }
 
-std::string saveAt(int place, const std::vector<std::pair<int, int>>& flags) {
-    std::vector<int> f(200, 0);
-    for (auto [i, v] : flags) f[static_cast<size_t>(i)] = v;
-    std::string text;
-    for (int v : f) text += std::to_string(v) + ",";
+std::string saveAt(int place, const fixture::Flags& flags) {
     std::string file = fixture::tempDir() + "/save.json";
-    std::ofstream(file) << json{{"currentPlace", place}, {"placeFlag", text}}.dump();
+    std::ofstream(file) << json{{"currentPlace", place}, {"placeFlag", fixture::flagText(flags)}}.dump();
     return file;
 }
 

@@ -24,17 +24,9 @@ Outcome play(const std::string& save, const std::string& script, const std::stri
 
 json readSave(const std::string& file) { return fixture::readJsonFile(file); }
 
-std::string flagText(std::vector<std::pair<int, int>> set) {
-    std::vector<int> f(200, 0);
-    for (auto [i, v] : set) f[i] = v;
-    std::string s;
-    for (int v : f) s += std::to_string(v) + ",";
-    return s;
-}
-
 TEST(EndToEnd, SavedGameResumesAtItsPlaceAndItsTapAreaMovesOn) {
     std::string save = fixture::tempDir() + "/save.json";
-    json saved = {{"currentPlace", 14}, {"placeFlag", flagText({{31, 1}, {33, 1}})}};
+    json saved = {{"currentPlace", 14}, {"placeFlag", fixture::flagText({{31, 1}, {33, 1}})}};
     std::ofstream(save) << saved.dump();
 
     Outcome first = play(save, "state\ntap-area 0\nstate\n", "gameScene");

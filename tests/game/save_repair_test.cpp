@@ -24,12 +24,6 @@ namespace {
 using nlohmann::json;
 using Strings = std::vector<std::string>;
 
-std::string zeros(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "0,";
-    return s;
-}
-
 Strings warnings(const Strings& log) {
     Strings out;
     for (const std::string& l : log)
@@ -69,7 +63,7 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
         std::vector<int> boxes;      // the first boxes after the start
         std::vector<std::pair<int, int>> flags;  // index, value after the start
     };
-    const std::string flag37 = zeros(37) + "1," + zeros(162);
+    const std::string flag37 = fixture::flagText({{37, 1}});
     const std::vector<Case> cases = {
         {"the same item in two boxes is kept in the first",
          {{"boxitem0", 3}, {"boxitem1", 5}, {"boxitem2", 3}},
@@ -82,12 +76,12 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
          {-1, -1, 2},
          {}},
         {"an own flag no script writes is said when its place starts; the place keeps it",
-         {{"currentPlace", 26}, {"placeFlag", zeros(26) + "7," + zeros(173)}},
+         {{"currentPlace", 26}, {"placeFlag", fixture::flagText({{26, 7}})}},
          {"place26: its own flag 26 holds 7, a value the place does not know"},
          {-1},
          {{26, 7}}},
         {"a flag value the place knows is no repair",
-         {{"currentPlace", 10}, {"placeFlag", zeros(10) + "4," + zeros(189)}},
+         {{"currentPlace", 10}, {"placeFlag", fixture::flagText({{10, 4}})}},
          {},
          {-1},
          {{10, 4}}},

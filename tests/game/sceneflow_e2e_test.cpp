@@ -1,4 +1,7 @@
-// The real executable on the shipped scenes, driven through its automation mode.
+// The scene flow through the real executable on the shipped scenes, driven
+// through its automation mode: a saved game resumes at its place, the initial
+// scene leads through the title into the game, a confirmed restart wipes the
+// save, and the first press in the game starts the music.
 #include <sys/wait.h>
 
 #include <cstdio>

@@ -1,6 +1,7 @@
-// The first code locks in the real executable on the shipped scenes: each is
-// solved by a script that reads the answer from `state` alone; and --validate
-// on a broken copy of the scenes reports the lock data that cannot work.
+// The wheel and knob locks (places 8, 21, 25, 11) in the real executable on
+// the shipped scenes: each is solved by a script that reads the answer from
+// `state` alone; and --validate on a broken copy of the scenes reports the
+// lock data that cannot work.
 #include <sys/wait.h>
 
 #include <unistd.h>

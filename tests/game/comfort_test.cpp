@@ -6,7 +6,6 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,16 +14,10 @@
 #include "engine/prefs.h"
 #include "fixture.h"
 #include "gamescene/GamesceneController.h"
+#include "shipped_game.h"
 #include "sound/SoundController.h"
 
 namespace {
-
-std::string shipped(const std::string& scene) {
-    std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/" + scene + ".json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 const char* kProgress = R"({"placeFlag": "0,0,0,1,", "currentPlace": 3, "boxitem0": 2})";
 
@@ -42,8 +35,8 @@ struct Comfort : ::testing::Test {
         if (saveText) std::ofstream(save) << saveText;
         g.reset();
         g = std::make_unique<fixture::Game>(
-            fixture::Scenes{{"title", shipped("title")}, {"gameScene", shipped("gameScene")}}, eng::Size{540, 960},
-            save);
+            fixture::Scenes{{"title", shipped::sceneText("title")}, {"gameScene", shipped::sceneText()}},
+            eng::Size{540, 960}, save);
         g->load(scene);
         g->frames(2);
         return *g;

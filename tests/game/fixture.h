@@ -45,6 +45,9 @@ inline std::vector<int> flagArray(const Flags& set) {
     return f;
 }
 
+// The "placeFlag" text of a save with these flags, as the game writes it.
+inline std::string flagText(const Flags& set) { return SaveData::flagText(flagArray(set)); }
+
 // A save file in a new folder holding this game, as the game itself writes it.
 inline std::string saveFile(int at, const Flags& flags, const std::vector<int>& boxes) {
     const std::string file = tempDir() + "/save.json";

@@ -385,13 +385,7 @@ struct Views : Frame {
     std::unique_ptr<fixture::Game> game;
     void open(const std::vector<PlaceDef>& scripted, int at, std::vector<std::pair<int, int>> setFlags = {}) {
         nlohmann::json save = {{"currentPlace", at}};
-        if (!setFlags.empty()) {
-            std::vector<int> f(200, 0);
-            for (auto [i, v] : setFlags) f[i] = v;
-            std::string text;
-            for (int v : f) text += std::to_string(v) + ",";
-            save["placeFlag"] = text;
-        }
+        if (!setFlags.empty()) save["placeFlag"] = fixture::flagText(setFlags);
         game.reset();
         game = start(scenes::places(42, scripted, "ProbePlace"), save.dump());
         received.clear();

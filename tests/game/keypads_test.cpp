@@ -41,8 +41,8 @@ Strings sequence(const Ints& keys) {
 TEST(Place31, TheMissingKeyAndItem4) {
     {
         Game g({31, {}, {4}});
-        EXPECT_EQ(g.shownTaps(), (Ints{0}));
-        EXPECT_EQ(g.shownOverlays(), (Ints{0, 2}));  // key 2 missing
+        EXPECT_EQ(g.tapsShownInTree(), (Ints{0}));
+        EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 2}));  // key 2 missing
         g.tap("p31_socket");                        // nothing selected
         EXPECT_EQ(g.flag(31), 0);
         EXPECT_EQ(g.se(), Strings{});
@@ -55,8 +55,8 @@ TEST(Place31, TheMissingKeyAndItem4) {
     EXPECT_EQ(g.place().placeFlagNo, 1);
     EXPECT_EQ(g.se(), Strings{"go-piece1"});
     EXPECT_EQ(g.boxes()[0], -1);
-    EXPECT_EQ(g.shownTaps(), (Ints{1, 2, 3}));
-    EXPECT_EQ(g.shownOverlays(), (Ints{0, 1, 2}));
+    EXPECT_EQ(g.tapsShownInTree(), (Ints{1, 2, 3}));
+    EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2}));
 }
 
 TEST(Place31, PressSequences) {
@@ -96,9 +96,9 @@ TEST(Place31, PressSequences) {
         EXPECT_EQ(g.gc().currentPlace, 31);
         EXPECT_EQ(g.ints("inputNums"), c.inputNums);
         EXPECT_EQ(g.integer("inputCnt"), c.inputCnt);
-        EXPECT_EQ(g.shownTaps(), c.taps);
+        EXPECT_EQ(g.tapsShownInTree(), c.taps);
         EXPECT_EQ(g.flag(31), c.flag);
-        EXPECT_EQ(g.shownOverlays(), c.overlays);
+        EXPECT_EQ(g.overlaysShownInTree(), c.overlays);
     }
 }
 
@@ -111,14 +111,14 @@ TEST(Place31, TheRightCodeMovesToPlace32OneSecondLaterAndTheSolvedViewIsNotTappa
     g.se();
     g.tap("p31_key2");
     EXPECT_EQ(g.se(), (Strings{"switch1", "correct2"}));
-    EXPECT_EQ(g.shownOverlays(), (Ints{0, 2, 4}));
+    EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 2, 4}));
     g.wait(0.9);
     EXPECT_EQ(g.gc().currentPlace, 31);
     g.wait(0.2);
     EXPECT_EQ(g.gc().currentPlace, 32);
     g.gc().MovePlace(31);
-    EXPECT_EQ(g.shownTaps(), Ints{});
-    EXPECT_EQ(g.shownOverlays(), (Ints{0, 1, 2}));
+    EXPECT_EQ(g.tapsShownInTree(), Ints{});
+    EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2}));
 }
 
 TEST(Place31, LeavingResetsTheInput) {
@@ -128,7 +128,7 @@ TEST(Place31, LeavingResetsTheInput) {
     g.gc().MovePlace(31);
     EXPECT_EQ(g.integer("inputCnt"), 0);
     EXPECT_EQ(g.ints("inputNums"), Ints(7, 0));
-    EXPECT_EQ(g.shownTaps(), (Ints{1, 2, 3}));
+    EXPECT_EQ(g.tapsShownInTree(), (Ints{1, 2, 3}));
 }
 
 // ---------------------------------------------------------------- place34
@@ -178,13 +178,13 @@ TEST(Place34, PressSequences) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game g({34, {}, {}});
-        EXPECT_EQ(g.shownTaps(), (Ints{0, 1, 2, 3}));
+        EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));
         EXPECT_EQ(g.ints("btnAns"), (Ints{3, 1, 4, 2}));
         press(g, "p34_key", c.steps);
         EXPECT_EQ(g.ints("inputNums"), c.inputNums);
         EXPECT_EQ(g.integer("inputCnt"), c.inputCnt);
-        EXPECT_EQ(g.shownTaps(), c.taps);
-        EXPECT_EQ(g.shownOverlays(), c.overlays);
+        EXPECT_EQ(g.tapsShownInTree(), c.taps);
+        EXPECT_EQ(g.overlaysShownInTree(), c.overlays);
         EXPECT_EQ(g.logged("inputCnt:"), c.log);
         EXPECT_EQ(g.flag(34), c.flag);
     }
@@ -193,8 +193,8 @@ TEST(Place34, PressSequences) {
 TEST(Place34, Item9FromTheMuzzleMovesToPlace7) {
     {
         Game g({34, {{34, 1}}, {8}});
-        EXPECT_EQ(g.shownTaps(), (Ints{4}));
-        EXPECT_EQ(g.shownOverlays(), (Ints{4}));
+        EXPECT_EQ(g.tapsShownInTree(), (Ints{4}));
+        EXPECT_EQ(g.overlaysShownInTree(), (Ints{4}));
         g.select(0);  // not item 9
         g.tap("p34_muzzle");
         EXPECT_EQ(g.flag(34), 1);
@@ -206,15 +206,15 @@ TEST(Place34, Item9FromTheMuzzleMovesToPlace7) {
     EXPECT_EQ(g.se(), Strings{"cannon2"});
     EXPECT_EQ(g.flag(34), 2);
     EXPECT_EQ(g.boxes()[0], -1);
-    EXPECT_EQ(g.shownTaps(), Ints{});
-    EXPECT_EQ(g.shownOverlays(), (Ints{4, 5}));
+    EXPECT_EQ(g.tapsShownInTree(), Ints{});
+    EXPECT_EQ(g.overlaysShownInTree(), (Ints{4, 5}));
     g.wait(0.9);
     EXPECT_EQ(g.gc().currentPlace, 34);
     g.wait(0.2);
     EXPECT_EQ(g.gc().currentPlace, 7);
     g.gc().MovePlace(34);  // item 9 used: nothing left to do
-    EXPECT_EQ(g.shownTaps(), Ints{});
-    EXPECT_EQ(g.shownOverlays(), Ints{});
+    EXPECT_EQ(g.tapsShownInTree(), Ints{});
+    EXPECT_EQ(g.overlaysShownInTree(), Ints{});
 }
 
 TEST(Place34, ARoutineLeftPendingStillLogsAndTheNextVisitStartsAfresh) {
@@ -226,8 +226,8 @@ TEST(Place34, ARoutineLeftPendingStillLogsAndTheNextVisitStartsAfresh) {
     g.gc().MovePlace(34);
     EXPECT_EQ(g.integer("inputCnt"), 0);
     EXPECT_EQ(g.ints("inputNums"), Ints(4, 0));
-    EXPECT_EQ(g.shownTaps(), (Ints{0, 1, 2, 3}));
-    EXPECT_EQ(g.shownOverlays(), Ints{});
+    EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));
+    EXPECT_EQ(g.overlaysShownInTree(), Ints{});
 }
 
 }  // namespace

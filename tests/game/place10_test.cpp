@@ -37,8 +37,8 @@ void keys(Game& g, const Ints& seq) {
 TEST(Place10, Item5CompletesTheKeypad) {
     {
         Game g({10, {}, {7}});
-        EXPECT_EQ(g.shownTaps(), Ints{0});
-        EXPECT_EQ(g.shownOverlays(), Ints{});
+        EXPECT_EQ(g.tapsShownInTree(), Ints{0});
+        EXPECT_EQ(g.overlaysShownInTree(), Ints{});
         g.select(0);  // item 7 is not the cap
         g.tap(key(1));
         EXPECT_EQ(g.flag(10), 0);
@@ -50,8 +50,8 @@ TEST(Place10, Item5CompletesTheKeypad) {
     EXPECT_EQ(g.flag(10), 1);
     EXPECT_EQ(g.se(), Strings{"go-piece1"});
     EXPECT_EQ(g.boxes()[0], -1);
-    EXPECT_EQ(g.shownOverlays(), Ints{0});
-    EXPECT_EQ(g.shownTaps(), (Ints{0, 1, 2, 3}));
+    EXPECT_EQ(g.overlaysShownInTree(), Ints{0});
+    EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));
     EXPECT_EQ(g.integer("inputCnt"), 0);  // fitting the cap is not a press
 }
 
@@ -77,11 +77,11 @@ TEST(Place10, KeypadPresses) {
         g.tap(key(c.presses.back()));
         EXPECT_EQ(g.ints("inputNums"), c.inputNums);
         EXPECT_EQ(g.integer("inputCnt"), c.inputCnt);
-        EXPECT_EQ(g.shownTaps(), c.taps);
-        EXPECT_EQ(g.shownOverlays(), c.overlays);
+        EXPECT_EQ(g.tapsShownInTree(), c.taps);
+        EXPECT_EQ(g.overlaysShownInTree(), c.overlays);
         g.wait(0.1);  // the keypad comes back, every key dark
-        EXPECT_EQ(g.shownTaps(), (Ints{0, 1, 2, 3}));
-        EXPECT_EQ(g.shownOverlays(), Ints{0});
+        EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));
+        EXPECT_EQ(g.overlaysShownInTree(), Ints{0});
         EXPECT_EQ(g.flag(10), 1);
     }
 }
@@ -94,15 +94,15 @@ TEST(Place10, TheRightKeysLightAllFourAndLeadToPlace38) {
     g.tap(key(1));
     EXPECT_EQ(g.flag(10), 2);
     EXPECT_EQ(g.se(), (Strings{"switch1", "correct2"}));
-    EXPECT_EQ(g.shownOverlays(), (Ints{0, 1, 2, 3, 4}));
-    EXPECT_EQ(g.shownTaps(), Ints{});
+    EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2, 3, 4}));
+    EXPECT_EQ(g.tapsShownInTree(), Ints{});
     g.wait(0.9);
     EXPECT_EQ(g.gc().currentPlace, 10);
     g.wait(0.2);
     EXPECT_EQ(g.gc().currentPlace, 38);
     g.gc().MovePlace(10);
-    EXPECT_EQ(g.shownOverlays(), (Ints{1, 2, 3, 4}));
-    EXPECT_EQ(g.shownTaps(), (Ints{0, 4}));
+    EXPECT_EQ(g.overlaysShownInTree(), (Ints{1, 2, 3, 4}));
+    EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 4}));
     g.tap(key(1));  // no effect any more
     EXPECT_EQ(g.se(), Strings{});
 }
@@ -131,24 +131,24 @@ TEST(Place10, Item7PowersThePanels) {
     EXPECT_EQ(g.flag(10), 3);
     EXPECT_EQ(g.se(), Strings{"go-piece1"});
     EXPECT_EQ(g.boxes()[0], -1);
-    EXPECT_EQ(g.shownOverlays(), Ints{5});
-    EXPECT_EQ(g.shownTaps(), concat({0}, range(5, 16)));
+    EXPECT_EQ(g.overlaysShownInTree(), Ints{5});
+    EXPECT_EQ(g.tapsShownInTree(), concat({0}, range(5, 16)));
     g.gc().MovePlace(1);
     g.gc().MovePlace(10);
-    EXPECT_EQ(g.shownOverlays(), Ints{5});
-    EXPECT_EQ(g.shownTaps(), concat({0}, range(5, 16)));
+    EXPECT_EQ(g.overlaysShownInTree(), Ints{5});
+    EXPECT_EQ(g.tapsShownInTree(), concat({0}, range(5, 16)));
 }
 
 // The panel taps shown, as panel numbers.
 Ints tappablePanels(Game& g) {
     Ints out;
-    for (int i : g.shownTaps())
+    for (int i : g.tapsShownInTree())
         if (i >= 5) out.push_back(i - 4);
     return out;
 }
 Ints litPanels(Game& g) {
     Ints out;
-    for (int i : g.shownOverlays())
+    for (int i : g.overlaysShownInTree())
         if (i >= 6) out.push_back(i - 5);
     return out;
 }
@@ -280,8 +280,8 @@ TEST(Place10, TheRightPanelsLeadToPlace11AndPressesBeforeTheMoveChangeNothing) {
     g.wait(0.6);
     EXPECT_EQ(g.gc().currentPlace, 11);
     g.gc().MovePlace(10);
-    EXPECT_EQ(g.shownTaps(), Ints{0});
-    EXPECT_EQ(g.shownOverlays(), Ints{});
+    EXPECT_EQ(g.tapsShownInTree(), Ints{0});
+    EXPECT_EQ(g.overlaysShownInTree(), Ints{});
     g.se();
     g.tap(key(1));
     EXPECT_EQ(g.se(), Strings{});

@@ -106,13 +106,14 @@ TEST(Place16, SlotTapsWithItemsSelected) {
         std::vector<int> boxes = g.boxes();
         boxes.resize(c.boxes.size());
         EXPECT_EQ(boxes, c.boxes);
-        for (size_t k = 0; k < c.sprites.size(); ++k) EXPECT_EQ(g.spriteOn(static_cast<int>(k)), c.sprites[k]) << k;
+        for (size_t k = 0; k < c.sprites.size(); ++k)
+            EXPECT_EQ(g.overlaySpriteName(static_cast<int>(k)), c.sprites[k]) << k;
         EXPECT_EQ(g.se(), c.se);
         EXPECT_EQ(g.gc().isDialogMode, c.dialog);
         EXPECT_EQ(g.flag(16), 0);
         // The slots are given back after every tap; the slot overlays are never hidden.
-        EXPECT_EQ(g.shownTaps(), (std::vector<int>{0, 1, 2, 3, 4}));
-        EXPECT_EQ(g.shownOverlays(), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(g.overlaysShownInTree(), (std::vector<int>{0, 1, 2, 3}));
     }
 }
 
@@ -125,7 +126,7 @@ TEST(Place16, TheRightFourthPieceSolvesAtOnceAndMovesToPlace18) {
     EXPECT_EQ(g.flag(16), 1);
     EXPECT_EQ(g.place().placeFlagNo, 1);
     EXPECT_EQ(g.se(), (Strings{"go-piece1", "correct2"}));
-    EXPECT_EQ(g.shownTaps(), (std::vector<int>{4}));
+    EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{4}));
     EXPECT_EQ(g.boxes()[1], -1);
     g.wait(0.9);
     EXPECT_EQ(g.gc().currentPlace, 16);
@@ -136,16 +137,16 @@ TEST(Place16, TheRightFourthPieceSolvesAtOnceAndMovesToPlace18) {
 TEST(Place16, SolvedBoardShowsTheRightPiecesAndGivesSlotsBackOnlyThroughTheCard) {
     // The solved picture does not depend on the slot flags.
     Game g({16, {{16, 1}, {42, 4}, {43, 1}, {44, 0}, {45, 2}}, {}});
-    EXPECT_EQ(g.shownTaps(), (std::vector<int>{4}));
-    EXPECT_EQ((Strings{g.spriteOn(0), g.spriteOn(1), g.spriteOn(2), g.spriteOn(3)}),
+    EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{4}));
+    EXPECT_EQ((Strings{g.overlaySpriteName(0), g.overlaySpriteName(1), g.overlaySpriteName(2), g.overlaySpriteName(3)}),
               (Strings{"place16diff3", "place16diff4", "place16diff10", "place16diff13"}));
-    EXPECT_EQ(g.spriteOn(4), "place16diff16");
+    EXPECT_EQ(g.overlaySpriteName(4), "place16diff16");
     g.tap("p16_tab");
-    EXPECT_EQ(g.shownTaps(), (std::vector<int>{5}));
-    EXPECT_EQ(g.shownOverlays(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{5}));
+    EXPECT_EQ(g.overlaysShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
     g.tap("p16_card");
-    EXPECT_EQ(g.shownTaps(), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(g.shownOverlays(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(g.overlaysShownInTree(), (std::vector<int>{0, 1, 2, 3}));
     g.tap(slot(0));
     EXPECT_EQ(g.boxes()[0], 3);
     EXPECT_EQ(g.flag(42), 0);
@@ -156,16 +157,16 @@ TEST(Place16, SolvedBoardShowsTheRightPiecesAndGivesSlotsBackOnlyThroughTheCard)
 TEST(Place16, TheCardOpensOverTheSlotsAndClosesAgainAndLeavingClosesIt) {
     Game g({16, {}, {0}});
     g.tap("p16_tab");
-    EXPECT_EQ(g.shownTaps(), (std::vector<int>{5}));
+    EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{5}));
     g.select(0);
     g.tap(slot(0));  // under the card: the card takes the tap
     EXPECT_EQ(g.flag(42), 0);
-    EXPECT_EQ(g.shownTaps(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
     g.tap("p16_tab");
     g.gc().MovePlace(12);
     g.gc().MovePlace(16);
-    EXPECT_EQ(g.shownTaps(), (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(g.shownOverlays(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(g.overlaysShownInTree(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(Place16, ValidateReportsAnswersTheBoardCannotHold) {

@@ -17,18 +17,12 @@
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
-#include "room_fixture.h"
+#include "shipped_game.h"
 
 namespace {
 
 using nlohmann::json;
 using Strings = std::vector<std::string>;
-
-std::string zeros(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "0,";
-    return s;
-}
 
 Strings warnings(const Strings& log) {
     Strings out;
@@ -53,7 +47,7 @@ Started start(const std::string& text) {
     const std::string file = fixture::tempDir() + "/save.json";
     std::ofstream(file) << text;
     fixture::log();
-    s.game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", room::shippedScene()}}, eng::Size{540, 960},
+    s.game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", shipped::sceneText()}}, eng::Size{540, 960},
                                              file);
     s.game->load("gameScene");
     s.game->frame();
@@ -69,7 +63,7 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
         std::vector<int> boxes;      // the first boxes after the start
         std::vector<std::pair<int, int>> flags;  // index, value after the start
     };
-    const std::string flag37 = zeros(37) + "1," + zeros(162);
+    const std::string flag37 = fixture::flagText({{37, 1}});
     const std::vector<Case> cases = {
         {"the same item in two boxes is kept in the first",
          {{"boxitem0", 3}, {"boxitem1", 5}, {"boxitem2", 3}},
@@ -82,12 +76,12 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
          {-1, -1, 2},
          {}},
         {"an own flag no script writes is said when its place starts; the place keeps it",
-         {{"currentPlace", 26}, {"placeFlag", zeros(26) + "7," + zeros(173)}},
+         {{"currentPlace", 26}, {"placeFlag", fixture::flagText({{26, 7}})}},
          {"place26: its own flag 26 holds 7, a value the place does not know"},
          {-1},
          {{26, 7}}},
         {"a flag value the place knows is no repair",
-         {{"currentPlace", 10}, {"placeFlag", zeros(10) + "4," + zeros(189)}},
+         {{"currentPlace", 10}, {"placeFlag", fixture::flagText({{10, 4}})}},
          {},
          {-1},
          {{10, 4}}},
@@ -181,7 +175,7 @@ TEST(SaveNotice, ShownWhileProgressIsNotSavedAndGoneOnceASaveWorks) {
         SCOPED_TRACE("a save path the game may not use (a folder there)");
         const std::string dir = fixture::tempDir();
         ASSERT_EQ(::mkdir((dir + "/save.json").c_str(), 0755), 0);
-        fixture::Game g({{"title", room::shippedScene("title")}}, eng::Size{540, 960}, dir + "/save.json");
+        fixture::Game g({{"title", shipped::sceneText("title")}}, eng::Size{540, 960}, dir + "/save.json");
         g.load("title");
         g.frame();
         EXPECT_TRUE(noticeShown());

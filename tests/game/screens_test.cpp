@@ -37,7 +37,7 @@ std::string savedAtPlace5(const std::string& more) {
 
 struct Played {
     explicit Played(const std::string& moreSave = "")
-        : game({{"gameScene", assetText("Scenes/gameScene.json")}, {"title", assetText("Scenes/title.json")}},
+        : game({{"gameScene", shipped::sceneText()}, {"title", shipped::sceneText("title")}},
                eng::Size{540, 960}, savedAtPlace5(moreSave)) {
         fixture::log();
         game.load("gameScene");
@@ -176,7 +176,7 @@ TEST(Screens, MusicLoopsWithoutAClick) {
 // Every clip the sound controller holds is a sound of its own: audible, and
 // no two the same file under different names.
 TEST(Screens, EverySoundEffectIsAudibleAndItsOwn) {
-    nlohmann::json scene = nlohmann::json::parse(assetText("Scenes/gameScene.json"));
+    nlohmann::json scene = nlohmann::json::parse(shipped::sceneText());
     std::vector<std::string> paths;
     for (const auto& o : scene["objects"])
         if (o["name"] == "SoundController") paths = o["components"][0]["fields"]["SE"].get<std::vector<std::string>>();

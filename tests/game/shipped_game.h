@@ -1,6 +1,10 @@
-// The shipped game scene, loaded in process on the headless backend, with a
-// save file written for the case: a place, some flags, some item boxes. Taps
-// go through the real pointer path at the tap areas' real positions.
+// The shipped game scene, loaded in process on the headless backend, resumed
+// from a save file written for the case: a place, some flags, some item boxes.
+// Taps go through the real pointer path at the tap areas' real positions.
+//
+// Two ways to be shown, said in every helper's name: "ShownSelf" is the
+// object's own flag (what the script set), "ShownInTree" is shown with all its
+// parents (what the player sees and can hit).
 #pragma once
 
 #include <fstream>
@@ -23,23 +27,18 @@
 
 namespace shipped {
 
-inline std::string sceneText() {
-    std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/gameScene.json");
+using fixture::Flags;
+
+// The text of a shipped scene file.
+inline std::string sceneText(const std::string& name = "gameScene") {
+    std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/" + name + ".json");
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-struct Save {
-    int place = 0;
-    std::vector<std::pair<int, int>> flags;  // index, value
-    std::vector<int> boxes;                  // item per box, from box 0
-    // Scene data changed for the case: {"place31": {"inputNums": [0, 0]}}
-    // sets fields of the script on the object named place31.
-    nlohmann::json fields = nlohmann::json::object();
-};
-
-// The shipped scene text with some script fields replaced.
+// The shipped game scene with some script fields replaced:
+// {"place31": {"inputNums": [0, 0]}} sets fields of the script on the object named place31.
 inline std::string sceneWith(const nlohmann::json& fields) {
     if (fields.empty()) return sceneText();
     nlohmann::json scene = nlohmann::json::parse(sceneText());
@@ -51,9 +50,21 @@ inline std::string sceneWith(const nlohmann::json& fields) {
     return scene.dump();
 }
 
+struct Save {
+    int place = 0;
+    Flags flags;
+    std::vector<int> boxes;  // item per box, from box 0
+    nlohmann::json fields = nlohmann::json::object();  // scene data changed for the case, as sceneWith takes it
+};
+
 class Game {
 public:
-    explicit Game(const Save& s) {
+    Game() = default;
+    explicit Game(const Save& s) { open(s); }
+
+    // Starts the game afresh on this save (the game before it ends first).
+    void open(const Save& s) {
+        game_.reset();
         std::string file = fixture::saveFile(s.place, s.flags, s.boxes);
         fixture::log();
         game_ = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", sceneWith(s.fields)}},
@@ -63,10 +74,14 @@ public:
         SoundController::takePlayed();
         startLog = fixture::log();
     }
+    void open(int at, const Flags& flags = {}, const std::vector<int>& boxes = {}) { open(Save{at, flags, boxes}); }
 
     std::vector<std::string> startLog;  // what the scene's start-up logged
 
     fixture::Game& raw() { return *game_; }
+    // A tap at the centre of tap area i of the current place, or of the object
+    // so named: whatever is shown there on top takes it.
+    void tap(int i) { game_->tapWorld(place().tapAreas[static_cast<size_t>(i)].worldPosition()); }
     void tap(const std::string& tapArea) { game_->tapObject(tapArea); }
     void click(const std::string& name) { game_->click(name); }
     void wait(double s) { game_->wait(s); }
@@ -77,26 +92,43 @@ public:
 
     GamesceneController& gc() { return *GamesceneController::Find(); }
     ItemController& inv() { return *ItemController::Find(); }
+    int current() { return gc().currentPlace; }
     int flag(int i) { return FlagController::Instance()->flagNo[static_cast<size_t>(i)]; }
     std::vector<int> flags(int from, int count) {
         auto& f = FlagController::Instance()->flagNo;
         return std::vector<int>(f.begin() + from, f.begin() + from + count);
     }
+    int box(int i) { return inv().itemboxes[static_cast<size_t>(i)]->i_box.itemNo; }
     std::vector<int> boxes() {
         std::vector<int> out;
         for (const auto& b : inv().itemboxes) out.push_back(b ? b->i_box.itemNo : -1);
         return out;
     }
     Place& place() { return *gc().places[static_cast<size_t>(gc().currentPlace)].get<Place>(); }
-    // Indices of the current place's shown tap areas and overlays.
-    std::vector<int> shownTaps() { return shownOf(place().tapAreas); }
-    std::vector<int> shownOverlays() { return shownOf(place().bgDiffs); }
-    // The sprite name on overlay k ("place16diff6"), "" for none.
-    std::string spriteOn(int k) {
+
+    // The current place's tap areas and overlays, one or the list of those shown.
+    bool tapShownSelf(int i) { return place().tapAreas[static_cast<size_t>(i)].shownSelf(); }
+    bool tapShownInTree(int i) { return place().tapAreas[static_cast<size_t>(i)].shownInTree(); }
+    bool overlayShownSelf(int k) { return place().bgDiffs[static_cast<size_t>(k)].shownSelf(); }
+    bool overlayShownInTree(int k) { return place().bgDiffs[static_cast<size_t>(k)].shownInTree(); }
+    std::vector<int> tapsShownSelf() { return shownOf(place().tapAreas, &eng::SceneObject::shownSelf); }
+    std::vector<int> tapsShownInTree() { return shownOf(place().tapAreas, &eng::SceneObject::shownInTree); }
+    std::vector<int> overlaysShownSelf() { return shownOf(place().bgDiffs, &eng::SceneObject::shownSelf); }
+    std::vector<int> overlaysShownInTree() { return shownOf(place().bgDiffs, &eng::SceneObject::shownInTree); }
+
+    // The sprite on overlay k: its resource path ("roomBG/place16/place16diff6")
+    // or its name ("place16diff6"); "" for none.
+    std::string overlaySpritePath(int k) {
         auto* d = place().bgDiffs[static_cast<size_t>(k)].get<eng::SpriteDisplay>();
-        if (!d || !d->sprite()) return "";
-        std::string p = d->sprite().path();
+        return d && d->sprite() ? d->sprite().path() : "";
+    }
+    std::string overlaySpriteName(int k) {
+        std::string p = overlaySpritePath(k);
         return p.substr(p.rfind('/') + 1);
+    }
+    std::string backgroundPath() {
+        auto* d = place().background.get<eng::SpriteDisplay>();
+        return d && d->sprite() ? d->sprite().path() : "";
     }
     std::vector<std::string> se() { return SoundController::takePlayed(); }
     // The current place's int and int-list fields by their bound names, as `state` shows them.
@@ -125,13 +157,17 @@ public:
     }
 
 private:
-    static std::vector<int> shownOf(const std::vector<eng::SceneObject>& list) {
+    static std::vector<int> shownOf(const std::vector<eng::SceneObject>& list,
+                                    bool (eng::SceneObject::*shown)() const) {
         std::vector<int> out;
         for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].shownInTree()) out.push_back(static_cast<int>(i));
+            if ((list[i].*shown)()) out.push_back(static_cast<int>(i));
         return out;
     }
     std::unique_ptr<fixture::Game> game_;
 };
+
+// The same game as a test fixture: TEST_F(Room, ...) opens it where it needs it.
+struct Room : ::testing::Test, Game {};
 
 }  // namespace shipped

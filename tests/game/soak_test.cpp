@@ -48,11 +48,7 @@ std::string readBytes(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string flagText(const json& flags) {
-    std::string s;
-    for (const json& f : flags) s += std::to_string(f.get<int>()) + ",";
-    return s;
-}
+std::string flagText(const json& flags) { return SaveData::flagText(flags.get<std::vector<int>>()); }
 
 class Player {
 public:

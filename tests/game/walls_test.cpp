@@ -3,12 +3,12 @@
 // sequence and place2's slot board.
 #include <algorithm>
 
-#include "room_fixture.h"
+#include "shipped_game.h"
 
 namespace {
 
-using room::Flags;
-using room::Room;
+using shipped::Flags;
+using shipped::Room;
 using V = std::vector<int>;
 
 struct Look {
@@ -20,8 +20,8 @@ struct Look {
 void checkLooks(Room& r, int place, const std::vector<Look>& looks) {
     for (const Look& l : looks) {
         r.open(place, l.flags);
-        EXPECT_EQ(r.overlaysShown(), l.overlays) << "place" << place << ": " << l.name;
-        EXPECT_EQ(r.tapsShown(), l.taps) << "place" << place << ": " << l.name;
+        EXPECT_EQ(r.overlaysShownSelf(), l.overlays) << "place" << place << ": " << l.name;
+        EXPECT_EQ(r.tapsShownSelf(), l.taps) << "place" << place << ": " << l.name;
     }
 }
 
@@ -81,16 +81,16 @@ TEST_F(Room, Place1DoorEndsTheGameAndALaterVisitStartsAfresh) {
     eng::SceneObject clear = eng::find("ClearCanvas");
     ASSERT_FALSE(clear.shownSelf());
     tap(0);
-    EXPECT_EQ(tapsShown(), V{});
-    EXPECT_TRUE(overlayShown(6));
-    EXPECT_TRUE(overlayShown(0));  // the rest of the view stays as it was
+    EXPECT_EQ(tapsShownSelf(), V{});
+    EXPECT_TRUE(overlayShownSelf(6));
+    EXPECT_TRUE(overlayShownSelf(0));  // the rest of the view stays as it was
     // A tap anywhere in the view does nothing now; the move buttons still work.
     for (int i = 0; i < 5; ++i) tap(i);
     EXPECT_EQ(current(), 1);
-    game->wait(0.9);
+    wait(0.9);
     EXPECT_FALSE(clear.shownSelf());
     EXPECT_TRUE(SoundController::takePlayed().empty());
-    game->wait(0.2);
+    wait(0.2);
     EXPECT_TRUE(clear.shownSelf());
     EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"soundlogo36"});
     EXPECT_EQ(current(), 1);
@@ -99,16 +99,16 @@ TEST_F(Room, Place1DoorEndsTheGameAndALaterVisitStartsAfresh) {
     // Back from the normal state: screen and open door gone, the door tappable.
     GamesceneController::Find()->MovePlace(1);
     EXPECT_FALSE(clear.shownSelf());
-    EXPECT_FALSE(overlayShown(6));
-    EXPECT_EQ(tapsShown(), (V{0, 1, 2, 3}));
+    EXPECT_FALSE(overlayShownSelf(6));
+    EXPECT_EQ(tapsShownSelf(), (V{0, 1, 2, 3}));
 }
 
 TEST_F(Room, Place1ClosingRoutineRunsOnAfterAMove) {
     open(1, {{0, 1}});
     tap(0);
-    game->click("MoveBtnRight");
+    click("MoveBtnRight");
     EXPECT_EQ(current(), 2);
-    game->wait(1.1);
+    wait(1.1);
     EXPECT_TRUE(eng::find("ClearCanvas").shownSelf());
     EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"soundlogo36"});
     EXPECT_EQ(current(), 2);
@@ -148,13 +148,13 @@ TEST_F(Room, SlotBoardsDrawTheSlotFlags) {
         open(c.place, c.flags);
         int first = c.place == 2 ? 1 : 0;
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(sprite(first + k), c.sprites[static_cast<size_t>(k)]) << c.name << " slot " << k;
-            EXPECT_TRUE(overlayVisible(first + k)) << c.name << " slot " << k;
+            EXPECT_EQ(overlaySpritePath(first + k), c.sprites[static_cast<size_t>(k)]) << c.name << " slot " << k;
+            EXPECT_TRUE(overlayShownInTree(first + k)) << c.name << " slot " << k;
         }
         // Only the slots are chosen: the desk view's other two overlays keep their pictures.
         if (c.place == 2) {
-            EXPECT_EQ(sprite(0), p2 + "0") << c.name;
-            EXPECT_EQ(sprite(5), p2 + "17") << c.name;
+            EXPECT_EQ(overlaySpritePath(0), p2 + "0") << c.name;
+            EXPECT_EQ(overlaySpritePath(5), p2 + "17") << c.name;
         }
         // A bad slot flag is said once a game scene, at the first visit: a new
         // game scene says it again, a second visit does not.
@@ -163,8 +163,8 @@ TEST_F(Room, SlotBoardsDrawTheSlotFlags) {
             return std::count_if(log.begin(), log.end(),
                                  [](const std::string& l) { return l.find("slot flag") != std::string::npos; });
         };
-        game->load("gameScene");
-        game->frame();
+        raw().load("gameScene");
+        raw().frame();
         EXPECT_EQ(slotWarnings(), c.warnings) << c.name;
         GamesceneController::Find()->MovePlace(c.place);
         EXPECT_EQ(slotWarnings(), 0) << c.name;
@@ -225,11 +225,11 @@ TEST_F(Room, Place4LeadsOn) {
 TEST_F(Room, WalkingRightGoesRoundTheRoom) {
     open(1);
     for (int next : {2, 3, 4, 1}) {
-        game->click("MoveBtnRight");
+        click("MoveBtnRight");
         EXPECT_EQ(current(), next);
     }
     for (int next : {4, 3, 2, 1}) {
-        game->click("MoveBtnLeft");
+        click("MoveBtnLeft");
         EXPECT_EQ(current(), next);
     }
 }

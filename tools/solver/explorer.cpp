@@ -450,7 +450,12 @@ Report explore(const Options& o) {
         }
         visitOf.push_back(visit);
         for (const std::string& p : visit->problems) problems.insert("at " + here.describe(&r.states[0]) + ": " + p);
+        // The states of the way are 0, 1, ...: each has only its step, to the next.
+        const bool onWay = s < o.way.size();
+        bool tookWay = false;
         for (const Outcome& out : visit->outcomes) {
+            if (onWay && out.label != o.way[s]) continue;
+            tookWay = true;
             if (out.clear) {
                 r.steps[s].push_back({out.label, -1});
                 continue;
@@ -463,6 +468,17 @@ Report explore(const Options& o) {
             }
             r.steps[s].push_back({out.label, it->second});
             if (!out.offeredAfter.empty()) afterSteps.push_back({it->second, out.offeredAfter});
+        }
+        if (onWay) {
+            const std::string step = "step " + std::to_string(s + 1) + " of the way, '" + o.way[s] + "', ";
+            const int to = tookWay ? r.steps[s].back().to : -1;
+            if (!tookWay)
+                r.error = step + "is no step that changes the saved state at " + here.describe(&r.states[0]);
+            else if (to < 0 && s + 1 < o.way.size())
+                r.error = step + "ends the game before the way ends";
+            else if (to >= 0 && to != static_cast<int>(s) + 1)
+                r.error = step + "leads back to a state the way has passed";
+            if (!r.error.empty()) return r;
         }
     }
     if (r.states.size() > o.maxStates) r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");

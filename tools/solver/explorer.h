@@ -66,6 +66,11 @@ struct Options {
     std::string assets;  // folder with Scenes/ and Resources/
     size_t maxStates = 200000;
     State start;         // where the search begins; the default is a fresh game
+    // Steps taken from the start, one after the other, before the search
+    // spreads out (labels as wayToClear() gives them). A state on the way has
+    // only its step, so the proof covers the way and all that can be reached
+    // from its end: a search of a fault late in the game starts near it.
+    std::vector<std::string> way;
     bool progress = false;  // a line on stderr every 500 states
 };
 

@@ -3,9 +3,12 @@
 //   solver [--assets DIR] [--place N] [--items A,B,..] [--flag I=V]...
 //   exit 0: no dead end; 1: dead ends or no way to the end; 2: cannot run.
 //   --place, --items and --flag start the search elsewhere than at a fresh game;
+//   --follow FILE takes the steps in FILE (one a line, as --way prints them)
+//   before the search spreads out;
 //   --way prints the shortest way from the start to the clear screen.
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -23,6 +26,16 @@ int main(int argc, char** argv) {
             o.assets = argv[++i];
         } else if (a == "--way") {
             way = true;
+        } else if (a == "--follow" && i + 1 < argc) {
+            std::ifstream in(argv[++i]);
+            if (!in) {
+                std::cerr << "solver: cannot read " << argv[i] << "\n";
+                return 2;
+            }
+            for (std::string step; std::getline(in, step);) {
+                step.erase(0, step.find_first_not_of(' '));
+                if (!step.empty()) o.way.push_back(step);
+            }
         } else if (a == "--place" && i + 1 < argc) {
             o.start.place = std::atoi(argv[++i]);
         } else if (a == "--items" && i + 1 < argc) {
@@ -39,7 +52,8 @@ int main(int argc, char** argv) {
             o.start.flags.resize(200, 0);
             o.start.flags[static_cast<size_t>(at)] = std::atoi(f.substr(eq + 1).c_str());
         } else {
-            std::cerr << "usage: solver [--assets DIR] [--way] [--place N] [--items A,B,..] [--flag I=V]...\n";
+            std::cerr << "usage: solver [--assets DIR] [--way] [--follow FILE] [--place N] [--items A,B,..]"
+                         " [--flag I=V]...\n";
             return 2;
         }
     }

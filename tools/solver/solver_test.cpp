@@ -47,9 +47,112 @@ json& placeScript(json& scene, int n) {
     throw std::runtime_error("no script of place " + std::to_string(n));
 }
 
-solver::Report run(const std::string& assets) {
+// The shortest way through the shipped game, as `solver --way` prints it.
+const char* const kShippedWay = R"(
+move centre
+move left
+tap p4_basket
+tap p37_piece
+move centre
+move left
+tap p3_bookcase
+tap p27_shelf
+tap p36_piece
+move centre
+move centre
+move left
+tap p2_chest
+tap p19_tray
+tap p24_piece
+move centre
+move centre
+tap p2_desk
+tap p12_drawers
+tap p13_piece
+move centre
+tap p12_board
+with item 3 tap p16_slot0
+with item 0 tap p16_slot1
+with item 2 tap p16_slot2
+with item 1 tap p16_slot3
+tap p18_cap
+move centre
+move centre
+move left
+move left
+tap p4_box
+tap p30_lock
+with item 4 tap p31_socket
+enter the code of place31
+tap p32_inside
+tap p33_cap
+move centre
+move centre
+move right
+tap p1_cabinet
+with item 5 tap p10_key1
+enter the code of place10
+tap p38_gear
+tap p38_key
+move centre
+move right
+tap p2_desk
+tap p12_drawers
+with item 8 tap p13_lockA
+tap p13_ball
+move centre
+move centre
+move left
+move left
+tap p4_cannon
+enter the code of place34
+with item 9 tap p34_muzzle
+tap p7_key
+move centre
+move right
+tap p2_chest
+tap p19_side
+with item 10 tap p20_keyhole
+tap p20_dial
+enter the code of place21
+tap p22_lever
+move centre
+move centre
+move centre
+move right
+tap p3_safe
+tap p25_switchbox
+with item 11 tap p26_lever
+tap p26_lever
+move centre
+enter the code of place25
+move right
+tap p4_panel
+tap p35_chest
+tap p15_lock
+enter the code of place8
+tap p15_key
+move centre
+move centre
+move right
+tap p1_door
+with item 12 tap p0_door
+tap p1_door
+)";
+
+// The shipped way up to (not including) its first step named `step`.
+std::vector<std::string> wayBefore(const std::string& step) {
+    std::vector<std::string> way;
+    std::istringstream in(kShippedWay);
+    for (std::string line; std::getline(in, line) && line != step;)
+        if (!line.empty()) way.push_back(line);
+    return way;
+}
+
+solver::Report run(const std::string& assets, std::vector<std::string> way = {}) {
     solver::Options o;
     o.assets = assets;
+    o.way = std::move(way);
     return solver::explore(o);
 }
 
@@ -64,10 +167,11 @@ TEST(Solver, EveryReachableStateCanStillReachTheClearScreen) {
 }
 
 // place23 (the letter) with no back button: once the player opens the
-// envelope's view there is no way on.
+// envelope's view there is no way on. The search follows the shipped way up to
+// the lock the letter's dots open, and spreads out from there.
 TEST(Solver, FindsAViewWithNoWayBack) {
     std::string dir = brokenCopy("noway", [](json& s) { placeScript(s, 23)["fields"]["centerMovePlaceNo"] = nullptr; });
-    solver::Report r = run(dir);
+    solver::Report r = run(dir, wayBefore("enter the code of place21"));
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_TRUE(r.clearReachable) << "the clear screen stays reachable from the start, avoiding place 23";
     ASSERT_FALSE(r.deadEnds.empty()) << r.text();
@@ -80,10 +184,11 @@ TEST(Solver, FindsAViewWithNoWayBack) {
 }
 
 // The door key (item 12) out of reach: its tap area in the chest is another
-// object, never shown in place15. The exit door then never opens.
+// object, never shown in place15. The exit door then never opens. The search
+// follows the shipped way up to the chest, and spreads out from there.
 TEST(Solver, FindsAnItemThatCannotBeHad) {
     std::string dir = brokenCopy("noitem", [](json& s) { placeScript(s, 15)["fields"]["tapAreas"] = {"p1_door", "p15_lock"}; });
-    solver::Report r = run(dir);
+    solver::Report r = run(dir, wayBefore("tap p35_chest"));
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_FALSE(r.clearReachable) << r.text();
     ASSERT_FALSE(r.itemsNeverHeld.empty());

@@ -2,8 +2,6 @@
 // 22, 24, 26, 28, 33, 36, 37, 39), played on the shipped game scene with its
 // real tap areas, boxes, item dialog and sound controller. Taps go through the
 // real pointer path at the centre of the tap area's collider.
-#include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,13 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "GimmickDialog/DialogShowText.h"
-#include "engine/components.h"
 #include "engine/prefs.h"
-#include "fixture.h"
-#include "gamescene/FlagController.h"
-#include "gamescene/GamesceneController.h"
-#include "gamescene/ItemController.h"
-#include "places/Place.h"
+#include "shipped_game.h"
 #include "sound/SoundController.h"
 
 namespace {
@@ -26,68 +19,22 @@ namespace {
 using nlohmann::json;
 using Strings = std::vector<std::string>;
 
-std::string shippedGameScene() {
-    std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/gameScene.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string bg(int place, const std::string& name) { return "roomBG/place" + std::to_string(place) + "/" + name; }
 
-struct ItemViews : ::testing::Test {
-    std::unique_ptr<fixture::Game> game;
-    std::string save;
-    Strings startLog;  // what the start-up logged
+struct ItemViews : shipped::Room {
+    void back() { click("MoveBtnCenter"); }
 
-    // A saved game standing at `at`, with the given flags and box contents.
-    void open(int at, const std::vector<std::pair<int, int>>& flags = {}, const std::vector<int>& boxes = {}) {
-        game.reset();
-        save = fixture::saveFile(at, flags, boxes);
-        game = std::make_unique<fixture::Game>(fixture::Scenes{{"gameScene", shippedGameScene()}},
-                                               eng::Size{540, 960}, save);
-        game->load("gameScene");
-        game->frame();
-        SoundController::takePlayed();
-        startLog = fixture::log();
-    }
-
-    GamesceneController& gc() { return *GamesceneController::Find(); }
-    ItemController& inv() { return *ItemController::Find(); }
-    int current() { return gc().currentPlace; }
-    Place& place(int n) { return *eng::find("place" + std::to_string(n)).get<Place>(); }
-    Place& here() { return place(current()); }
-
-    bool tapShown(int i) { return here().tapAreas[static_cast<size_t>(i)].shownInTree(); }
-    bool overlayShown(int i) { return here().bgDiffs[static_cast<size_t>(i)].shownInTree(); }
-    std::string overlaySprite(int i) {
-        auto* d = here().bgDiffs[static_cast<size_t>(i)].get<eng::SpriteDisplay>();
-        return d && d->sprite() ? d->sprite().path() : "";
-    }
-    std::string background() {
-        auto* d = here().background.get<eng::SpriteDisplay>();
-        return d && d->sprite() ? d->sprite().path() : "";
-    }
-    // A real tap at the centre of tap area i of the current place, shown or not.
-    void tapArea(int i) { game->tapWorld(here().tapAreas[static_cast<size_t>(i)].worldPosition()); }
-    void select(int box) { game->click("ItemBox" + std::to_string(box)); }
-    void closeDialog() { game->click("ItemDialogClose"); }
-    void back() { game->click("MoveBtnCenter"); }
-
-    Strings se() { return SoundController::takePlayed(); }
-    int flag(int i) { return FlagController::Instance()->flagNo[static_cast<size_t>(i)]; }
     // What the save file on disk holds right now.
     int savedFlag(int i) {
-        std::string text = eng::PreferenceStore(save).getString("placeFlag", "");
+        std::string text = eng::PreferenceStore(raw().prefsFile()).getString("placeFlag", "");
         std::stringstream ss(text);
         std::string v;
         for (int k = 0; std::getline(ss, v, ','); ++k)
             if (k == i) return std::stoi(v);
         return -99;
     }
-    int savedBox(int i) { return eng::PreferenceStore(save).getInt("boxitem" + std::to_string(i), -1); }
-    int savedPlace() { return eng::PreferenceStore(save).getInt("currentPlace", -1); }
-    int box(int i) { return inv().itemboxes[static_cast<size_t>(i)]->i_box.itemNo; }
+    int savedBox(int i) { return eng::PreferenceStore(raw().prefsFile()).getInt("boxitem" + std::to_string(i), -1); }
+    int savedPlace() { return eng::PreferenceStore(raw().prefsFile()).getInt("currentPlace", -1); }
     // Log lines that name `what`: since the last call, or those of the start-up.
     Strings logAbout(const std::string& what, bool ofStart = false) {
         Strings out;
@@ -114,25 +61,25 @@ TEST_F(ItemViews, PickUpViewsTakeTheirItemOnceAndOnlyIntoAFreeBox) {
         SCOPED_TRACE("place" + std::to_string(c.place));
         // Fresh: the item lies there under its tap area.
         open(c.place, c.flags, {9});
-        EXPECT_EQ(here().placeFlagNo, 0);
-        EXPECT_TRUE(overlayShown(0));
-        EXPECT_TRUE(tapShown(0));
-        EXPECT_EQ(overlaySprite(0), bg(c.place, "place" + std::to_string(c.place) + "diff0"));
+        EXPECT_EQ(place().placeFlagNo, 0);
+        EXPECT_TRUE(overlayShownInTree(0));
+        EXPECT_TRUE(tapShownInTree(0));
+        EXPECT_EQ(overlaySpritePath(0), bg(c.place, "place" + std::to_string(c.place) + "diff0"));
 
         // Taken: into the first free box, saved at once, the dialog shows it.
-        tapArea(0);
+        tap(0);
         EXPECT_EQ(box(1), c.item);
         EXPECT_EQ(savedBox(1), c.item);
         EXPECT_EQ(savedFlag(c.place), 1);
-        EXPECT_EQ(here().placeFlagNo, 1);
+        EXPECT_EQ(place().placeFlagNo, 1);
         EXPECT_TRUE(gc().isDialogMode);
         EXPECT_EQ(se(), Strings{"decision5"});
-        EXPECT_FALSE(overlayShown(0));
-        EXPECT_EQ(tapShown(0), c.tapStays);
+        EXPECT_FALSE(overlayShownInTree(0));
+        EXPECT_EQ(tapShownInTree(0), c.tapStays);
         closeDialog();
         EXPECT_FALSE(gc().isDialogMode);
         if (!c.tapStays) {
-            tapArea(0);  // nothing there any more
+            tap(0);  // nothing there any more
             EXPECT_EQ(box(2), -1);
             EXPECT_TRUE(se().empty());
             EXPECT_EQ(current(), c.place);
@@ -143,21 +90,21 @@ TEST_F(ItemViews, PickUpViewsTakeTheirItemOnceAndOnlyIntoAFreeBox) {
         back();
         EXPECT_NE(current(), from);
         gc().MovePlace(from);
-        EXPECT_FALSE(overlayShown(0));
-        EXPECT_EQ(tapShown(0), c.tapStays);
+        EXPECT_FALSE(overlayShownInTree(0));
+        EXPECT_EQ(tapShownInTree(0), c.tapStays);
 
         // Every box full (of other items): nothing is taken and the view stays as it was.
         std::vector<int> full;
         for (int i = 0; full.size() < 8; ++i)
             if (i != c.item) full.push_back(i);
         open(c.place, c.flags, full);
-        tapArea(0);
+        tap(0);
         EXPECT_FALSE(gc().isDialogMode);
         EXPECT_TRUE(se().empty());
-        EXPECT_EQ(here().placeFlagNo, 0);
+        EXPECT_EQ(place().placeFlagNo, 0);
         EXPECT_EQ(savedFlag(c.place), 0);
-        EXPECT_TRUE(overlayShown(0));
-        EXPECT_TRUE(tapShown(0));
+        EXPECT_TRUE(overlayShownInTree(0));
+        EXPECT_TRUE(tapShownInTree(0));
         EXPECT_EQ(current(), c.place);
         EXPECT_EQ(box(7), full.back());
     }
@@ -165,15 +112,15 @@ TEST_F(ItemViews, PickUpViewsTakeTheirItemOnceAndOnlyIntoAFreeBox) {
 
 TEST_F(ItemViews, Place39TakesTheBatteryThenLeadsDeeperIn) {
     open(39);
-    tapArea(0);
+    tap(0);
     EXPECT_EQ(box(0), 7);
     EXPECT_EQ(current(), 39);
     closeDialog();
-    tapArea(0);
+    tap(0);
     EXPECT_EQ(current(), 40);
     gc().MovePlace(39);
-    EXPECT_TRUE(tapShown(0));
-    tapArea(0);
+    EXPECT_TRUE(tapShownInTree(0));
+    tap(0);
     EXPECT_EQ(current(), 40);
     EXPECT_EQ(box(1), -1);
 }
@@ -182,23 +129,23 @@ TEST_F(ItemViews, Place39TakesTheBatteryThenLeadsDeeperIn) {
 
 TEST_F(ItemViews, Place0AnswersAWrongItemAndStaysSilentOnceOpen) {
     open(0, {}, {3});
-    tapArea(0);  // nothing selected
+    tap(0);  // nothing selected
     EXPECT_EQ(se(), Strings{"donotopen1"});
     select(0);  // the wrong item
-    tapArea(0);
+    tap(0);
     EXPECT_EQ(se(), Strings{"donotopen1"});
     EXPECT_EQ(box(0), 3);
     EXPECT_EQ(flag(0), 0);
     EXPECT_EQ(savedFlag(0), 0);
-    game->wait(2);
+    wait(2);
     EXPECT_EQ(current(), 0);
 
     open(0, {{0, 1}}, {12});
     select(0);
-    tapArea(0);
+    tap(0);
     EXPECT_TRUE(se().empty());
     EXPECT_EQ(box(0), 12);
-    game->wait(2);
+    wait(2);
     EXPECT_EQ(current(), 0);
 }
 
@@ -206,18 +153,18 @@ TEST_F(ItemViews, Place0OpensWithTheDoorKeyAndMovesOneSecondLater) {
     open(0, {}, {5, 12});
     select(1);
     EXPECT_EQ(inv().selectedItemNo, 12);
-    tapArea(0);
+    tap(0);
     EXPECT_EQ(se(), Strings{"key-in1"});
     EXPECT_EQ(box(1), -1);
     EXPECT_EQ(savedBox(1), -1);
     EXPECT_EQ(box(0), 5);
     EXPECT_EQ(savedFlag(0), 1);  // at the tap, before the move
-    EXPECT_EQ(here().placeFlagNo, 1);
-    tapArea(0);  // during the wait: already open, silent
+    EXPECT_EQ(place().placeFlagNo, 1);
+    tap(0);  // during the wait: already open, silent
     EXPECT_TRUE(se().empty());
-    game->frames(58);  // the tap frames above count towards the second
+    frames(58);  // the tap frames above count towards the second
     EXPECT_EQ(current(), 0);
-    game->frame();
+    raw().frame();
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(savedPlace(), 1);
 }
@@ -225,11 +172,11 @@ TEST_F(ItemViews, Place0OpensWithTheDoorKeyAndMovesOneSecondLater) {
 TEST_F(ItemViews, Place0MovesEvenAfterThePlayerHasWalkedOn) {
     open(0, {}, {12});
     select(0);
-    tapArea(0);
+    tap(0);
     back();  // to place 1, then on to the desk wall
     gc().MovePlace(2);
     EXPECT_EQ(current(), 2);
-    game->wait(1);
+    wait(1);
     EXPECT_EQ(current(), 1);
     EXPECT_EQ(savedPlace(), 1);
 }
@@ -238,39 +185,39 @@ TEST_F(ItemViews, Place0MovesEvenAfterThePlayerHasWalkedOn) {
 
 TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
     open(28, {}, {6});
-    EXPECT_TRUE(tapShown(0));
-    EXPECT_FALSE(overlayShown(0));
-    tapArea(0);  // nothing selected: nothing at all
+    EXPECT_TRUE(tapShownInTree(0));
+    EXPECT_FALSE(overlayShownInTree(0));
+    tap(0);  // nothing selected: nothing at all
     EXPECT_TRUE(se().empty());
     EXPECT_EQ(box(0), 6);
 
     select(0);
-    tapArea(0);
+    tap(0);
     EXPECT_EQ(se(), Strings{"go-piece1"});
     EXPECT_EQ(box(0), -1);
     EXPECT_EQ(savedFlag(28), 1);
-    EXPECT_FALSE(tapShown(0));
-    EXPECT_TRUE(overlayShown(0));
-    EXPECT_EQ(overlaySprite(0), bg(28, "place28diff0"));
-    tapArea(0);  // hidden: no second tap during the wait
+    EXPECT_FALSE(tapShownInTree(0));
+    EXPECT_TRUE(overlayShownInTree(0));
+    EXPECT_EQ(overlaySpritePath(0), bg(28, "place28diff0"));
+    tap(0);  // hidden: no second tap during the wait
     EXPECT_TRUE(se().empty());
-    game->frames(28);
+    frames(28);
     EXPECT_EQ(current(), 28);
-    game->frame();
+    raw().frame();
     EXPECT_EQ(current(), 27);
 
     // Entered again: the socket holds the gear.
     gc().MovePlace(28);
-    EXPECT_FALSE(tapShown(0));
-    EXPECT_TRUE(overlayShown(0));
+    EXPECT_FALSE(tapShownInTree(0));
+    EXPECT_TRUE(overlayShownInTree(0));
 
     // Left during the wait: the move still comes.
     open(28, {}, {6});
     select(0);
-    tapArea(0);
+    tap(0);
     back();
     gc().MovePlace(3);
-    game->wait(0.5);
+    wait(0.5);
     EXPECT_EQ(current(), 27);
 }
 
@@ -278,49 +225,49 @@ TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
 
 TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
     open(26, {}, {11});
-    EXPECT_FALSE(overlayShown(0));
-    EXPECT_FALSE(overlayShown(1));
-    EXPECT_EQ(overlaySprite(0), bg(26, "place26diff0"));
-    EXPECT_EQ(overlaySprite(1), bg(26, "place26diff1"));
-    tapArea(0);  // no lever selected
+    EXPECT_FALSE(overlayShownInTree(0));
+    EXPECT_FALSE(overlayShownInTree(1));
+    EXPECT_EQ(overlaySpritePath(0), bg(26, "place26diff0"));
+    EXPECT_EQ(overlaySpritePath(1), bg(26, "place26diff1"));
+    tap(0);  // no lever selected
     EXPECT_TRUE(se().empty());
     EXPECT_EQ(flag(26), 0);
 
     select(0);
-    tapArea(0);
+    tap(0);
     EXPECT_EQ(se(), Strings{"switch1"});
     EXPECT_EQ(box(0), -1);
     EXPECT_EQ(savedFlag(26), 1);
-    EXPECT_TRUE(overlayShown(0));
-    EXPECT_FALSE(overlayShown(1));
+    EXPECT_TRUE(overlayShownInTree(0));
+    EXPECT_FALSE(overlayShownInTree(1));
 
     struct Step {
         int flag;
         bool ov0, ov1;
     };
     for (Step s : {Step{2, false, true}, Step{1, true, false}, Step{2, false, true}}) {
-        tapArea(0);
+        tap(0);
         EXPECT_EQ(se(), Strings{"go-piece1"});
         EXPECT_EQ(savedFlag(26), s.flag);
-        EXPECT_EQ(overlayShown(0), s.ov0);
-        EXPECT_EQ(overlayShown(1), s.ov1);
-        EXPECT_TRUE(tapShown(0));
+        EXPECT_EQ(overlayShownInTree(0), s.ov0);
+        EXPECT_EQ(overlayShownInTree(1), s.ov1);
+        EXPECT_TRUE(tapShownInTree(0));
     }
 
     // Left at position 2 and entered again: still position 2.
     back();
     gc().MovePlace(26);
-    EXPECT_FALSE(overlayShown(0));
-    EXPECT_TRUE(overlayShown(1));
-    EXPECT_EQ(here().placeFlagNo, 2);
+    EXPECT_FALSE(overlayShownInTree(0));
+    EXPECT_TRUE(overlayShownInTree(1));
+    EXPECT_EQ(place().placeFlagNo, 2);
 }
 
 // ---------------------------------------------------------------- the hole and its cupboards
 
 TEST_F(ItemViews, Place7LeadsToPlace9ByTwoWaysEachWithItsVariant) {
     open(7);
-    EXPECT_TRUE(tapShown(1));
-    EXPECT_TRUE(tapShown(2));
+    EXPECT_TRUE(tapShownInTree(1));
+    EXPECT_TRUE(tapShownInTree(2));
     struct Way {
         int tap, flag9;
         const char *background, *overlay;
@@ -329,25 +276,25 @@ TEST_F(ItemViews, Place7LeadsToPlace9ByTwoWaysEachWithItsVariant) {
                   Way{1, 0, "place9", "place9diff0"}}) {
         SCOPED_TRACE(w.tap);
         ASSERT_EQ(current(), 7);
-        tapArea(w.tap);
+        tap(w.tap);
         EXPECT_EQ(current(), 9);
         EXPECT_EQ(savedFlag(9), w.flag9);
-        EXPECT_EQ(here().placeFlagNo, w.flag9);
-        EXPECT_EQ(background(), bg(9, w.background));
-        EXPECT_EQ(overlaySprite(0), bg(9, w.overlay));
+        EXPECT_EQ(place().placeFlagNo, w.flag9);
+        EXPECT_EQ(backgroundPath(), bg(9, w.background));
+        EXPECT_EQ(overlaySpritePath(0), bg(9, w.overlay));
         // The casket opens and shuts, and is shut again on every entry.
-        EXPECT_FALSE(overlayShown(0));
-        EXPECT_TRUE(tapShown(0));
-        EXPECT_FALSE(tapShown(1));
-        tapArea(0);
-        EXPECT_TRUE(overlayShown(0));
-        EXPECT_FALSE(tapShown(0));
-        EXPECT_TRUE(tapShown(1));
-        tapArea(1);
-        EXPECT_FALSE(overlayShown(0));
-        EXPECT_TRUE(tapShown(0));
-        EXPECT_FALSE(tapShown(1));
-        tapArea(0);  // left open
+        EXPECT_FALSE(overlayShownInTree(0));
+        EXPECT_TRUE(tapShownInTree(0));
+        EXPECT_FALSE(tapShownInTree(1));
+        tap(0);
+        EXPECT_TRUE(overlayShownInTree(0));
+        EXPECT_FALSE(tapShownInTree(0));
+        EXPECT_TRUE(tapShownInTree(1));
+        tap(1);
+        EXPECT_FALSE(overlayShownInTree(0));
+        EXPECT_TRUE(tapShownInTree(0));
+        EXPECT_FALSE(tapShownInTree(1));
+        tap(0);  // left open
         back();
     }
     EXPECT_TRUE(se().empty());
@@ -355,13 +302,13 @@ TEST_F(ItemViews, Place7LeadsToPlace9ByTwoWaysEachWithItsVariant) {
 
 TEST_F(ItemViews, Place7HidesTheTakenKeyAndHoldsTheClearText) {
     open(7, {{7, 1}});
-    EXPECT_FALSE(overlayShown(0));
-    EXPECT_FALSE(tapShown(0));
-    EXPECT_TRUE(tapShown(1));
-    EXPECT_TRUE(tapShown(2));
+    EXPECT_FALSE(overlayShownInTree(0));
+    EXPECT_FALSE(tapShownInTree(0));
+    EXPECT_TRUE(tapShownInTree(1));
+    EXPECT_TRUE(tapShownInTree(2));
     // Bound from the scene to the clear text's script; the place never uses it.
     const eng::FieldBinding* ref = nullptr;
-    for (const eng::FieldBinding& f : place(7).fields())
+    for (const eng::FieldBinding& f : place().fields())
         if (f.name == "dlgShowText") ref = &f;
     ASSERT_NE(ref, nullptr);
     ASSERT_EQ(ref->kind, eng::FieldKind::Ref);
@@ -374,52 +321,52 @@ TEST_F(ItemViews, Place7HidesTheTakenKeyAndHoldsTheClearText) {
 
 TEST_F(ItemViews, Place9WithAFlagTheGameNeverWritesShowsNoPicture) {
     open(9, {{9, 5}});
-    EXPECT_EQ(background(), "");
-    EXPECT_EQ(overlaySprite(0), "");
+    EXPECT_EQ(backgroundPath(), "");
+    EXPECT_EQ(overlaySpritePath(0), "");
     EXPECT_EQ(logAbout("place9", true),
               Strings{"warning: place9: its own flag 9 holds 5, a value the place does not know; it plays on by its rules"});
-    tapArea(0);
-    EXPECT_TRUE(overlayShown(0));
+    tap(0);
+    EXPECT_TRUE(overlayShownInTree(0));
 }
 
 // ---------------------------------------------------------------- the chest in the panel
 
 TEST_F(ItemViews, Place15StaysShutUntilTheLetterLockIsSolved) {
     open(15);
-    EXPECT_EQ(background(), bg(15, "place15"));
-    EXPECT_EQ(overlaySprite(0), "");
+    EXPECT_EQ(backgroundPath(), bg(15, "place15"));
+    EXPECT_EQ(overlaySpritePath(0), "");
     EXPECT_EQ(eng::resources().refsOf(bg(15, "place15diff0")), 0);
-    EXPECT_FALSE(overlayShown(0));
-    EXPECT_FALSE(tapShown(0));
-    EXPECT_TRUE(tapShown(1));
-    tapArea(0);  // the key is hidden: nothing to take
+    EXPECT_FALSE(overlayShownInTree(0));
+    EXPECT_FALSE(tapShownInTree(0));
+    EXPECT_TRUE(tapShownInTree(1));
+    tap(0);  // the key is hidden: nothing to take
     EXPECT_EQ(box(0), -1);
     EXPECT_EQ(flag(15), 0);
     gc().MovePlace(15);
-    tapArea(1);
+    tap(1);
     EXPECT_EQ(current(), 8);
     EXPECT_EQ(logAbout("place15", true), Strings{});
     EXPECT_EQ(logAbout("place15"), Strings{});
 
     // Open: the key lies inside; the way to the lock is gone.
     open(15, {{8, 1}});
-    EXPECT_EQ(background(), bg(15, "place15a"));
-    EXPECT_EQ(overlaySprite(0), bg(15, "place15diff0"));
-    EXPECT_TRUE(overlayShown(0));
-    EXPECT_TRUE(tapShown(0));
-    EXPECT_FALSE(tapShown(1));
-    tapArea(0);
+    EXPECT_EQ(backgroundPath(), bg(15, "place15a"));
+    EXPECT_EQ(overlaySpritePath(0), bg(15, "place15diff0"));
+    EXPECT_TRUE(overlayShownInTree(0));
+    EXPECT_TRUE(tapShownInTree(0));
+    EXPECT_FALSE(tapShownInTree(1));
+    tap(0);
     EXPECT_EQ(box(0), 12);
     EXPECT_EQ(savedFlag(15), 1);
     closeDialog();
     back();
     EXPECT_EQ(eng::resources().refsOf(bg(15, "place15diff0")), 0);
     gc().MovePlace(15);
-    EXPECT_EQ(background(), bg(15, "place15a"));
-    EXPECT_FALSE(overlayShown(0));
-    EXPECT_FALSE(tapShown(0));
-    EXPECT_FALSE(tapShown(1));
-    tapArea(1);
+    EXPECT_EQ(backgroundPath(), bg(15, "place15a"));
+    EXPECT_FALSE(overlayShownInTree(0));
+    EXPECT_FALSE(tapShownInTree(0));
+    EXPECT_FALSE(tapShownInTree(1));
+    tap(1);
     EXPECT_EQ(current(), 15);
 }
 

@@ -1,5 +1,5 @@
-// The last room views: the bookcase (place27), the wall panel with its note
-// (place35) and the inside of the cabinet with its two items (place38).
+// The bookcase (place27), the wall panel with its note (place35) and the
+// inside of the cabinet with its two items (place38).
 #include <gtest/gtest.h>
 
 #include "place_game.h"

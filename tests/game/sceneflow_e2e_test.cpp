@@ -1,4 +1,7 @@
-// The real executable on the shipped scenes, driven through its automation mode.
+// The scene flow through the real executable on the shipped scenes, driven
+// through its automation mode: a saved game resumes at its place, the initial
+// scene leads through the title into the game, a confirmed restart wipes the
+// save, and the first press in the game starts the music.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -24,17 +27,9 @@ Outcome play(const std::string& save, const std::string& script, const std::stri
 
 json readSave(const std::string& file) { return fixture::readJsonFile(file); }
 
-std::string flagText(std::vector<std::pair<int, int>> set) {
-    std::vector<int> f(200, 0);
-    for (auto [i, v] : set) f[i] = v;
-    std::string s;
-    for (int v : f) s += std::to_string(v) + ",";
-    return s;
-}
-
 TEST(EndToEnd, SavedGameResumesAtItsPlaceAndItsTapAreaMovesOn) {
     std::string save = fixture::tempDir() + "/save.json";
-    json saved = {{"currentPlace", 14}, {"placeFlag", flagText({{31, 1}, {33, 1}})}};
+    json saved = {{"currentPlace", 14}, {"placeFlag", fixture::flagText({{31, 1}, {33, 1}})}};
     std::ofstream(save) << saved.dump();
 
     Outcome first = play(save, "state\ntap-area 0\nstate\n", "gameScene");

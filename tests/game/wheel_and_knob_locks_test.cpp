@@ -1,4 +1,4 @@
-// The first code locks: the letter wheels of place8, the digit wheels of
+// The wheel and knob locks: the letter wheels of place8, the digit wheels of
 // place21, the coupled wheels of place25 and the knob of place11.
 #include <gtest/gtest.h>
 

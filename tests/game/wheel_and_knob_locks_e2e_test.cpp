@@ -1,6 +1,7 @@
-// The first code locks in the real executable on the shipped scenes: each is
-// solved by a script that reads the answer from `state` alone; and --validate
-// on a broken copy of the scenes reports the lock data that cannot work.
+// The wheel and knob locks (places 8, 21, 25, 11) in the real executable on
+// the shipped scenes: each is solved by a script that reads the answer from
+// `state` alone; and --validate on a broken copy of the scenes reports the
+// lock data that cannot work.
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -57,13 +58,9 @@ Result play(const std::string& save, const std::string& script) {
                "' --scene gameScene");
 }
 
-std::string saveAt(int place, const std::vector<std::pair<int, int>>& flags) {
-    std::vector<int> f(200, 0);
-    for (auto [i, v] : flags) f[static_cast<size_t>(i)] = v;
-    std::string text;
-    for (int v : f) text += std::to_string(v) + ",";
+std::string saveAt(int place, const fixture::Flags& flags) {
     std::string file = fixture::tempDir() + "/save.json";
-    std::ofstream(file) << json{{"currentPlace", place}, {"placeFlag", text}}.dump();
+    std::ofstream(file) << json{{"currentPlace", place}, {"placeFlag", fixture::flagText(flags)}}.dump();
     return file;
 }
 

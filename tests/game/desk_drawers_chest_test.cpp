@@ -1,11 +1,11 @@
 // The desk close-up (place12), the drawers (place13) and the chest from two
 // sides (place19, place20) on the shipped scene.
-#include "room_fixture.h"
+#include "shipped_game.h"
 
 namespace {
 
-using room::Flags;
-using room::Room;
+using shipped::Flags;
+using shipped::Room;
 using V = std::vector<int>;
 
 const V kFull = {1, 2, 3, 4, 5, 6, 7, 10};  // every box taken
@@ -24,7 +24,7 @@ TEST_F(Room, Place12LeadsToTheBoardThenUnderIt) {
                                            {{{16, 1}}, 2, 18},
                                            {{{16, 1}, {18, 1}}, 2, 17}}) {
         open(12, c.flags);
-        EXPECT_EQ(tapsShown(), (V{0, 1, 2}));
+        EXPECT_EQ(tapsShownSelf(), (V{0, 1, 2}));
         tap(c.tapArea);
         EXPECT_EQ(current(), c.to) << "tap area " << c.tapArea;
     }
@@ -35,17 +35,17 @@ TEST_F(Room, Place12LeadsToTheBoardThenUnderIt) {
 TEST_F(Room, Place13StartsShutWithDrawerALocked) {
     for (int f46 : {0, 1}) {
         open(13, {{46, f46}});
-        EXPECT_EQ(overlaysShown(), V{});
-        EXPECT_EQ(tapShown(0), f46 == 1);
-        EXPECT_EQ(tapShown(7), f46 == 0);
-        EXPECT_TRUE(tapShown(1) && tapShown(2));
-        for (int i : {3, 4, 5, 6}) EXPECT_FALSE(tapShown(i)) << i;
+        EXPECT_EQ(overlaysShownSelf(), V{});
+        EXPECT_EQ(tapShownSelf(0), f46 == 1);
+        EXPECT_EQ(tapShownSelf(7), f46 == 0);
+        EXPECT_TRUE(tapShownSelf(1) && tapShownSelf(2));
+        for (int i : {3, 4, 5, 6}) EXPECT_FALSE(tapShownSelf(i)) << i;
     }
     // Locked: a tap on drawer A reaches its lock, which wants the small key.
     open(13, {}, {5});
-    selectBox(0);
+    select(0);
     tap(0);
-    EXPECT_EQ(overlaysShown(), V{});
+    EXPECT_EQ(overlaysShownSelf(), V{});
     EXPECT_EQ(box(0), 5);
     EXPECT_EQ(flag(46), 0);
     EXPECT_TRUE(SoundController::takePlayed().empty());
@@ -53,21 +53,21 @@ TEST_F(Room, Place13StartsShutWithDrawerALocked) {
 
 TEST_F(Room, Place13SmallKeyUnlocksDrawerA) {
     open(13, {}, {8});
-    selectBox(0);
+    select(0);
     tap(7);
     EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"key-in1"});
     EXPECT_EQ(box(0), -1);
     EXPECT_EQ(flag(46), 1);
     EXPECT_EQ(eng::prefs().getString("placeFlag", "").substr(92, 2), "1,");
-    EXPECT_FALSE(tapShown(7));
-    EXPECT_TRUE(tapShown(0));
+    EXPECT_FALSE(tapShownSelf(7));
+    EXPECT_TRUE(tapShownSelf(0));
     EXPECT_EQ(current(), 13);
     tap(0);
-    EXPECT_TRUE(overlayVisible(0));
+    EXPECT_TRUE(overlayShownInTree(0));
 
     // Once open, the lock takes no second key.
     open(13, {{46, 1}}, {8});
-    selectBox(0);
+    select(0);
     place().doGimmick(place().tapAreas[7]);
     EXPECT_EQ(box(0), 8);
     EXPECT_TRUE(SoundController::takePlayed().empty());
@@ -76,26 +76,26 @@ TEST_F(Room, Place13SmallKeyUnlocksDrawerA) {
 TEST_F(Room, Place13DrawerBHoldsTheRoundPiece) {
     open(13);
     tap(1);
-    EXPECT_EQ(overlaysShown(), (V{1, 3}));
-    EXPECT_FALSE(tapShown(0));  // A still locked
-    EXPECT_FALSE(tapShown(1) || tapShown(2) || tapShown(4));
-    EXPECT_TRUE(tapLive(6));
+    EXPECT_EQ(overlaysShownSelf(), (V{1, 3}));
+    EXPECT_FALSE(tapShownSelf(0));  // A still locked
+    EXPECT_FALSE(tapShownSelf(1) || tapShownSelf(2) || tapShownSelf(4));
+    EXPECT_TRUE(tapShownInTree(6));
     tap(6);
     EXPECT_EQ(box(0), 0);
     EXPECT_TRUE(GamesceneController::Find()->isDialogMode);
-    game->click("ItemDialogClose");
+    click("ItemDialogClose");
     EXPECT_EQ(flag(13), 1);
-    EXPECT_FALSE(overlayShown(3));
-    EXPECT_FALSE(tapShown(6));
-    EXPECT_TRUE(tapLive(4));
+    EXPECT_FALSE(overlayShownSelf(3));
+    EXPECT_FALSE(tapShownSelf(6));
+    EXPECT_TRUE(tapShownInTree(4));
     tap(4);
-    EXPECT_EQ(overlaysShown(), V{});
-    EXPECT_EQ((V{tapShown(1), tapShown(2)}), (V{1, 1}));
+    EXPECT_EQ(overlaysShownSelf(), V{});
+    EXPECT_EQ((V{tapShownSelf(1), tapShownSelf(2)}), (V{1, 1}));
     // Opened again: the piece is gone and the way back is there at once.
     tap(1);
-    EXPECT_EQ(overlaysShown(), V{1});
-    EXPECT_TRUE(tapLive(4));
-    EXPECT_FALSE(tapShown(6));
+    EXPECT_EQ(overlaysShownSelf(), V{1});
+    EXPECT_TRUE(tapShownInTree(4));
+    EXPECT_FALSE(tapShownSelf(6));
     EXPECT_EQ(box(1), -1);
 }
 
@@ -104,90 +104,90 @@ TEST_F(Room, Place13FullBoxesLeaveThePieceAndTheBall) {
     tap(1);
     tap(6);
     EXPECT_EQ(flag(13), 0);
-    EXPECT_TRUE(overlayVisible(3));
-    EXPECT_TRUE(tapLive(6));
+    EXPECT_TRUE(overlayShownInTree(3));
+    EXPECT_TRUE(tapShownInTree(6));
     GamesceneController::Find()->MovePlace(13);
     tap(0);
     tap(10);
     EXPECT_EQ(flag(47), 0);
-    EXPECT_TRUE(overlayVisible(5));
-    EXPECT_TRUE(tapLive(10));
+    EXPECT_TRUE(overlayShownInTree(5));
+    EXPECT_TRUE(tapShownInTree(10));
     EXPECT_EQ(inv().checkVacant(), -1);
 }
 
 TEST_F(Room, Place13DrawerAHoldsTheTinAndTheBall) {
     open(13, {{46, 1}});
     tap(0);
-    EXPECT_EQ(overlaysShown(), (V{0, 5}));
-    EXPECT_FALSE(tapShown(0) || tapShown(1) || tapShown(2));
-    EXPECT_TRUE(tapLive(3) && tapLive(8) && tapLive(10));
+    EXPECT_EQ(overlaysShownSelf(), (V{0, 5}));
+    EXPECT_FALSE(tapShownSelf(0) || tapShownSelf(1) || tapShownSelf(2));
+    EXPECT_TRUE(tapShownInTree(3) && tapShownInTree(8) && tapShownInTree(10));
     // Into the tin and out again.
     tap(8);
-    EXPECT_TRUE(overlayVisible(4));
-    EXPECT_FALSE(tapShown(3) || tapShown(8) || tapShown(10));
-    EXPECT_TRUE(tapLive(9));
+    EXPECT_TRUE(overlayShownInTree(4));
+    EXPECT_FALSE(tapShownSelf(3) || tapShownSelf(8) || tapShownSelf(10));
+    EXPECT_TRUE(tapShownInTree(9));
     tap(9);
-    EXPECT_FALSE(overlayShown(4));
-    EXPECT_TRUE(tapLive(3) && tapLive(8) && tapLive(10));
-    EXPECT_FALSE(tapShown(9));
+    EXPECT_FALSE(overlayShownSelf(4));
+    EXPECT_TRUE(tapShownInTree(3) && tapShownInTree(8) && tapShownInTree(10));
+    EXPECT_FALSE(tapShownSelf(9));
     // The ball, then its empty place leads back.
     tap(10);
     EXPECT_EQ(box(0), 9);
     EXPECT_EQ(flag(47), 1);
-    EXPECT_FALSE(overlayShown(5));
-    game->click("ItemDialogClose");
+    EXPECT_FALSE(overlayShownSelf(5));
+    click("ItemDialogClose");
     tap(10);
-    EXPECT_EQ(overlaysShown(), V{});
-    EXPECT_EQ(tapsShown().front(), 0);
+    EXPECT_EQ(overlaysShownSelf(), V{});
+    EXPECT_EQ(tapsShownSelf().front(), 0);
     EXPECT_EQ(box(1), -1);
 
     // Opened once the ball is gone: no ball, and nothing to take.
     open(13, {{46, 1}, {47, 1}});
     tap(0);
-    EXPECT_EQ(overlaysShown(), V{0});
-    EXPECT_FALSE(tapShown(10));
+    EXPECT_EQ(overlaysShownSelf(), V{0});
+    EXPECT_FALSE(tapShownSelf(10));
 }
 
 TEST_F(Room, Place13DrawerCAndSwitchingDrawers) {
     open(13, {{46, 1}});
     tap(2);
-    EXPECT_EQ(overlaysShown(), V{2});
-    EXPECT_TRUE(tapShown(0) && tapShown(1) && tapLive(5));
-    EXPECT_FALSE(tapShown(2));
+    EXPECT_EQ(overlaysShownSelf(), V{2});
+    EXPECT_TRUE(tapShownSelf(0) && tapShownSelf(1) && tapShownInTree(5));
+    EXPECT_FALSE(tapShownSelf(2));
     tap(1);  // B straight from C
-    EXPECT_EQ(overlaysShown(), (V{1, 3}));
+    EXPECT_EQ(overlaysShownSelf(), (V{1, 3}));
     tap(0);  // A straight from B
-    EXPECT_TRUE(overlayVisible(0) && overlayVisible(5));
-    EXPECT_FALSE(overlayVisible(1));
-    EXPECT_FALSE(overlayVisible(3));  // B's piece went with its drawer
+    EXPECT_TRUE(overlayShownInTree(0) && overlayShownInTree(5));
+    EXPECT_FALSE(overlayShownInTree(1));
+    EXPECT_FALSE(overlayShownInTree(3));  // B's piece went with its drawer
     tap(3);
-    EXPECT_EQ(std::vector<bool>({overlayVisible(0), overlayVisible(1), overlayVisible(2)}),
+    EXPECT_EQ(std::vector<bool>({overlayShownInTree(0), overlayShownInTree(1), overlayShownInTree(2)}),
               std::vector<bool>({false, false, false}));
-    EXPECT_TRUE(tapShown(0) && tapShown(1) && tapShown(2));
+    EXPECT_TRUE(tapShownSelf(0) && tapShownSelf(1) && tapShownSelf(2));
 }
 
 TEST_F(Room, Place13ComesBackShut) {
     open(13, {{46, 1}});
     tap(0);
     tap(8);  // the tin open
-    game->click("MoveBtnCenter");
+    click("MoveBtnCenter");
     EXPECT_EQ(current(), 12);
     tap(0);
     EXPECT_EQ(current(), 13);
-    EXPECT_EQ(overlaysShown(), V{});
+    EXPECT_EQ(overlaysShownSelf(), V{});
     // The tin's tap areas kept their state (8 hidden, 9 shown): the first tap
     // on the tin reaches the close-up's tap area and gives the tin back.
     tap(0);
-    EXPECT_TRUE(overlayVisible(0));
-    EXPECT_FALSE(tapShown(8));
+    EXPECT_TRUE(overlayShownInTree(0));
+    EXPECT_FALSE(tapShownSelf(8));
     tap(8);
-    EXPECT_FALSE(overlayVisible(4));
-    EXPECT_TRUE(tapLive(8));
+    EXPECT_FALSE(overlayShownInTree(4));
+    EXPECT_TRUE(tapShownInTree(8));
     tap(8);
-    EXPECT_TRUE(overlayVisible(4));
+    EXPECT_TRUE(overlayShownInTree(4));
     tap(9);
-    EXPECT_FALSE(overlayVisible(4));
-    EXPECT_TRUE(tapLive(3));
+    EXPECT_FALSE(overlayShownInTree(4));
+    EXPECT_TRUE(tapShownInTree(3));
 }
 
 // ---------------------------------------------------------------- place19, place20
@@ -210,8 +210,9 @@ TEST_F(Room, ChestViewsFollowTheKeyAndTheSideLock) {
     };
     for (const Case& c : cases) {
         open(c.place, c.flags);
-        EXPECT_EQ(overlaysShown(), c.overlays) << "place" << c.place << " " << room::flagText(c.flags).substr(36, 8);
-        EXPECT_EQ(tapsShown(), c.taps) << "place" << c.place << " " << room::flagText(c.flags).substr(36, 8);
+        const std::string flags18to21 = fixture::flagText(c.flags).substr(36, 8);
+        EXPECT_EQ(overlaysShownSelf(), c.overlays) << "place" << c.place << " " << flags18to21;
+        EXPECT_EQ(tapsShownSelf(), c.taps) << "place" << c.place << " " << flags18to21;
     }
 }
 
@@ -222,33 +223,33 @@ TEST_F(Room, ChestKeyWorksFromEitherSide) {
     };
     for (const Case& c : {Case{19, 3, 20, "key-in1"}, Case{20, 2, 19, "shoulder-touch1"}}) {
         open(c.place, {}, {10});
-        selectBox(0);
+        select(0);
         tap(c.keyhole);
         EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{c.se}) << c.place;
         EXPECT_EQ(box(0), -1) << c.place;
         EXPECT_EQ(flag(c.place), 1) << c.place;
         EXPECT_EQ(place().placeFlagNo, 1) << c.place;
         EXPECT_EQ(flag(c.other), 0) << c.place;
-        EXPECT_FALSE(tapShown(c.keyhole)) << c.place;
-        EXPECT_TRUE(overlayShown(0)) << c.place;
-        EXPECT_EQ(overlayShown(1), c.place == 20) << c.place;
+        EXPECT_FALSE(tapShownSelf(c.keyhole)) << c.place;
+        EXPECT_TRUE(overlayShownSelf(0)) << c.place;
+        EXPECT_EQ(overlayShownSelf(1), c.place == 20) << c.place;
         // The other view shows it turned, with its own keyhole gone.
         GamesceneController::Find()->MovePlace(c.other);
-        EXPECT_TRUE(overlayShown(0)) << c.place;
-        EXPECT_FALSE(tapShown(c.other == 19 ? 3 : 2)) << c.place;
+        EXPECT_TRUE(overlayShownSelf(0)) << c.place;
+        EXPECT_FALSE(tapShownSelf(c.other == 19 ? 3 : 2)) << c.place;
     }
 }
 
 TEST_F(Room, ChestKeyholesWantTheChestKey) {
     for (int p : {19, 20}) {
         open(p, {}, {8, 10});
-        selectBox(0);
+        select(0);
         tap(p == 19 ? 3 : 2);
         EXPECT_EQ(box(0), 8);
         EXPECT_EQ(box(1), 10);
         EXPECT_EQ(flag(p), 0);
         EXPECT_TRUE(SoundController::takePlayed().empty());
-        EXPECT_EQ(overlaysShown(), V{});
+        EXPECT_EQ(overlaysShownSelf(), V{});
     }
 }
 

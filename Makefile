@@ -60,9 +60,10 @@ sanitize:
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^Solver\.'
-# (The dead-end proof replays the game tens of thousands of times; it runs in
-# the normal build, and the sanitized suite covers the same scripts.)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^Solver\.EveryReachable'
+# (The full dead-end proof replays the game tens of thousands of times; it runs
+# in the normal build, and the sanitized suite covers the same scripts and the
+# solver's fault tests, which start near their fault.)
 
 # Every fuzz target for FUZZ_SECONDS each, all at once (libFuzzer, clang).
 fuzz:

@@ -354,7 +354,7 @@ TEST_F(Sound, InstanceWarnsWhileThereIsNoneAndFindsANewOne) {
     EXPECT_EQ(playingChannels(*second), std::vector<int>{0});
 }
 
-// Guard beyond the design: reloading the scene that holds the controller
+// A guard of our own: reloading the scene that holds the controller
 // must not pile up kept copies with 17 channels each.
 TEST_F(Sound, ReloadedSceneKeepsOneControllerWithSeventeenChannels) {
     for (bool askedFirst : {true, false}) {

@@ -179,7 +179,7 @@ void cabinetLock(Builder& b) {
     });
     tap(p, "p10_key1", key(0), [key](Canvas& c) { socket(c, key(0)); });
     for (int k = 1; k < 4; ++k)
-        tap(p, "p10_key" + str(k + 1), key(k), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], false); });
+        tap(p, "p10_key" + str(k + 1), key(k), [key, k](Canvas& c) { cabinetKey(c, key(k), k, false); });
     tap(p, "p10_battery", battery, [battery](Canvas& c) {
         c.rrect(battery, 10, pal::black);
         c.rrect(battery.inset(8), 6, 0x33302E);
@@ -192,12 +192,12 @@ void cabinetLock(Builder& b) {
         });
     // overlay 0: the red cap fitted; 1..4 keys pressed; 5: battery in and the
     // board lit; 6..17 panels 1..12 lit
-    sprite(p, overlay(p, "capFitted", key(0), 2), [key](Canvas& c) { keyButton(c, key(0), kKeyColor10[0], false); });
+    sprite(p, overlay(p, "capFitted", key(0), 2), [key](Canvas& c) { cabinetKey(c, key(0), 0, false); });
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, "key" + str(k + 1) + "Down", key(k).inset(-9), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
+        sprite(p, overlay(p, "key" + str(k + 1) + "Down", key(k).inset(-9), 3), [key, k](Canvas& c) { cabinetKey(c, key(k), k, true); });
     // the powered board keeps the red cap in its socket: overlay 0 is hidden from then on
     sprite(p, overlay(p, "boardLit", {60, 90, 520, 570}), [battery, board, key](Canvas& c) {
-        keyButton(c, key(0), kKeyColor10[0], false);
+        cabinetKey(c, key(0), 0, false);
         c.rrectLine({board.x + 4, 360, board.w - 8, 292}, 10, pal::glow, 6);
         c.rrect(battery.inset(8), 6, 0x33302E);
         item(c, 7, {battery.x + 10, battery.y - 20, battery.w - 20, battery.h + 40});

@@ -413,6 +413,34 @@ void keyButton(Canvas& c, const R& r, Rgb face, bool pressed, const std::string&
     if (!text.empty()) c.text(text, top.cx(), top.y + (top.h - d) / 2, r.h * 0.36, pal::white);
 }
 
+void keyMark(Canvas& c, KeyMark m, double x, double y, double s, Rgb on) {
+    // dark on the light yellow, white on the others
+    const double lum = 0.2126 * ((on >> 16) & 255) + 0.7152 * ((on >> 8) & 255) + 0.0722 * (on & 255);
+    const Rgb col = lum > 150 ? pal::ink : pal::white;
+    const double h = s / 2;
+    switch (m) {
+        case KeyMark::Diamond: c.poly({{x, y - h}, {x + h * 0.8, y}, {x, y + h}, {x - h * 0.8, y}}, col); break;
+        case KeyMark::Cross:
+            c.line(x - h * 0.75, y - h * 0.75, x + h * 0.75, y + h * 0.75, col, s * 0.24);
+            c.line(x - h * 0.75, y + h * 0.75, x + h * 0.75, y - h * 0.75, col, s * 0.24);
+            break;
+        case KeyMark::Ring: c.ring(x, y, h * 0.78, col, s * 0.22); break;
+        case KeyMark::Heart:
+            c.circle(x - h * 0.42, y - h * 0.3, h * 0.46, col);
+            c.circle(x + h * 0.42, y - h * 0.3, h * 0.46, col);
+            c.poly({{x - h * 0.86, y - h * 0.12}, {x + h * 0.86, y - h * 0.12}, {x, y + h * 0.9}}, col);
+            break;
+    }
+}
+
+void cabinetKey(Canvas& c, const R& r, int k, bool pressed) {
+    const Rgb face = kKeyColor10[k];
+    keyButton(c, r, face, pressed);
+    const double d = pressed ? 2 : 7;  // keyButton's face: its top inset by 4 + (7 - d), its height less d
+    const double top = r.y + 4 + (7 - d), faceH = r.h - 8 - (7 - d) - d;
+    keyMark(c, kKeyMark10[k], r.cx(), top + faceH / 2, std::min(r.w, r.h) * 0.42, face);  // the same ink pressed or not
+}
+
 void stripes(Canvas& c, const R& r, int n, Rgb col) {
     double w = r.w * 0.12, gap = r.w * 0.1;
     double total = n * w + (n - 1) * gap;
@@ -542,6 +570,13 @@ void keyCap(Canvas& c, const R& r, Rgb face, int stripeCount) {
     keyButton(c, cap, face, false);
     if (stripeCount > 0) stripes(c, {cap.x, cap.y, cap.w, cap.h - s * 0.08}, stripeCount, pal::white);
     c.rrect({cap.x + s * 0.1, cap.y + s * 0.07, cap.w * 0.35, s * 0.05}, s * 0.03, withAlpha(pal::white, 0.5));
+}
+
+// The cabinet's key 1, loose: its colour and its mark, as on the keypad.
+void cabinetCap(Canvas& c, const R& r) {
+    keyCap(c, r, kKeyColor10[0], 0);
+    double s = std::min(r.w, r.h);
+    keyMark(c, kKeyMark10[0], r.cx(), r.cy() - s * 0.1, s * 0.26, kKeyColor10[0]);
 }
 
 enum class Bow { Round, Square, Clover };
@@ -715,7 +750,7 @@ void item(Canvas& c, int no, const R& r) {
         case 2: pieceToken(c, r, pal::green, 2); break;
         case 3: pieceToken(c, r, pal::yellow, 3); break;
         case 4: keyCap(c, r, pal::tealLight, 2); break;  // fits key 2 of the red box's keypad
-        case 5: keyCap(c, r, pal::red, 0); break;        // fits key 1 of the cabinet's keypad
+        case 5: cabinetCap(c, r); break;                 // fits key 1 of the cabinet's keypad
         case 6: gearItem(c, x, y, s); break;
         case 7: batteryItem(c, x, y, s); break;
         case 8: keyItem(c, r, {0xC4CBD1, pal::metalDark, 0.86, 0.15, 0.085, Bow::Round, 2}); break;

@@ -32,11 +32,12 @@ void wallNorth(Builder& b) {
     sprite(p, t4.drawIn, {});
     sprite(p, overlay(p, "key", {465, 100, 90, 70}, 2), [](Canvas& c) { item(c, 10, {470, 100, 80, 70}); });
     const R upper{cabinet.x + 18, cabinet.y + 20, cabinet.w - 36, cabinet.h * 0.42};
+    // The board powered, as the close-up shows it: the keypad complete and a
+    // glowing rim round the panels, which stay dark until pressed there.
     auto lit = [upper](Canvas& c) {
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 4; ++col)
-                c.rect({upper.x + 8 + col * (upper.w - 16) / 4, upper.y + 34 + row * 22, (upper.w - 16) / 4 - 6, 16},
-                       (row * 4 + col) % 3 == 0 ? pal::glow : pal::yellow);
+        const double cellW = (upper.w - 16) / 4;
+        for (int k = 0; k < 4; ++k) c.rect({upper.x + 8 + k * cellW, upper.y + 10, cellW - 6, 12}, kKeyColor10[k]);
+        c.rrectLine({upper.x + 3, upper.y + 29, upper.w - 6, 3 * 22 + 4}, 4, pal::glow, 3);
     };
     sprite(p, overlay(p, "boardLit", upper), lit);
     sprite(p, overlay(p, "knobOut", cabinet), [lit](Canvas& c) {
@@ -73,6 +74,8 @@ void tableCloseup(Builder& b) {
         c.rect({30, 470, 580, 36}, pal::woodDark);
         c.rect({50, 506, 540, 130}, pal::wood);
         c.rect({70, 526, 500, 90}, shade(pal::wood, 0.85));
+        c.circle(320, 571, 11, pal::brass);  // the drawer's knob, as the room shows it
+        c.circle(320, 571, 5, pal::brassDark);
         // the vase
         c.poly({{120, 470}, {104, 380}, {136, 320}, {184, 320}, {216, 380}, {200, 470}}, pal::teal);
         c.line(160, 320, 150, 170, pal::leaf, 8);

@@ -126,7 +126,21 @@ void hatchOpen(Canvas& c, const R& r, int it) {
     c.rect({r.x + 6, r.bottom() - 22, r.w - 12, 16}, shade(pal::black, 1.6));
     // the hatch cover hangs down from its hinge
     c.rect({r.x, r.bottom(), r.w, 16}, pal::metal);
-    if (it >= 0) item(c, it, {r.cx() - 30, r.y + 12, 60, 56});
+    if (it >= 0) {
+        item(c, it, {r.cx() - 30, r.y + 12, 60, 56});
+        return;
+    }
+    // emptied, its back shows: the scratched arrows and their words (place 40)
+    R back = r.inset(14, 12);
+    back.h -= 10;
+    c.rect(back, 0x3A3533);
+    c.text("TURN THE KNOB", back.cx(), back.y + 10, std::min(11.0, back.w / 9), pal::metal);
+    // rows of scratches, too small to read from here: the turns are read in place 40
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 6; ++i) {
+            double x = back.x + back.w * (0.1 + 0.16 * i), y = back.y + back.h * (0.5 + 0.24 * row);
+            c.line(x, y, x + back.w * 0.08, y - 3, pal::steel, 2);
+        }
 }
 
 void crackedHole(Canvas& c, const R& r) {
@@ -268,7 +282,9 @@ void safe(Canvas& c, const R& r) {
                                        pal::paper);
     for (int i = 0; i < 3; ++i)
         c.circle(r.x + r.w * (0.3 + 0.2 * i), r.y + r.h * 0.62, r.w * 0.06, pal::metal);
-    c.rect({r.right() - 26, r.y + r.h * 0.35, 10, r.h * 0.3}, pal::metal);
+    // the lever's slot, empty until the handle is fitted in the switch box
+    c.rrect({r.right() - 28, r.y + r.h * 0.35, 14, r.h * 0.3}, 4, pal::metalDark);
+    c.rrect({r.right() - 25, r.y + r.h * 0.35 + 3, 8, r.h * 0.3 - 6}, 3, pal::black);
     c.rect({r.x + 16, r.bottom(), 24, 10}, pal::black);
     c.rect({r.right() - 40, r.bottom(), 24, 10}, pal::black);
 }
@@ -396,8 +412,12 @@ void switchBox(Canvas& c, const R& r) {
     c.rrect(r, 8, pal::metalDark);
     c.rrect(r.inset(10), 6, pal::metal);
     c.rect({r.cx() - 10, r.y + r.h * 0.2, 20, r.h * 0.6}, pal::black);
+    // 2 is the safe's power: the cable leaves from that end, and says so
     c.text("1", r.cx() + 40, r.y + r.h * 0.24, 22, pal::ink);
+    c.text("OFF", r.cx() + 40, r.y + r.h * 0.24 + 24, 13, pal::inkSoft);
     c.text("2", r.cx() + 40, r.y + r.h * 0.76, 22, pal::ink);
+    c.text("ON", r.cx() + 40, r.y + r.h * 0.76 + 24, 13, pal::inkSoft);
+    c.line(r.x, r.y + r.h * 0.76, r.x - 30, r.y + r.h * 0.76, pal::black, 6);
     c.circle(r.cx(), r.cy(), 14, pal::steel);
 }
 

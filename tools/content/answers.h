@@ -28,8 +28,7 @@ inline const std::vector<int> kAns16 = {4, 1, 3, 2};
 inline const std::vector<int> kAns31 = {1, 3, 2, 2, 3, 1, 2};
 inline const std::vector<int> kAns34 = {3, 1, 4, 2};
 
-// The cabinet keypad's key colours (keys 1..4) and the cannon's key symbols.
-inline constexpr Rgb kKeyColor10[4] = {pal::red, pal::blue, pal::green, pal::yellow};
+// The cannon's key symbols; the cabinet keypad's colours and marks are in palette.h.
 inline constexpr int kKeySymbol34[4] = {0, 1, 2, 3};  // moon, sun, star, cloud
 
 }  // namespace content

@@ -26,12 +26,23 @@ void sideArrow(Canvas& c, int dir) {
     chevron(c, r.cx(), r.cy(), 30, dir, pal::white);
 }
 
+// Every box at rest, a freshly filled one too, wears the plain frame: a thin
+// wooden edge round a muted tan well. Only the selected one is bright: a thick
+// orange ring, a paler well and a tick in its corner, so the two never read
+// alike, whatever the colours look like to the player.
 void boxFrame(Canvas& c, bool selected) {
     R r{0, 0, boxSize, boxSize};
-    c.rrect(r.inset(1), 12, selected ? pal::orange : pal::woodDark);
-    c.rrect(r.inset(selected ? 6 : 5), 9, pal::paper);
-    c.rrect(r.inset(9), 7, shade(pal::paper, 0.93));
-    if (selected) c.rrectLine(r.inset(3), 11, pal::yellow, 2);
+    if (!selected) {
+        c.rrect(r.inset(1), 12, pal::woodDark);
+        c.rrect(r.inset(4), 9, shade(pal::woodPale, 0.82));
+        c.rrect(r.inset(8), 7, shade(pal::woodPale, 0.9));
+        return;
+    }
+    c.rrect(r.inset(1), 12, pal::orange);
+    c.rrect(r.inset(8), 7, pal::paper);
+    c.rrectLine(r.inset(4), 10, pal::yellow, 3);
+    c.pie(r.right() - 4, r.y + 4, 22, M_PI / 2, M_PI, pal::orange);
+    c.polyLine({{r.right() - 17, r.y + 10}, {r.right() - 12, r.y + 15}, {r.right() - 5, r.y + 6}}, pal::white, 3);
 }
 
 void pill(Canvas& c, const R& r, Rgb face, const std::string& text, double size) {

@@ -9,10 +9,10 @@
 
 #include <cairo.h>
 
+#include "palette.h"
+
 namespace content {
 
-// 0xRRGGBB, or 0xAARRGGBB when the top byte is set (alpha 0 means opaque).
-using Rgb = uint32_t;
 
 struct R {
     double x = 0, y = 0, w = 0, h = 0;

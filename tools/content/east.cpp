@@ -92,7 +92,9 @@ void behindPainting(Builder& b) {
         note(c, card);
         for (int i = 0; i < 6; ++i) {
             double x = card.x + 40 + i * (card.w - 80) / 5;
-            c.circle(x, card.cy(), 22, kKeyColor10[kAns10[static_cast<size_t>(i)] - 1]);
+            const size_t k = static_cast<size_t>(kAns10[static_cast<size_t>(i)] - 1);
+            c.circle(x, card.cy(), 24, kKeyColor10[k]);
+            keyMark(c, kKeyMark10[k], x, card.cy(), 24, kKeyColor10[k]);
             c.text(str(i + 1), x, card.y + 26, 16, pal::inkSoft);
         }
     });

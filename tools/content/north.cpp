@@ -32,11 +32,12 @@ void wallNorth(Builder& b) {
     sprite(p, t4.drawIn, {});
     sprite(p, overlay(p, "key", {465, 100, 90, 70}, 2), [](Canvas& c) { item(c, 10, {470, 100, 80, 70}); });
     const R upper{cabinet.x + 18, cabinet.y + 20, cabinet.w - 36, cabinet.h * 0.42};
+    // The board powered, as the close-up shows it: the keypad complete and a
+    // glowing rim round the panels, which stay dark until pressed there.
     auto lit = [upper](Canvas& c) {
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 4; ++col)
-                c.rect({upper.x + 8 + col * (upper.w - 16) / 4, upper.y + 34 + row * 22, (upper.w - 16) / 4 - 6, 16},
-                       (row * 4 + col) % 3 == 0 ? pal::glow : pal::yellow);
+        const double cellW = (upper.w - 16) / 4;
+        for (int k = 0; k < 4; ++k) c.rect({upper.x + 8 + k * cellW, upper.y + 10, cellW - 6, 12}, kKeyColor10[k]);
+        c.rrectLine({upper.x + 3, upper.y + 29, upper.w - 6, 3 * 22 + 4}, 4, pal::glow, 3);
     };
     sprite(p, overlay(p, "boardLit", upper), lit);
     sprite(p, overlay(p, "knobOut", cabinet), [lit](Canvas& c) {
@@ -73,6 +74,8 @@ void tableCloseup(Builder& b) {
         c.rect({30, 470, 580, 36}, pal::woodDark);
         c.rect({50, 506, 540, 130}, pal::wood);
         c.rect({70, 526, 500, 90}, shade(pal::wood, 0.85));
+        c.circle(320, 571, 11, pal::brass);  // the drawer's knob, as the room shows it
+        c.circle(320, 571, 5, pal::brassDark);
         // the vase
         c.poly({{120, 470}, {104, 380}, {136, 320}, {184, 320}, {216, 380}, {200, 470}}, pal::teal);
         c.line(160, 320, 150, 170, pal::leaf, 8);
@@ -179,7 +182,7 @@ void cabinetLock(Builder& b) {
     });
     tap(p, "p10_key1", key(0), [key](Canvas& c) { socket(c, key(0)); });
     for (int k = 1; k < 4; ++k)
-        tap(p, "p10_key" + str(k + 1), key(k), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], false); });
+        tap(p, "p10_key" + str(k + 1), key(k), [key, k](Canvas& c) { cabinetKey(c, key(k), k, false); });
     tap(p, "p10_battery", battery, [battery](Canvas& c) {
         c.rrect(battery, 10, pal::black);
         c.rrect(battery.inset(8), 6, 0x33302E);
@@ -192,12 +195,12 @@ void cabinetLock(Builder& b) {
         });
     // overlay 0: the red cap fitted; 1..4 keys pressed; 5: battery in and the
     // board lit; 6..17 panels 1..12 lit
-    sprite(p, overlay(p, "capFitted", key(0), 2), [key](Canvas& c) { keyButton(c, key(0), kKeyColor10[0], false); });
+    sprite(p, overlay(p, "capFitted", key(0), 2), [key](Canvas& c) { cabinetKey(c, key(0), 0, false); });
     for (int k = 0; k < 4; ++k)
-        sprite(p, overlay(p, "key" + str(k + 1) + "Down", key(k).inset(-9), 3), [key, k](Canvas& c) { keyButton(c, key(k), kKeyColor10[k], true); });
+        sprite(p, overlay(p, "key" + str(k + 1) + "Down", key(k).inset(-9), 3), [key, k](Canvas& c) { cabinetKey(c, key(k), k, true); });
     // the powered board keeps the red cap in its socket: overlay 0 is hidden from then on
     sprite(p, overlay(p, "boardLit", {60, 90, 520, 570}), [battery, board, key](Canvas& c) {
-        keyButton(c, key(0), kKeyColor10[0], false);
+        cabinetKey(c, key(0), 0, false);
         c.rrectLine({board.x + 4, 360, board.w - 8, 292}, 10, pal::glow, 6);
         c.rrect(battery.inset(8), 6, 0x33302E);
         item(c, 7, {battery.x + 10, battery.y - 20, battery.w - 20, battery.h + 40});

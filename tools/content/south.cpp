@@ -56,7 +56,11 @@ void safeLock(Builder& b) {
     tap(p, "p25_switchbox", cable, [cable](Canvas& c) {
         c.rrect(cable, 8, pal::metalDark);
         c.rrect(cable.inset(6), 6, pal::metal);
-        c.rect({cable.cx() - 6, cable.y + 24, 12, 50}, pal::black);
+        // an empty socket where the lever handle goes: nothing to slide yet
+        c.circle(cable.cx(), cable.y + 50, 17, pal::metalDark);
+        c.circle(cable.cx(), cable.y + 50, 11, pal::black);
+        c.text("1", cable.cx(), cable.y + 18, 14, pal::ink);
+        c.text("2", cable.cx(), cable.y + 84, 14, pal::ink);
     });
     const char* roman[3] = {"I", "II", "III"};
     for (int k = 0; k < 3; ++k) {

@@ -126,7 +126,21 @@ void hatchOpen(Canvas& c, const R& r, int it) {
     c.rect({r.x + 6, r.bottom() - 22, r.w - 12, 16}, shade(pal::black, 1.6));
     // the hatch cover hangs down from its hinge
     c.rect({r.x, r.bottom(), r.w, 16}, pal::metal);
-    if (it >= 0) item(c, it, {r.cx() - 30, r.y + 12, 60, 56});
+    if (it >= 0) {
+        item(c, it, {r.cx() - 30, r.y + 12, 60, 56});
+        return;
+    }
+    // emptied, its back shows: the scratched arrows and their words (place 40)
+    R back = r.inset(14, 12);
+    back.h -= 10;
+    c.rect(back, 0x3A3533);
+    c.text("TURN THE KNOB", back.cx(), back.y + 10, std::min(11.0, back.w / 9), pal::metal);
+    // rows of scratches, too small to read from here: the turns are read in place 40
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 6; ++i) {
+            double x = back.x + back.w * (0.1 + 0.16 * i), y = back.y + back.h * (0.5 + 0.24 * row);
+            c.line(x, y, x + back.w * 0.08, y - 3, pal::steel, 2);
+        }
 }
 
 void crackedHole(Canvas& c, const R& r) {
@@ -268,7 +282,9 @@ void safe(Canvas& c, const R& r) {
                                        pal::paper);
     for (int i = 0; i < 3; ++i)
         c.circle(r.x + r.w * (0.3 + 0.2 * i), r.y + r.h * 0.62, r.w * 0.06, pal::metal);
-    c.rect({r.right() - 26, r.y + r.h * 0.35, 10, r.h * 0.3}, pal::metal);
+    // the lever's slot, empty until the handle is fitted in the switch box
+    c.rrect({r.right() - 28, r.y + r.h * 0.35, 14, r.h * 0.3}, 4, pal::metalDark);
+    c.rrect({r.right() - 25, r.y + r.h * 0.35 + 3, 8, r.h * 0.3 - 6}, 3, pal::black);
     c.rect({r.x + 16, r.bottom(), 24, 10}, pal::black);
     c.rect({r.right() - 40, r.bottom(), 24, 10}, pal::black);
 }
@@ -396,8 +412,12 @@ void switchBox(Canvas& c, const R& r) {
     c.rrect(r, 8, pal::metalDark);
     c.rrect(r.inset(10), 6, pal::metal);
     c.rect({r.cx() - 10, r.y + r.h * 0.2, 20, r.h * 0.6}, pal::black);
+    // 2 is the safe's power: the cable leaves from that end, and says so
     c.text("1", r.cx() + 40, r.y + r.h * 0.24, 22, pal::ink);
+    c.text("OFF", r.cx() + 40, r.y + r.h * 0.24 + 24, 13, pal::inkSoft);
     c.text("2", r.cx() + 40, r.y + r.h * 0.76, 22, pal::ink);
+    c.text("ON", r.cx() + 40, r.y + r.h * 0.76 + 24, 13, pal::inkSoft);
+    c.line(r.x, r.y + r.h * 0.76, r.x - 30, r.y + r.h * 0.76, pal::black, 6);
     c.circle(r.cx(), r.cy(), 14, pal::steel);
 }
 
@@ -411,6 +431,34 @@ void keyButton(Canvas& c, const R& r, Rgb face, bool pressed, const std::string&
     c.rrect({top.x, top.y, top.w, top.h - d}, 10, pressed ? shade(face, 1.35) : face);
     if (pressed) c.rrectLine(r.inset(-4), 14, withAlpha(pal::glow, 0.9), 5);
     if (!text.empty()) c.text(text, top.cx(), top.y + (top.h - d) / 2, r.h * 0.36, pal::white);
+}
+
+void keyMark(Canvas& c, KeyMark m, double x, double y, double s, Rgb on) {
+    // dark on the light yellow, white on the others
+    const double lum = 0.2126 * ((on >> 16) & 255) + 0.7152 * ((on >> 8) & 255) + 0.0722 * (on & 255);
+    const Rgb col = lum > 150 ? pal::ink : pal::white;
+    const double h = s / 2;
+    switch (m) {
+        case KeyMark::Diamond: c.poly({{x, y - h}, {x + h * 0.8, y}, {x, y + h}, {x - h * 0.8, y}}, col); break;
+        case KeyMark::Cross:
+            c.line(x - h * 0.75, y - h * 0.75, x + h * 0.75, y + h * 0.75, col, s * 0.24);
+            c.line(x - h * 0.75, y + h * 0.75, x + h * 0.75, y - h * 0.75, col, s * 0.24);
+            break;
+        case KeyMark::Ring: c.ring(x, y, h * 0.78, col, s * 0.22); break;
+        case KeyMark::Heart:
+            c.circle(x - h * 0.42, y - h * 0.3, h * 0.46, col);
+            c.circle(x + h * 0.42, y - h * 0.3, h * 0.46, col);
+            c.poly({{x - h * 0.86, y - h * 0.12}, {x + h * 0.86, y - h * 0.12}, {x, y + h * 0.9}}, col);
+            break;
+    }
+}
+
+void cabinetKey(Canvas& c, const R& r, int k, bool pressed) {
+    const Rgb face = kKeyColor10[k];
+    keyButton(c, r, face, pressed);
+    const double d = pressed ? 2 : 7;  // keyButton's face: its top inset by 4 + (7 - d), its height less d
+    const double top = r.y + 4 + (7 - d), faceH = r.h - 8 - (7 - d) - d;
+    keyMark(c, kKeyMark10[k], r.cx(), top + faceH / 2, std::min(r.w, r.h) * 0.42, face);  // the same ink pressed or not
 }
 
 void stripes(Canvas& c, const R& r, int n, Rgb col) {
@@ -542,6 +590,13 @@ void keyCap(Canvas& c, const R& r, Rgb face, int stripeCount) {
     keyButton(c, cap, face, false);
     if (stripeCount > 0) stripes(c, {cap.x, cap.y, cap.w, cap.h - s * 0.08}, stripeCount, pal::white);
     c.rrect({cap.x + s * 0.1, cap.y + s * 0.07, cap.w * 0.35, s * 0.05}, s * 0.03, withAlpha(pal::white, 0.5));
+}
+
+// The cabinet's key 1, loose: its colour and its mark, as on the keypad.
+void cabinetCap(Canvas& c, const R& r) {
+    keyCap(c, r, kKeyColor10[0], 0);
+    double s = std::min(r.w, r.h);
+    keyMark(c, kKeyMark10[0], r.cx(), r.cy() - s * 0.1, s * 0.26, kKeyColor10[0]);
 }
 
 enum class Bow { Round, Square, Clover };
@@ -715,7 +770,7 @@ void item(Canvas& c, int no, const R& r) {
         case 2: pieceToken(c, r, pal::green, 2); break;
         case 3: pieceToken(c, r, pal::yellow, 3); break;
         case 4: keyCap(c, r, pal::tealLight, 2); break;  // fits key 2 of the red box's keypad
-        case 5: keyCap(c, r, pal::red, 0); break;        // fits key 1 of the cabinet's keypad
+        case 5: cabinetCap(c, r); break;                 // fits key 1 of the cabinet's keypad
         case 6: gearItem(c, x, y, s); break;
         case 7: batteryItem(c, x, y, s); break;
         case 8: keyItem(c, r, {0xC4CBD1, pal::metalDark, 0.86, 0.15, 0.085, Bow::Round, 2}); break;

@@ -6,20 +6,9 @@
 #include <vector>
 
 #include "canvas.h"
+#include "palette.h"
 
 namespace content {
-
-namespace pal {
-constexpr Rgb wall = 0xF1DBBF, wallDark = 0xE2C6A2, ceiling = 0xE8CFAE, baseboard = 0x8A5A3C;
-constexpr Rgb floor = 0xB27B4E, floorLine = 0x9C6941;
-constexpr Rgb woodDark = 0x6B4430, wood = 0x8E5B3A, woodLight = 0xC08A5A, woodPale = 0xD9AE7E;
-constexpr Rgb teal = 0x2F7F86, tealDark = 0x22595E, tealLight = 0x5FB0B4;
-constexpr Rgb brass = 0xD9A441, brassDark = 0x9C7021, metal = 0x9AA3AB, metalDark = 0x4A525A, steel = 0x6E7880;
-constexpr Rgb red = 0xD0463B, blue = 0x3B6FD0, green = 0x3FA55B, yellow = 0xF2C230, orange = 0xE8833A;
-constexpr Rgb purple = 0x8E5CC2;
-constexpr Rgb paper = 0xFBF5E6, ink = 0x3A2E28, inkSoft = 0x7A6A5E, white = 0xFFFFFF, black = 0x1E1A18;
-constexpr Rgb sky = 0x9ED3F0, leaf = 0x5DA04A, glow = 0xFFF4C8;
-}  // namespace pal
 
 // ---- surroundings
 void wallView(Canvas& c);                       // wall above, floor below (y 560)
@@ -57,6 +46,10 @@ void switchBox(Canvas& c, const R& r);
 // ---- lock parts
 // A key of the keypads: face colour, stripes (1..3, 0 none), symbol text.
 void keyButton(Canvas& c, const R& r, Rgb face, bool pressed, const std::string& label = "");
+// A mark of side about s centred on (x, y), in a colour that reads on `on`.
+void keyMark(Canvas& c, KeyMark m, double x, double y, double s, Rgb on);
+// The cabinet keypad's key k (0..3): its colour and its mark.
+void cabinetKey(Canvas& c, const R& r, int k, bool pressed);
 void stripes(Canvas& c, const R& r, int n, Rgb col);
 void wheelWindow(Canvas& c, const R& r, const std::string& label, Rgb face = pal::paper);
 void socket(Canvas& c, const R& r);            // an empty round socket

@@ -6,8 +6,10 @@
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
+#include "places/EntryLamps.h"
 #include "places/Place.h"
 #include "sound/SoundController.h"
+#include "sound/SoundCue.h"
 
 namespace app {
 
@@ -49,6 +51,9 @@ json placeState(const Place& p) {
     auto* bg = p.background.get<eng::SpriteDisplay>();
     out["background"] = bg && bg->sprite() ? json(bg->sprite().path()) : json(nullptr);
     out["class"] = p.typeName();
+    // A counting lock's entry lamps: how many are lit, of how many.
+    if (const EntryLamps* l = EntryLamps::under(p.placeObjects))
+        out["lamps"] = {{"lit", l->lit()}, {"count", l->lamps.size()}};
     return out;
 }
 
@@ -82,6 +87,16 @@ void addGameState(json& st) {
     // through Instance, which would warn in scenes without the controller).
     const SoundController* sc = eng::findFirst<SoundController>();
     const eng::AudioChannel* bgm = sc ? sc->BGMsource : nullptr;
+    // The cues showing: [over the thing, over the view], each null or
+    // {key, alpha, left}.
+    json cues = json::array();
+    if (const SoundCue* c = eng::findFirst<SoundCue>())
+        for (int d = 0; d < 2; ++d) {
+            const SoundCue::Shown& sh = c->shown(d);
+            cues.push_back(sh.key.empty() ? json(nullptr)
+                                          : json{{"key", sh.key}, {"alpha", sh.alpha}, {"left", sh.left}});
+        }
+    st["cues"] = cues;
     st["bgm"] = {{"clip", bgm && bgm->clip() ? json(bgm->clip().name()) : json(nullptr)},
                  {"playing", bgm ? bgm->isPlaying() : false}};
 }

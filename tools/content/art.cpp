@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cues.h"
 #include "things.h"
 
 namespace content {
@@ -264,6 +265,8 @@ std::vector<Art> screenArt() {
                      pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "KEEP PLAYING", 32);
                  }});
     a.push_back({"title/confirmClose", confirmCloseSize, confirmCloseSize, 2, [](Canvas& c) { closeCross(c, confirmCloseSize); }});
+    // what the meaningful sounds say, and the entry lamps (cues.cpp)
+    for (Art& c : cueArt()) a.push_back(std::move(c));
     return a;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "art.h"
+#include "cues.h"
 #include "scenes.h"
 
 namespace content {
@@ -174,6 +175,51 @@ void addPlace(Scene& s, const Place& p, bool scripted) {
 }
 
 
+// ---- cues: what the meaningful sounds say, shown over the view (cues.cpp).
+// Pictures only, above the places' overlays and under every control, so they
+// never take a tap; SoundCue fades them.
+void addSoundCues(Scene& s) {
+    J keys = J::array(), sprites = J::array(), layers = J::array(), seconds = J::array(), ws = J::array(),
+      hs = J::array();
+    for (const CueRow& r : cueTable()) {
+        keys.push_back(r.key);
+        sprites.push_back(r.sprite);
+        layers.push_back(static_cast<int>(r.layer));
+        seconds.push_back(r.seconds);
+        ws.push_back(r.w);
+        hs.push_back(r.h);
+    }
+    s.add("SoundCue", "SoundCue")["components"].push_back(
+        script("SoundCue", {{"keys", keys}, {"sprites", sprites}, {"layers", layers}, {"seconds", seconds},
+                            {"widths", ws}, {"heights", hs}, {"displays", {"SoundCueThing", "SoundCueView"}}}));
+    s.add("SoundCueThing", "SoundCueThing", "SoundCue", false)["components"].push_back(
+        {{"type", "SpriteDisplay"}, {"order", 8}});
+    J& view = s.add("SoundCueView", "SoundCueView", "SoundCue", false);
+    view["position"] = {0, kViewCenterY};
+    view["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kViewW, kViewH}}, {"order", 7}});
+}
+
+// ---- the entry lamps of a lock that counts (cues.cpp), under its place's
+// objects so they hide with the place; the lock lights them.
+void addEntryLamps(Scene& s, int placeNo) {
+    for (const LampRow& r : lampRows()) {
+        if (r.place != placeNo) continue;
+        const std::string id = placeId(placeNo), lamps = id + ".lamps";
+        J names = J::array();
+        J& row = s.add(lamps, "p" + std::to_string(placeNo) + "_lamps", id + ".objects");
+        for (int k = 0; k < r.count; ++k) {
+            const std::string lamp = lamps + std::to_string(k);
+            names.push_back(lamp);
+            const double vx = r.cx + (k - (r.count - 1) / 2.0) * r.pitch;
+            J& o = s.add(lamp, "p" + std::to_string(placeNo) + "_lamp" + std::to_string(k), lamps);
+            o["position"] = {round2(vx - kViewW / 2.0), round2(kViewCenterY + kViewH / 2.0 - r.cy)};
+            o["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kLampSize, kLampSize}}, {"order", 4}});
+        }
+        row["components"].push_back(
+            script("EntryLamps", {{"lamps", names}, {"lampOn", "ui/lampOn"}, {"lampOff", "ui/lampOff"}}));
+    }
+}
+
 bool writeGame(const std::string& file, const std::vector<Place>& places, const std::set<int>& scripted) {
     Scene s;
     J placeIds = J::array();
@@ -191,7 +237,11 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     J& back = s.add("Backdrop", "Backdrop");
     back["components"].push_back({{"type", "SpriteDisplay"}, {"sprite", "ui/backdrop"}, {"size", {800, 1400}}, {"order", -10}});
 
-    for (const Place& p : places) addPlace(s, p, scripted.count(p.no) > 0);
+    for (const Place& p : places) {
+        addPlace(s, p, scripted.count(p.no) > 0);
+        addEntryLamps(s, p.no);
+    }
+    addSoundCues(s);
 
     // ---- move buttons
     J& move = s.add("MoveBtn", "MoveBtn");

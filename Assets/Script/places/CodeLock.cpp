@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "places/EntryLamps.h"
+#include "sound/SoundCue.h"
 
 CodeLock::CodeLock(PlaceRow row, LockRow lock)
     : Place(row), btnAns(static_cast<size_t>(std::max(0, lock.ansLen)), 0),
@@ -34,6 +36,17 @@ bool CodeLock::codeRight(const std::vector<int>& input, const std::vector<int>& 
         return false;
     }
     return countMatches(input, answer) == required;
+}
+
+void CodeLock::wrongCode() {
+    clearInput();
+    SoundCue::Show("wrong");
+}
+
+void CodeLock::showEntries() const {
+    EntryLamps* lamps = EntryLamps::under(placeObjects);
+    if (!lamps) return;
+    lamps->light(static_cast<int>(std::count_if(inputNums.begin(), inputNums.end(), [](int v) { return v != 0; })));
 }
 
 int CodeLock::at(const std::vector<int>& v, int k) {
@@ -77,4 +90,9 @@ void CodeLock::validate(std::vector<std::string>& problems) const {
     validateCode(problems, btnAns, "btnAns", lock_.inputLen > 0 ? &inputNums : nullptr, "inputNums",
                  lock_.required, lock_.lo, lock_.hi);
     validateLock(problems);
+    if (const EntryLamps* lamps = EntryLamps::under(placeObjects))
+        if (static_cast<int>(lamps->lamps.size()) != lock_.required)
+            problems.push_back(std::string(typeName()) + ": " + std::to_string(lamps->lamps.size()) +
+                               " entry lamps for the " + std::to_string(lock_.required) +
+                               " entries the lock judges; draw that many in tools/content and regenerate");
 }

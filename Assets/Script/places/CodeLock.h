@@ -53,14 +53,23 @@ protected:
                    const std::string& inputName, const std::string& answerName);
 
     // Every entry of the input to 0.
-    void clearInput() { clear(inputNums); }
+    void clearInput() {
+        clear(inputNums);
+        showEntries();
+    }
+    // A judged attempt was wrong: the input is cleared, and the player is
+    // shown so (the red flash; there is no sound for it).
+    void wrongCode();
     static void clear(std::vector<int>& v) { v.assign(v.size(), 0); }
     // Reads and writes that never pass the end: a missing entry reads 0 and
     // takes no write.
     static int at(const std::vector<int>& v, int k);
     static void put(std::vector<int>& v, int k, int value);
     int input(int k) const { return at(inputNums, k); }
-    void setInput(int k, int value) { put(inputNums, k, value); }
+    void setInput(int k, int value) {
+        put(inputNums, k, value);
+        showEntries();
+    }
 
     // Solved: own flag `ownFlag`, play "correct2", `extra`, then the routine
     // `routine` that after one second runs `then`.
@@ -76,6 +85,9 @@ protected:
 
 private:
     void bindOwn(eng::Bindings& b) final;
+    // The entry lamps of a counting lock, if it has them: one lit per entry
+    // the input holds (inputNums takes only values from 1, so 0 is no entry).
+    void showEntries() const;
 
     LockRow lock_;
     std::vector<std::string> warned_;  // input names already reported short

@@ -9,6 +9,7 @@
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
 #include "sound/SoundController.h"
+#include "sound/SoundCue.h"
 
 Place::Place(PlaceRow row) : placeNo(row.no), row_(row) {
     if (row_.overlays == Overlays::One) row_.overlayCount = 1;
@@ -111,6 +112,7 @@ int Place::tapIndexOf(eng::SceneObject _obj) const {
 void Place::doGimmick(eng::SceneObject _obj) {
     int index = tapIndexOf(_obj);
     if (index < 0) return;
+    tapped_ = _obj;
     for (const TapEntry& t : taps_)
         if (index >= t.first && index <= t.last) {
             t.gimmick(index);
@@ -215,8 +217,10 @@ void Place::moveTo(int place) {
     if (GamesceneController* g = GamesceneController::Find()) g->MovePlace(place);
 }
 
+// The sound, and what it says shown over what was tapped (with the sound off too).
 void Place::playNamedSE(const std::string& name) {
     if (SoundController* s = SoundController::Instance()) s->PlaySE(name);
+    SoundCue::Show(name, tapped_);
 }
 
 ItemController* Place::inventory() const {

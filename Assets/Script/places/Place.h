@@ -156,6 +156,7 @@ private:
     std::array<std::optional<int>, 3> moveNumbers_;  // left, center, right (see MoveBtnController::MoveTarget)
     std::set<int> warnedOwnFlags_;  // own-flag values already said to be unknown
     std::vector<TapEntry> taps_;
+    eng::SceneObject tapped_;  // the last tap area tapped: where a sound's cue shows
 };
 
 // A place plays a sound effect by a literal name: playSE("switch1").

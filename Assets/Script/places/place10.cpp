@@ -96,7 +96,7 @@ private:
                   [this] { moveTo(38); });
             return;
         }
-        clearInput();
+        wrongCode();
         startDelay("StartDelay2", 0.1f, [this] { StartDelay2(); });
     }
 

@@ -66,7 +66,7 @@ private:
             });
             return;
         }
-        clearInput();
+        wrongCode();
         startDelay("StartDelay2", 0.03f, [this] { StartDelay2(); });
     }
 };

@@ -76,7 +76,7 @@ private:
             solve(2, {}, "StartDelay", [this] { moveTo(32); });
             return;
         }
-        clearInput();
+        wrongCode();
         startDelay("StartDelay2", 0.1f, [this] { StartDelay2(); });
     }
 

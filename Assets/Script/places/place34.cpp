@@ -70,7 +70,7 @@ private:
             });
             return;
         }
-        clearInput();
+        wrongCode();
         startDelay("StartDelay2", 0.1f, [this] { StartDelay2(); });
     }
 

@@ -1,0 +1,200 @@
+// What the meaningful sounds say, shown (SoundCue): each kind of cue shows
+// with the sound off, over the thing or the view, fades by itself and changes
+// nothing the game keeps; and the entry lamps of the four locks that count.
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "places/EntryLamps.h"
+#include "shipped_game.h"
+#include "sound/SoundCue.h"
+
+namespace {
+
+using shipped::Game;
+using shipped::Save;
+using Ints = std::vector<int>;
+using Strings = std::vector<std::string>;
+
+SoundCue& cues() { return *eng::findFirst<SoundCue>(); }
+eng::SceneObject display(int d) { return cues().displays[static_cast<size_t>(d)]; }
+
+void mute() { SoundController::Instance()->SetMute(true); }
+
+struct CueCase {
+    const char* name;
+    Save save;
+    std::function<void(Game&)> act;  // what the player does; the cue shows in its last frame
+    const char* key;                 // the cue expected
+    int display;                     // 0 over or round the thing, 1 the whole view
+    const char* at;                  // the tap area it shows over ("" for the view)
+};
+
+void keys(Game& g, const std::string& prefix, const Ints& seq) {
+    for (size_t i = 0; i < seq.size(); ++i) {
+        if (i) g.wait(0.1);
+        g.tap(prefix + std::to_string(seq[i]));
+    }
+}
+
+const std::vector<CueCase>& cueCases() {
+    static const std::vector<CueCase> cases = {
+        {"locked door", {0, {}, {}}, [](Game& g) { g.tap("p0_door"); }, "donotopen1", 0, "p0_door"},
+        {"key in the door", {0, {}, {12}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p0_door"); },
+         "key-in1", 0, "p0_door"},
+        {"key turned in the chest", {20, {}, {10}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p20_keyhole"); },
+         "shoulder-touch1", 0, "p20_keyhole"},
+        {"key cap fitted", {10, {}, {5}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p10_key1"); },
+         "go-piece1", 0, "p10_key1"},
+        {"a key pressed", {10, {{10, 1}}, {}}, [](Game& g) { g.tap("p10_key3"); }, "switch1", 0, "p10_key3"},
+        {"cannon fired", {34, {{34, 1}}, {9}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p34_muzzle"); },
+         "cannon2", 0, "p34_muzzle"},
+        {"right code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", g.ints("btnAns")); }, "correct2", 1, ""},
+        {"wrong code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", {1, 2, 3, 4}); }, "wrong", 1, ""},
+    };
+    return cases;
+}
+
+class Cues : public testing::TestWithParam<CueCase> {};
+
+TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
+    const CueCase& c = GetParam();
+    Game g(c.save);
+    mute();
+    c.act(g);
+
+    const SoundCue::Shown& s = cues().shown(c.display);
+    ASSERT_EQ(s.key, c.key);
+    EXPECT_TRUE(display(c.display).shownInTree());
+    EXPECT_FLOAT_EQ(display(c.display).get<eng::SpriteDisplay>()->alpha, 1.0f);
+    EXPECT_TRUE(display(c.display).get<eng::SpriteDisplay>()->sprite());
+    EXPECT_TRUE(SoundController::Instance()->volume.Mute);
+    if (*c.at) {  // centred on what was tapped
+        const eng::SceneObject t = eng::find(c.at);
+        EXPECT_NEAR(display(0).worldPosition().x, t.worldPosition().x, 0.5);
+        EXPECT_NEAR(display(0).worldPosition().y, t.worldPosition().y, 60);  // kept inside the view
+    }
+
+    // Fading: weaker, with frames asked for, then gone.
+    const float total = s.left;
+    g.wait(total * 0.8);
+    EXPECT_GT(cues().shown(c.display).alpha, 0.0f);
+    EXPECT_LT(cues().shown(c.display).alpha, 1.0f);
+    EXPECT_TRUE(eng::engine().wantsFrameNow());
+    g.wait(total * 0.2 + 0.05);
+    EXPECT_EQ(cues().shown(c.display).key, "");
+    EXPECT_FALSE(display(c.display).shownInTree());
+
+    // The same play without any cue keeps the same game.
+    const Ints flags = g.flags(0, 200), boxes = g.boxes();
+    const int at = g.gc().currentPlace;
+    Save bare = c.save;
+    bare.fields = {{"SoundCue", {{"keys", Strings{}}}}};
+    Game h(bare);
+    mute();
+    c.act(h);
+    h.wait(total + 0.05);
+    EXPECT_EQ(h.flags(0, 200), flags);
+    EXPECT_EQ(h.boxes(), boxes);
+    EXPECT_EQ(h.gc().currentPlace, at);
+    EXPECT_EQ(cues().shown(0).key, "");
+    EXPECT_EQ(cues().shown(1).key, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Cues, testing::ValuesIn(cueCases()),
+                         [](const testing::TestParamInfo<CueCase>& i) {
+                             std::string n;
+                             for (const char* p = i.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+TEST(Cues, ARingFitsThePressedKeyAndOutlastsItsPressedLook) {
+    Game g({31, {{31, 1}}, {}});
+    g.tap("p31_key1");
+    const auto* box = eng::find("p31_key1").get<eng::BoxCollider>();
+    const auto* ring = display(0).get<eng::SpriteDisplay>();
+    EXPECT_GT(ring->size.x, box->size.x);
+    EXPECT_GT(ring->size.y, box->size.y);
+    g.wait(0.15);  // the key is up again (0.1 s), the ring still fading
+    EXPECT_EQ(g.shownOverlays(), (Ints{0, 1, 2}));
+    EXPECT_EQ(cues().shown(0).key, "switch1");
+}
+
+// ---------------------------------------------------------------- entry lamps
+
+struct LockCase {
+    const char* name;
+    Save save;
+    std::function<std::string(int)> tapOf;  // the tap area that enters a value
+    int entries;
+};
+
+const std::vector<LockCase>& lockCases() {
+    static const std::vector<LockCase> cases = {
+        {"place10", {10, {{10, 1}}, {}}, [](int v) { return "p10_key" + std::to_string(v); }, 6},
+        {"place31", {31, {{31, 1}}, {}}, [](int v) { return "p31_key" + std::to_string(v); }, 7},
+        {"place34", {34, {}, {}}, [](int v) { return "p34_key" + std::to_string(v); }, 4},
+        {"place11", {11, {}, {}}, [](int v) { return std::string(v == 1 ? "p11_left" : "p11_right"); }, 13},
+    };
+    return cases;
+}
+
+class Lamps : public testing::TestWithParam<LockCase> {
+protected:
+    static int lit(Game& g) { return EntryLamps::under(g.place().placeObjects)->lit(); }
+    // The answer turned by one: every position differs, still a sequence the lock takes.
+    static Ints wrong(const Ints& ans) {
+        Ints w(ans.begin() + 1, ans.end());
+        w.push_back(ans.front());
+        return w;
+    }
+    void enter(Game& g, const Ints& seq, bool checkEach) {
+        const LockCase& c = GetParam();
+        for (size_t i = 0; i < seq.size(); ++i) {
+            g.tap(c.tapOf(seq[i]));
+            if (checkEach && i + 1 < seq.size()) {
+                EXPECT_EQ(lit(g), static_cast<int>(i) + 1) << "entry " << i;
+            }
+            g.wait(0.1);
+        }
+    }
+};
+
+TEST_P(Lamps, EachEntryLightsOneAndAWrongJudgementClearsThem) {
+    const LockCase& c = GetParam();
+    Game g(c.save);
+    ASSERT_EQ(EntryLamps::under(g.place().placeObjects)->lamps.size(), static_cast<size_t>(c.entries));
+    EXPECT_EQ(lit(g), 0);
+    const Ints ans = g.ints("btnAns");
+    enter(g, wrong(ans), true);
+    EXPECT_EQ(lit(g), 0);
+    EXPECT_EQ(g.ints("inputNums"), Ints(static_cast<size_t>(c.entries), 0));
+    EXPECT_EQ(cues().shown(1).key, "wrong");
+    // The right code keeps them all lit with the green flash, until the move.
+    enter(g, ans, true);
+    EXPECT_EQ(lit(g), c.entries);
+    EXPECT_EQ(cues().shown(1).key, "correct2");
+}
+
+TEST_P(Lamps, LeavingThePlaceClearsThem) {
+    const LockCase& c = GetParam();
+    Game g(c.save);
+    const Ints ans = g.ints("btnAns");
+    enter(g, Ints(ans.begin(), ans.begin() + 2), false);
+    EXPECT_EQ(lit(g), 2);
+    const int here = g.gc().currentPlace;
+    g.click("MoveBtnCenter");
+    g.gc().MovePlace(here);
+    g.frames(1);
+    EXPECT_EQ(lit(g), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, Lamps, testing::ValuesIn(lockCases()),
+                         [](const testing::TestParamInfo<LockCase>& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -121,7 +121,7 @@ TEST(Cues, ARingFitsThePressedKeyAndOutlastsItsPressedLook) {
     EXPECT_GT(ring->size.x, box->size.x);
     EXPECT_GT(ring->size.y, box->size.y);
     g.wait(0.15);  // the key is up again (0.1 s), the ring still fading
-    EXPECT_EQ(g.shownOverlays(), (Ints{0, 1, 2}));
+    EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2}));
     EXPECT_EQ(cues().shown(0).key, "switch1");
 }
 

@@ -27,7 +27,8 @@ void sideArrow(Canvas& c, int dir) {
 }
 
 void boxFrame(Canvas& c, bool selected) {
-    R r{0, 0, boxSize, boxSize};
+    // drawn inside the box's hit rectangle, so neighbours keep a gap between them
+    const R r = R{0, 0, boxSize, boxSize}.inset(4);
     c.rrect(r.inset(1), 12, selected ? pal::orange : pal::woodDark);
     c.rrect(r.inset(selected ? 6 : 5), 9, pal::paper);
     c.rrect(r.inset(9), 7, shade(pal::paper, 0.93));

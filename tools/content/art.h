@@ -26,7 +26,7 @@ constexpr double boxY = 350, boxSize = kMinTarget, boxPitch = kMinTarget;
 constexpr int boxCount = 8;
 inline double boxX(int i) { return -boxPitch * (boxCount - 1) / 2.0 + boxPitch * i; }
 constexpr double sideBtnX = 280, sideBtnY = -100, sideBtnW = kMinTarget, sideBtnH = 120;
-constexpr double backBtnY = 244, backBtnW = 128, backBtnH = kMinTarget;
+constexpr double backBtnY = 236, backBtnW = 128, backBtnH = kMinTarget;
 constexpr double dialogY = -100, dialogW = 520, dialogH = 560;
 constexpr double dialogImgY = -150, dialogImgSize = 300;
 constexpr double dialogCloseX = 215, dialogCloseY = -335, dialogCloseSize = kMinTarget;

@@ -102,7 +102,7 @@ void behindPainting(Builder& b) {
 void deskCloseup(Builder& b) {
     // The desk of wall 2, closer: the painting, the slot board above the desk
     // top, and the desk's three drawers (the top one with its keyhole).
-    const R pic{90, 50, 260, 190}, board{140, 266, 190, 180}, drawers{350, 486, 250, 196};
+    const R pic{90, 50, 260, 190}, board{140, 266, 190, 180}, drawers{350, 486, 250, 190};  // down to the back button, no further
     Place& p = b.place(12, "the desk: painting, slot board, drawers", -1, 2, -1, [](Canvas& c) {
         closeupWall(c);
         c.rect({0, 700, 640, 60}, pal::floor);

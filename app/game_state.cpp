@@ -1,6 +1,10 @@
 // The game's part of the automation `state`, read from whatever game scripts
 // are loaded; fields of scripts that are absent keep their empty values.
+#include <algorithm>
+#include <cmath>
+
 #include "app/app.h"
+#include "engine/engine.h"
 #include "engine/components.h"
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
@@ -32,12 +36,18 @@ void addNumbers(const eng::Script& s, json& out) {
     }
 }
 
+// As the buttons' rects: [x, y, w, h] in window pixels.
+json rectJson(const eng::RectF& r) { return {r.x, r.y, r.w, r.h}; }
+
 json placeState(const Place& p) {
     json out = json::object();
     addNumbers(p, out);
     json taps = json::array();
     for (size_t i = 0; i < p.tapAreas.size(); ++i)
-        taps.push_back({{"index", i}, {"name", p.tapAreas[i].name()}, {"shown", p.tapAreas[i].shownInTree()}});
+        taps.push_back({{"index", i},
+                        {"name", p.tapAreas[i].name()},
+                        {"shown", p.tapAreas[i].shownInTree()},
+                        {"rect", rectJson(tapAreaScreenRect(p.tapAreas[i]))}});
     out["tapAreas"] = taps;
     json overlays = json::array();
     for (size_t i = 0; i < p.bgDiffs.size(); ++i) {
@@ -99,6 +109,18 @@ void addGameState(json& st) {
     st["cues"] = cues;
     st["bgm"] = {{"clip", bgm && bgm->clip() ? json(bgm->clip().name()) : json(nullptr)},
                  {"playing", bgm ? bgm->isPlaying() : false}};
+}
+
+eng::RectF tapAreaScreenRect(const eng::SceneObject& tapArea) {
+    const auto* col = tapArea.get<eng::BoxCollider>();
+    if (!col) return {};
+    eng::Vec2 c = tapArea.worldPosition();
+    c.x += col->offset.x;
+    c.y += col->offset.y;
+    const eng::Size screen = eng::screenSize();
+    const eng::Vec2 a = eng::mainCamera().worldToScreen({c.x - col->size.x / 2, c.y + col->size.y / 2}, screen);
+    const eng::Vec2 b = eng::mainCamera().worldToScreen({c.x + col->size.x / 2, c.y - col->size.y / 2}, screen);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 eng::SceneObject currentTapArea(int index, std::string& why) {

@@ -191,20 +191,32 @@ void checkTapAreas(const std::vector<eng::SceneObject>& objects, std::vector<std
     const eng::Size screen = eng::screenSize();
     const std::string layout = std::to_string(screen.w) + "x" + std::to_string(screen.h);
 
-    // The controls shown at rest; a press on one belongs to the UI.
+    // The controls shown at rest; a press on one belongs to the UI. A move
+    // button counts over the places that show it (those with its target).
     std::vector<Control> controls;
+    std::map<std::string, Control> moves;
     for (const eng::SceneObject& o : objects) {
         auto* r = o.get<eng::UIRect>();
         if (!r || !o.get<eng::UIButton>() || !o.shownInTree()) continue;
         eng::RectF s = r->screenRect();
-        controls.push_back({o.name(), {s.x, s.y, s.x + s.w, s.y + s.h}});
+        Control c{o.name(), {s.x, s.y, s.x + s.w, s.y + s.h}};
+        if (o.name() == "MoveBtnLeft" || o.name() == "MoveBtnCenter" || o.name() == "MoveBtnRight")
+            moves[o.name()] = c;
+        else
+            controls.push_back(c);
     }
 
     for (const eng::SceneObject& po : game->places) {
         const Place* place = po.get<Place>();
         if (!place) continue;  // reported by the controller's own check
+        std::vector<Control> over = controls;
+        const std::pair<const char*, eng::SceneObject> shows[] = {{"MoveBtnLeft", place->leftMovePlaceNo},
+                                                                  {"MoveBtnCenter", place->centerMovePlaceNo},
+                                                                  {"MoveBtnRight", place->rightMovePlaceNo}};
+        for (const auto& [name, target] : shows)
+            if (target && moves.count(name)) over.push_back(moves[name]);
         checkPlaceTapAreas(place->typeName(), place->background, place->bgDiffs, place->tapAreas, place->spritePaths(),
-                           controls, layout, problems);
+                           over, layout, problems);
     }
     eng::resources().releaseUnused();
 }

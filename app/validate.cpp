@@ -43,6 +43,7 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
         for (eng::Script* s : r.scripts) s->validate(found);
         checkGeometry(r.objects, found);
         checkTapAreas(r.objects, found);
+        checkTargets(r.objects, found);
         for (const std::string& p : found) out << name << ": " << p << "\n";
         problems += static_cast<int>(found.size());
     }

@@ -174,6 +174,7 @@ void Engine::deliverInput(const std::vector<PointerEvent>& events) {
         input_.position = {e.x, e.y};
         if (e.type == PointerEvent::Down) {
             input_.downThisFrame = input_.held = true;
+            input_.pressPosition = input_.position;
             UIButton* b = buttonAt(input_.position);
             pressedButton_ = b ? b->owner() : SceneObject();
             pressInside_ = true;

@@ -48,6 +48,7 @@ struct Input {
     bool upThisFrame = false;
     bool held = false;
     Vec2 position;  // pixels, origin top-left
+    Vec2 pressPosition;  // where the latest press went down (a drag's start, even within one frame)
     // The latest press landed on a shown, clickable UI control: the UI owns it,
     // so neither the press nor its release is a tap on the world behind it
     // (even when the click has hidden the control by the time scripts run).

@@ -148,6 +148,18 @@ TEST(Validate, ReportsEachKindOfFaultOnABrokenCopy) {
         {"a tap area under the item boxes",
          [](std::vector<json>& o) { objectNamed(o, "p7_key")["position"] = {0, -330}; },
          {"place7: tap area 0 'p7_key'", "under the control 'ItemBox3'", "move the tap area off it"}},
+        {"a tap area thinner than a fingertip",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "p13_closeA"), "BoxCollider")["size"] = {380, 60}; },
+         {"place13: tap area 3 'p13_closeA' is 51 px on its short side in the 540x960 layout", "66 px"}},
+        {"two tap areas side by side that overlap at their edges",
+         [](std::vector<json>& o) { objectNamed(o, "p1_table")["position"] = {-120, 100}; },
+         {"place1: tap area 0 'p1_door' and place1: tap area 1 'p1_table' overlap in part"}},
+        {"a move button narrower than a fingertip",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "MoveBtnLeft"), "UIRect")["size"] = {64, 120}; },
+         {"button 'MoveBtnLeft' is 54 px on its short side in the 540x960 layout"}},
+        {"an item box pushed halfway onto its neighbour",
+         [](std::vector<json>& o) { componentOf(objectNamed(o, "ItemBox1"), "UIRect")["offset"] = {-240, 350}; },
+         {"button 'ItemBox0' and button 'ItemBox1' overlap in part"}},
         {"two places swapped in the hub's list",
          [](std::vector<json>& o) {
              json& places = objectNamed(o, "GamesceneController")["components"][0]["fields"]["places"];

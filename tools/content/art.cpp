@@ -32,7 +32,8 @@ void sideArrow(Canvas& c, int dir) {
 // orange ring, a paler well and a tick in its corner, so the two never read
 // alike, whatever the colours look like to the player.
 void boxFrame(Canvas& c, bool selected) {
-    R r{0, 0, boxSize, boxSize};
+    // drawn inside the box's hit rectangle, so neighbours keep a gap between them
+    const R r = R{0, 0, boxSize, boxSize}.inset(4);
     if (!selected) {
         c.rrect(r.inset(1), 12, pal::woodDark);
         c.rrect(r.inset(4), 9, shade(pal::woodPale, 0.82));

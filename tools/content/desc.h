@@ -21,6 +21,11 @@ constexpr double kViewCenterY = 100;  // world y of the view's centre
 
 using Draw = std::function<void(Canvas&)>;
 
+// The shortest side of anything the player taps, in units: 44 CSS pixels on
+// a 360-pixel-wide phone, where the 640-unit design width is 360 pixels
+// (66 pixels in the 540 x 960 layout).
+constexpr double kMinTarget = 80;
+
 // Something the player taps: a collider over the thing `draw` paints.
 struct Tap {
     std::string name;  // object name "p<N>_<id>"; the script calls it pN::tap::<id>
@@ -67,6 +72,13 @@ struct Place {
 };
 
 std::vector<Place> allPlaces();
+
+// The collider of a tap area: its thing's rectangle, grown about its centre to
+// kMinTarget on a side shorter than that (a thin bar is tapped around it too).
+inline R hitRect(const Tap& t) {
+    const double w = t.r.w < kMinTarget ? kMinTarget : t.r.w, h = t.r.h < kMinTarget ? kMinTarget : t.r.h;
+    return {t.r.cx() - w / 2, t.r.cy() - h / 2, w, h};
+}
 
 // World position of the centre of a view rectangle.
 inline double worldX(const R& r) { return r.cx() - kViewW / 2.0; }

@@ -2,6 +2,7 @@
 // it: the desk (12) with its drawers (13), painting (14, 6) and slot board
 // (16, and 17, 18 under it); the chest from the front (19), its side (20),
 // digit lock (21) and compartment (22), the envelope (23) and the tray (24).
+#include <algorithm>
 #include <string>
 
 #include "answers.h"
@@ -40,7 +41,7 @@ void wallEast(Builder& b) {
         slotBoard(c, board);
     });
     const R lock{chest.cx() - chest.w * 0.07, chest.y + chest.h * 0.28, chest.w * 0.14, chest.h * 0.2};
-    tap(p, "p2_chest", {chest.x - 4, 380, side.ch.right() + side.depth - chest.x + 4, 165}, [side](Canvas& c) {
+    tap(p, "p2_chest", {chest.x - 4, 380, std::min(side.ch.right() + side.depth, 560.0) - chest.x + 4, 165}, [side](Canvas& c) {
         c.poly(side.quad(0, 1, 0, 1), shade(pal::woodDark, 0.85));
         c.poly(side.quad(0.08, 0.92, 0.05, 0.95), shade(pal::wood, 0.8));
         c.poly(side.quad(0.12, 0.48, 0.18, 0.5), pal::brassDark);  // the dial's cover
@@ -103,7 +104,7 @@ void behindPainting(Builder& b) {
 void deskCloseup(Builder& b) {
     // The desk of wall 2, closer: the painting, the slot board above the desk
     // top, and the desk's three drawers (the top one with its keyhole).
-    const R pic{90, 50, 260, 190}, board{140, 266, 190, 180}, drawers{350, 486, 250, 196};
+    const R pic{90, 50, 260, 190}, board{140, 266, 190, 180}, drawers{350, 486, 250, 190};  // down to the back button, no further
     Place& p = b.place(12, "the desk: painting, slot board, drawers", -1, 2, -1, [](Canvas& c) {
         closeupWall(c);
         c.rect({0, 700, 640, 60}, pal::floor);

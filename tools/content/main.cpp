@@ -30,21 +30,25 @@ using namespace content;
 
 namespace {
 
-// Where the move buttons and the help button sit, in view pixels, grown by a
-// margin: no tap area may reach under them, or a tap on a button would be
-// taken by the button instead of the room.
-std::vector<R> buttonZones() {
+// Where the screen controls sit over place p, in view pixels: the move
+// buttons it shows (those with a target), the help and the sound button. No
+// tap area may reach under them, or a tap on a button would be taken by the
+// button instead of the room. Each is a whole target already (at least
+// kMinTarget across), so a tap area may touch one but not overlap it.
+std::vector<R> buttonZones(const Place& p) {
     using namespace layout;
-    const double m = 8;
     auto view = [](double cx, double cy, double w, double h) {
         // canvas offset from the screen centre (+y down) -> view pixels
         return R{cx - w / 2 + kViewW / 2.0, cy - h / 2 + (kViewH / 2.0 + kViewCenterY), w, h};
     };
     // The sound control hangs from the screen's top: over the view's top edge
     // when the screen is no taller than the design area.
-    const R sound{soundX - soundSize / 2 + kViewW / 2.0, soundTop - soundSize / 2, soundSize, soundSize};
-    return {view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m), view(sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m),
-            view(0, backBtnY, backBtnW, backBtnH).inset(-m), sound.inset(-m), view(helpX, helpY, helpSize, helpSize).inset(-m)};
+    std::vector<R> zones = {R{soundX - soundSize / 2 + kViewW / 2.0, soundTop - soundSize / 2, soundSize, soundSize},
+                            view(helpX, helpY, helpSize, helpSize)};
+    if (p.left >= 0) zones.push_back(view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH));
+    if (p.right >= 0) zones.push_back(view(sideBtnX, sideBtnY, sideBtnW, sideBtnH));
+    if (p.center >= 0) zones.push_back(view(0, backBtnY, backBtnW, backBtnH));
+    return zones;
 }
 
 int checkPlaces(const std::vector<Place>& places) {
@@ -64,9 +68,9 @@ int checkPlaces(const std::vector<Place>& places) {
             if (!names.insert(t.name).second) bad(p, "tap area name '" + t.name + "' used twice");
             if (!isScriptName(tapId(p, t)))
                 bad(p, "tap area name '" + t.name + "' is not p" + std::to_string(p.no) + "_ and a name a script can write");
-            if (!view.contains(t.r)) bad(p, "tap area '" + t.name + "' leaves the view");
-            for (const R& z : buttonZones())
-                if (t.r.overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a screen control");
+            if (!view.contains(hitRect(t))) bad(p, "tap area '" + t.name + "' leaves the view");
+            for (const R& z : buttonZones(p))
+                if (hitRect(t).overlaps(z)) bad(p, "tap area '" + t.name + "' lies under a screen control");
             if (t.parent >= static_cast<int>(p.overlays.size()) || t.drawIn >= static_cast<int>(p.overlays.size()))
                 bad(p, "tap area '" + t.name + "' names a missing overlay");
         }
@@ -169,7 +173,7 @@ void preview(const Place& p, const fs::path& out) {
         c.rectLine(p.taps[i].r.inset(2), 0xE0E02020, 3);
         c.text(std::to_string(i), p.taps[i].r.x + 14, p.taps[i].r.y + 14, 16, 0xE0E02020);
     }
-    for (const R& z : buttonZones()) c.rectLine(z, 0xC0202020, 2);
+    for (const R& z : buttonZones(p)) c.rectLine(z, 0xC0202020, 2);
     fs::create_directories(out);
     c.writePng((out / ("place" + std::to_string(p.no) + ".png")).string());
 }

@@ -157,7 +157,7 @@ void addPlace(Scene& s, const Place& p, bool scripted) {
         tapIds[i] = t.name;
         J& to = s.add(t.name, t.name, parent, t.active);
         to["position"] = {round2(x), round2(y)};
-        to["components"].push_back({{"type", "BoxCollider"}, {"size", {t.r.w, t.r.h}}});
+        to["components"].push_back({{"type", "BoxCollider"}, {"size", {hitRect(t).w, hitRect(t).h}}});
     }
     if (!scripted) return;
     J f;
@@ -292,7 +292,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                            uiButton({click("ItemBoxes", "ItemController", "checkItemboxStatus", i), playMusic()}),
                            script("ItemBoxController", {{"boxNo", i}, {"itemImage", img}})};
         J& im = s.add(img, img, name);
-        im["components"] = {uiRect(boxX(i), boxY, boxSize - 14, boxSize - 14, 11), uiImage("")};
+        im["components"] = {uiRect(boxX(i), boxY, boxSize - 22, boxSize - 22, 11), uiImage("")};
     }
 
     // ---- the item dialog (hidden until an item is got or a box is tapped twice)

@@ -108,6 +108,9 @@ void panelChest(Builder& b) {
     Place& p = b.place(15, "the chest in the panel", -1, 35, -1, [=](Canvas& c) { chestFront(c, false); });
     p.backgrounds.push_back({"place15a", [=](Canvas& c) { chestFront(c, true); }});
     pickUp(p, "p15_key", 12, keyR);
+    // The key comes and goes with its picture (the script shows both at once), so
+    // as the picture's child it is never taken for a tap area shown with the lock.
+    p.taps.back().parent = p.taps.back().drawIn;
     Tap& t = tap(p, "p15_lock", lock, [lock](Canvas& c) {
         c.rrect(lock, 10, pal::brassDark);
         c.rrect(lock.inset(6), 8, pal::brass);

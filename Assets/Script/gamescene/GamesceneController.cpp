@@ -1,5 +1,7 @@
 #include "gamescene/GamesceneController.h"
 
+#include <cmath>
+
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -86,11 +88,28 @@ void GamesceneController::onUpdate() {
     // the dialog this frame, so dialog mode alone cannot tell.
     if (in.downThisFrame) selectedGameobj = in.pressOnUI ? eng::SceneObject() : hitObjectAtPointer();
     if (in.upThisFrame) {
-        eng::SceneObject hit = in.pressOnUI ? eng::SceneObject() : hitObjectAtPointer();
+        // A swipe is no tap, even from one tap area to the same one.
+        const bool swiped = !in.pressOnUI && takeSwipe(in);
+        eng::SceneObject hit = in.pressOnUI || swiped ? eng::SceneObject() : hitObjectAtPointer();
         if (hit && hit == selectedGameobj && validPlace(currentPlace))
             eng::send(places[currentPlace], "doGimmick", hit);
         selectedGameobj = eng::SceneObject();
     }
+}
+
+// A horizontal swipe that starts over the room view (not on a control: the
+// UI keeps its own presses) takes the side move button on the side it brings
+// in, as phone games do: swiping left reveals what is to the right, so it
+// clicks MoveBtnRight, through the UI path (nothing when that button is hidden).
+bool GamesceneController::takeSwipe(const eng::Input& in) const {
+    const eng::Size screen = eng::screenSize();
+    const eng::Vec3 from = eng::mainCamera().screenToWorld({in.pressPosition.x, in.pressPosition.y, 0}, screen);
+    const eng::Vec3 to = eng::mainCamera().screenToWorld({in.position.x, in.position.y, 0}, screen);
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    if (std::fabs(dx) < kSwipeMin || std::fabs(dx) < 2 * std::fabs(dy)) return false;
+    if (from.x < -kViewHalfW || from.x > kViewHalfW || from.y < kViewBottom || from.y > kViewTop) return false;
+    if (auto* b = eng::find(dx < 0 ? "MoveBtnRight" : "MoveBtnLeft").get<eng::UIButton>()) b->click();
+    return true;
 }
 
 // Each entry of the list is checked by the place scripts' own validation; an

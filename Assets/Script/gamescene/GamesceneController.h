@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/script.h"
 #include "save/SaveData.h"
@@ -36,4 +37,9 @@ class GamesceneController : public eng::Script {
 private:
     bool validPlace(int n) const { return n >= 0 && n < static_cast<int>(places.size()); }
     eng::SceneObject hitObjectAtPointer() const;
+    // Swipes: at least kSwipeMin world units across (81 px in the 540x960
+    // layout), twice as far across as up or down, from a press over the room
+    // view (world x -320..320, y -280..480). Whether the release ends one.
+    static constexpr float kSwipeMin = 96, kViewHalfW = 320, kViewBottom = -280, kViewTop = 480;
+    bool takeSwipe(const eng::Input& in) const;
 };

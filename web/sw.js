@@ -2,7 +2,7 @@
 // cache, so the next visit starts with no network at all. The build (a hash of
 // the site's files) names the cache; a new build is fetched whole, every file
 // checked against its SHA-256, before it may replace the old one, and it takes
-// over only once no page of the old build is open. Only the site's own files
+// over once no page of the old build is open (the last one to go hands over). Only the site's own files
 // listed here are ever cached or served from the cache.
 'use strict';
 
@@ -41,6 +41,16 @@ self.addEventListener('activate', (event) => {
     for (const name of await caches.keys())
       if (name.startsWith('escape-') && name !== CACHE) await caches.delete(name);
     await self.clients.claim();
+  })());
+});
+
+// The page of the old build is going: the new one takes over now, unless
+// another page of the old build is still open (it may yet fetch its files).
+self.addEventListener('message', (event) => {
+  if (event.data !== 'take-over') return;
+  event.waitUntil((async () => {
+    const open = await self.clients.matchAll({type: 'window'});
+    if (open.length <= 1) await self.skipWaiting();
   })());
 });
 

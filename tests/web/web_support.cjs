@@ -90,16 +90,21 @@ function findChromium() {
 }
 
 // Headless, with nothing reaching out to the network behind our back.
+const ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
 function launchChromium(executablePath) {
   const {chromium} = require('playwright-core');
-  return chromium.launch({
-    executablePath, headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
-  });
+  return chromium.launch({executablePath, headless: true, args: ARGS});
+}
+
+// A browser with a profile of its own in `dir`, as a phone's is: not
+// incognito, so Chromium will say whether the page can be installed.
+function launchProfile(executablePath, dir) {
+  const {chromium} = require('playwright-core');
+  return chromium.launchPersistentContext(dir, {executablePath, headless: true, args: ARGS, ...phone});
 }
 
 // A phone held upright.
 const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
-module.exports = {serve, findChromium, launchChromium, phone};
+module.exports = {serve, findChromium, launchChromium, launchProfile, phone};

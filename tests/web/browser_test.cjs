@@ -757,8 +757,7 @@ async function main() {
   const browser = await launchChromium(findChromium());
   const errors = [];
   try {
-    const packs = shippedPictures();
-    await shippedSounds(browser, server, packs, errors);
+    if (assets) await shippedSounds(browser, server, shippedPictures(), errors);  // (against the originals)
     await hostileCommands(await playAndResume(browser, server, errors));
     await hostileStoredSaves(browser, server, errors);
     await startBeforeTheGame(browser, server, errors);

@@ -19,7 +19,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = png wav prefs scene automation
 
-WEB_PACKAGES = cmake ninja-build libstb-dev nlohmann-json3-dev emscripten
+# optipng and lame: the web build's pictures recompressed, its sounds as MP3.
+WEB_PACKAGES = cmake ninja-build libstb-dev nlohmann-json3-dev emscripten optipng lame
 WEB_TEST_PACKAGES = chromium
 PLAYWRIGHT = playwright-core@1.64.1
 # Debian's emscripten runs its JavaScript tools with the system's node modules.
@@ -86,9 +87,10 @@ web:
 	$(EMENV) emcmake cmake -S web -B $(WEB_BUILD) -G Ninja
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo
-	@echo "The web build is in $(WEB_BUILD)/site. Serve that folder, e.g."
-	@echo "    python3 -m http.server 8000 --directory $(WEB_BUILD)/site"
-	@echo "and open http://localhost:8000/ (from a phone: http://<this machine's address>:8000/)."
+	@echo "The web build is in $(WEB_BUILD)/site. Serve it with gzip and the right types:"
+	@echo "    python3 web/serve.py --port 8000 $(WEB_BUILD)/site"
+	@echo "and open http://localhost:8000/ (from a phone: http://<this machine's address>:8000/;"
+	@echo "the offline copy and installing need https or localhost, see docs/web.md)."
 
 # Chromium from Debian, playwright-core from npm (into the build folder, never the tree).
 web-test-deps:

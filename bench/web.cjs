@@ -3,6 +3,12 @@
 // headless Chromium (a phone's viewport, served on loopback, nothing cached),
 // and how many frames an idle title runs.
 //
+// Then the phone profile: served by web/serve.py (gzip), Chromium's network
+// throttled to 150 ms round trips, 1.6 Mbit/s down, 750 kbit/s up, the CPU
+// slowed 4x, nothing cached: load to first frame (median of PHONE_RUNS,
+// default 3), the bytes before it and for the whole game, and the same load
+// of a bare page that only fetches and draws the title picture on a canvas.
+//
 //   node bench/web.cjs SITE_DIR      (make bench-web; RUNS=N, default 7)
 //
 // A missed target is reported, not failed.
@@ -16,9 +22,73 @@ const {serve, findChromium, launchChromium, phone} = require('../tests/web/web_s
 const site = process.argv[2];
 const runs = Math.max(1, +(process.env.RUNS || 7));
 const CODE_TARGET_KB = 300, FIRST_FRAME_TARGET_S = 0.5;
+const phoneRuns = Math.max(1, +(process.env.PHONE_RUNS || 3));
+const PHONE = {latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8, cpu: 4};
+const PHONE_TARGETS = {firstFrameS: 2.0, beforeKB: 300, wholeKB: 1.5 * 1024, ratio: 2.5};
+const os = require('os');
+const {spawn} = require('child_process');
 
-function gz(file) {
-  return zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level: 9}).length;
+function gz(file, level = 9) {
+  return zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level}).length;
+}
+// As web/serve.py sends it: gzip -6, except what is compressed already.
+const served = (file) => (file.endsWith('.png') ? fs.statSync(path.join(site, file)).size : gz(file, 6));
+
+// web/serve.py on a free port of 127.0.0.1; resolves to {url, stop}.
+function pyServe(dir) {
+  const py = spawn('python3', [path.join(__dirname, '..', 'web', 'serve.py'), '--port', '0', '--bind', '127.0.0.1', '--quiet', dir],
+                   {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    py.stdout.on('data', (d) => { const m = /serving (http:\S+?)\/?\s/.exec(String(d)); if (m) resolve({url: m[1], stop: () => py.kill()}); });
+    py.on('exit', (c) => reject(new Error('serve.py ended with ' + c)));
+  });
+}
+
+// A bare page beside the shipped title picture: fetch it, draw it, done.
+function barePage() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-bare-'));
+  const buf = fs.readFileSync(path.join(site, 'title.pack'));
+  const len = buf.readUInt32LE(8), header = JSON.parse(buf.toString('utf8', 12, 12 + len));
+  let at = 12 + len;
+  for (const f of header.files) {
+    if (f.path === 'Resources/title/title.png') fs.writeFileSync(path.join(dir, 'title.png'), buf.subarray(at, at + f.size));
+    at += f.size;
+  }
+  fs.writeFileSync(path.join(dir, 'index.html'), `<!doctype html><meta name="viewport" content="width=device-width">
+<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas><script>
+const c = document.getElementById('c'), img = new Image();
+img.src = 'title.png';
+img.decode().then(() => {
+  c.width = c.clientWidth * devicePixelRatio; c.height = c.clientHeight * devicePixelRatio;
+  c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
+  window.escapeFirstFrame = performance.now();
+});
+</script>`);
+  return dir;
+}
+
+// One load under the phone profile in a fresh context: {first (s), before,
+// whole (bytes as transferred)}. `whole` waits for the game's streaming to end.
+async function phoneLoad(browser, url, whole) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+  await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: PHONE.latency,
+    downloadThroughput: PHONE.downloadThroughput, uploadThroughput: PHONE.uploadThroughput});
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: PHONE.cpu});
+  await page.goto(url, {waitUntil: 'commit'});
+  await page.waitForFunction(() => window.escapeFirstFrame > 0, null, {timeout: 60000, polling: 50});
+  if (whole) await page.waitForFunction(() => document.getElementById('loading').className === 'gone', null, {timeout: 120000, polling: 100});
+  const r = await page.evaluate(() => {
+    const t = window.escapeFirstFrame;
+    const all = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    const sum = (list) => list.reduce((s, e) => s + (e.transferSize || 0), 0);
+    return {first: t / 1000, before: sum(all.filter((e) => e.responseEnd <= t)), whole: sum(all)};
+  });
+  await context.close();
+  return r;
 }
 
 function median(v) {
@@ -27,12 +97,16 @@ function median(v) {
 }
 
 async function main() {
-  if (!site || !fs.existsSync(path.join(site, 'escape.wasm'))) {
+  if (!site || !fs.existsSync(path.join(site, 'game.pack'))) {
     console.error('usage: web.cjs SITE_DIR (a finished web build: make web)');
     process.exit(2);
   }
   const code = gz('escape.wasm') + gz('escape.js');
-  const assets = gz('escape.data');
+  const packs = ['title.pack', 'game.pack'];
+  const assets = packs.reduce((n, f) => n + gz(f), 0);
+  const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile() && !f.endsWith('.png') || /^icon-\d+\.png$/.test(f));
+  const beforeStatic = ['index.html', 'escape.js', 'escape.wasm', 'title.pack'].reduce((n, f) => n + served(f), 0);
+  const wholeStatic = files.reduce((n, f) => n + served(f), 0);
   const raw = (f) => fs.statSync(path.join(site, f)).size;
 
   const server = await serve(site);
@@ -53,9 +127,26 @@ async function main() {
       idleFrames.push((await frames()) - before);
       await context.close();
     }
-  } finally {
-    await browser.close();
     server.close();
+  } catch (e) {
+    server.close();
+    await browser.close();
+    throw e;
+  }
+
+  // The phone profile: game and bare page in turns.
+  const game = await pyServe(site), bareDir = barePage(), bare = await pyServe(bareDir);
+  const phoneGame = [], phoneBare = [];
+  try {
+    for (let i = 0; i < phoneRuns; ++i) {
+      phoneGame.push(await phoneLoad(browser, game.url + '/index.html', i === 0));
+      phoneBare.push(await phoneLoad(browser, bare.url + '/index.html', false));
+    }
+  } finally {
+    game.stop();
+    bare.stop();
+    await browser.close();
+    fs.rmSync(bareDir, {recursive: true, force: true});
   }
 
   const kb = (n) => (n / 1024).toFixed(1) + ' KB';
@@ -63,9 +154,19 @@ async function main() {
   const first = median(firsts);
   console.log(`web bench: ${runs} loads in headless Chromium, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor}x`);
   console.log(`  code (wasm + js), gzip -9   ${kb(code).padStart(10)}   (raw ${kb(raw('escape.wasm'))} + ${kb(raw('escape.js'))})   <= ${CODE_TARGET_KB} KB: ${mark(code <= CODE_TARGET_KB * 1024)}`);
-  console.log(`  assets (escape.data), gzip  ${kb(assets).padStart(10)}   (raw ${kb(raw('escape.data'))})`);
+  console.log(`  assets (packs), gzip -9     ${kb(assets).padStart(10)}   (raw ${kb(packs.reduce((n, f) => n + raw(f), 0))})`);
   console.log(`  load to first frame, median ${(first.toFixed(3) + ' s').padStart(10)}   (runs: ${firsts.map((f) => f.toFixed(3)).join(' ')})   <= ${FIRST_FRAME_TARGET_S} s: ${mark(first <= FIRST_FRAME_TARGET_S)}`);
   console.log(`  frames run by an idle title in 2 s: ${idleFrames.join(' ')}`);
+
+  const g = median(phoneGame.map((r) => r.first)), b = median(phoneBare.map((r) => r.first));
+  const T = PHONE_TARGETS;
+  console.log(`phone profile: ${PHONE.latency} ms round trip, ${PHONE.downloadThroughput * 8 / 1e6} Mbit/s down, ` +
+              `${PHONE.uploadThroughput * 8 / 1e3} kbit/s up, CPU ${PHONE.cpu}x slower, nothing cached, web/serve.py (gzip -6)`);
+  console.log(`  before the first frame, gzip -6 ${kb(beforeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].before)})   <= ${T.beforeKB} KB: ${mark(beforeStatic <= T.beforeKB * 1024)}`);
+  console.log(`  the whole game, gzip -6         ${kb(wholeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].whole)})   <= ${T.wholeKB} KB: ${mark(wholeStatic <= T.wholeKB * 1024)}`);
+  console.log(`  load to first frame, median     ${(g.toFixed(3) + ' s').padStart(10)}   (runs: ${phoneGame.map((r) => r.first.toFixed(3)).join(' ')})   <= ${T.firstFrameS} s: ${mark(g <= T.firstFrameS)}`);
+  console.log(`  bare page (title picture only)  ${(b.toFixed(3) + ' s').padStart(10)}   (runs: ${phoneBare.map((r) => r.first.toFixed(3)).join(' ')})`);
+  console.log(`  game / bare page                ${((g / b).toFixed(2) + 'x').padStart(10)}   <= ${T.ratio}x: ${mark(g / b <= T.ratio)}`);
 }
 
 main().catch((e) => {

@@ -143,7 +143,7 @@ bool Engine::loadSceneNow(const std::string& name, std::string& error) {
 }
 
 void Engine::applyPendingScene() {
-    if (pendingScene_.empty()) return;
+    if (pendingScene_.empty() || (sceneGate_ && !sceneGate_(pendingScene_))) return;
     std::string name;
     name.swap(pendingScene_);
     std::string error;

@@ -85,6 +85,10 @@ public:
     // Runs after every commitSaves, whether it wrote or not (the web build carries
     // the save file into localStorage there, so no frame's save stays behind).
     void setAfterCommit(std::function<void()> f) { afterCommit_ = std::move(f); }
+    // A scene load waits while this says no for the scene's name (its files are
+    // still on their way: the web build streams the game's pictures while the
+    // title is up); the load stays pending and frames go on. None: loads at once.
+    void setSceneGate(std::function<bool(const std::string&)> ready) { sceneGate_ = std::move(ready); }
     // Extra UI click to deliver in the next frame's input step.
     void queueClick(SceneObject button) { queuedClicks_.push_back(button); }
     // A key to deliver in the next frame's input step, after the clicks.
@@ -162,6 +166,7 @@ private:
     bool quit_ = false;
     std::vector<std::function<void()>> afterFirstFrame_;
     std::function<void()> afterCommit_;
+    std::function<bool(const std::string&)> sceneGate_;
     // What the renderer draws from, besides the objects themselves.
     struct DrawnInputs {
         uint64_t worldChanges = ~0ull;

@@ -52,6 +52,15 @@ EM_JS(void, escape_js_offer_commands, (), {
     if (Module.onReady) Module.onReady();
 });
 
+// The page streams the game's files in while the title is up; a scene whose
+// files are not all there yet waits (the page shows the loading bar over it).
+EM_JS(int, escape_js_scene_ready, (const char* name), {
+    return !Module.escapeSceneReady || Module.escapeSceneReady(UTF8ToString(name)) ? 1 : 0;
+});
+
+// The page has put the game's files in place: a waiting scene load goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void escape_assets_arrived() { eng::web::wake(); }
+
 // What the native `--script` mode prints for these lines (the error of a bad
 // one included; there it ends the run, here the game plays on).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text, int bytes) {
@@ -77,6 +86,7 @@ int main() {
     // Every commit (each frame's end, the page hiding) reaches localStorage at
     // once: a frame whose save stayed in memory would be lost with the tab.
     game->setAfterCommit(mirror);
+    game->setSceneGate([](const std::string& scene) { return escape_js_scene_ready(scene.c_str()) != 0; });
 
     std::string error;
     std::string first = game->firstScene(error);

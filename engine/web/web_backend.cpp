@@ -73,28 +73,17 @@ EM_JS(void, escape_js_present, (const unsigned char* rgba, int w, int h, int fir
     if (first && Module.onFirstFrame) Module.onFirstFrame();
 });
 
-// Web Audio. Voices are the engine's; a voice asked to play before the first
-// tap (browsers start audio only from a gesture) sounds from that tap on if it
-// loops, like the music; a one-off effect asked for earlier is skipped.
+// Web Audio. Voices are the engine's; the sounds are the page's: it decodes
+// them as they arrive (compressed, after the first frame) into
+// Module.escapeSounds[path] and says so through Module.escapeAudio.arrived. A
+// voice asked to play before the first tap (browsers start audio only from a
+// gesture) or before its sound arrived sounds from then on if it loops, like
+// the music; a one-off effect asked for earlier is skipped.
 EM_JS(void, escape_js_audio_init, (), {
     var A = {ctx: null, clips: [], voices: [], hidden: false, started: 0};  // started: sounds begun, for tests
     A.buffer = function(id) {
         var c = A.clips[id];
-        if (!c || !A.ctx) return null;
-        if (!c.buffer) {
-            var frames = (c.pcm.length / c.channels) | 0;
-            if (frames <= 0) return null;
-            try {
-                c.buffer = A.ctx.createBuffer(c.channels, frames, c.rate);
-            } catch (e) {
-                return null;
-            }
-            for (var ch = 0; ch < c.channels; ch++) {
-                var d = c.buffer.getChannelData(ch);
-                for (var i = 0; i < frames; i++) d[i] = c.pcm[i * c.channels + ch] / 32768;
-            }
-        }
-        return c.buffer;
+        return (c && A.ctx && Module.escapeSounds && Module.escapeSounds[c.path]) || null;
     };
     A.voice = function(v) {
         return A.voices[v] || (A.voices[v] = {src: null, gain: null, clip: -1, loop: false, volume: 1, on: false});
@@ -163,6 +152,12 @@ EM_JS(void, escape_js_audio_init, (), {
         }
         if (A.ctx.state !== 'running' && !A.hidden) A.ctx.resume().catch(function() {});
     };
+    A.arrived = function(path) {
+        A.voices.forEach(function(vo) {
+            var c = vo && A.clips[vo.clip];
+            if (c && c.path === path && vo.on && vo.loop && !vo.src && A.ctx) A.start(vo);
+        });
+    };
     A.setHidden = function(hidden) {
         A.hidden = hidden;
         if (!A.ctx) return;
@@ -171,9 +166,7 @@ EM_JS(void, escape_js_audio_init, (), {
     Module.escapeAudio = A;
 });
 
-EM_JS(void, escape_js_audio_clip, (int id, const short* pcm, int samples, int channels, int rate), {
-    Module.escapeAudio.clips[id] = {pcm: HEAP16.slice(pcm >> 1, (pcm >> 1) + samples), channels: channels, rate: rate, buffer: null};
-});
+EM_JS(void, escape_js_audio_clip, (int id, const char* path), { Module.escapeAudio.clips[id] = {path: UTF8ToString(path)}; });
 EM_JS(void, escape_js_audio_forget, (int id), { Module.escapeAudio.clips[id] = null; });
 EM_JS(void, escape_js_audio_reset, (int voice), { Module.escapeAudio.reset(voice); });
 EM_JS(void, escape_js_audio_play, (int voice, int clip, int loop), { Module.escapeAudio.play(voice, clip, loop); });
@@ -192,6 +185,38 @@ EM_JS(void, escape_js_watch_page_hide, (int on), {
 });
 
 extern "C" EMSCRIPTEN_KEEPALIVE void escape_page_hide() { eng::web::detail::pageHiding(); }
+
+// The phone's back key is the browser's back. While a scene other than the
+// first ones is up, one extra history entry stands in front of the page: going
+// back from it is the AC_Back key (which closes a dialog or goes back in the
+// game), and the entry is put back at once. On the title there is none, so
+// back leaves the page as it would leave any other.
+EM_JS(void, escape_js_watch_back, (int on), {
+    var B = Module.escapeBack;
+    if (!B) {
+        B = Module.escapeBack = {armed: false, skip: 0, on: false};
+        B.pop = function() {
+            if (B.skip > 0) { B.skip--; return; }
+            if (!B.armed || !B.on) return;
+            history.pushState({escape: 'back'}, "");
+            _escape_back();
+        };
+        window.addEventListener('popstate', B.pop);
+    }
+    B.on = !!on;
+});
+// Whether the scene now up gets the extra entry.
+EM_JS(void, escape_js_back_arm, (int want), {
+    var B = Module.escapeBack;
+    if (!B || !B.on || B.armed === !!want) return;
+    B.armed = !!want;
+    if (want) {
+        history.pushState({escape: 'back'}, "");
+    } else if (history.state && history.state.escape === 'back') {
+        B.skip++;
+        history.back();
+    }
+});
 
 namespace eng {
 namespace {
@@ -267,9 +292,11 @@ private:
             clips_.erase(it);
         }
         int id = -1;
-        if (!d->samples().empty() && d->channels > 0 && d->sampleRate >= 3000 && d->sampleRate <= 768000) {
+        // The page plays its own decoded copy of the sound; the clip in the file
+        // system only says how long it is (its samples are never read here).
+        if (d->seconds > 0 && d->channels > 0) {
             id = nextId_++;
-            escape_js_audio_clip(id, d->pcm.data(), static_cast<int>(d->pcm.size()), d->channels, d->sampleRate);
+            escape_js_audio_clip(id, d->path.c_str());
         } else {
             logWarning("audio: cannot play clip " + d->path + ": no samples the browser can take");
         }
@@ -299,8 +326,10 @@ public:
         emscripten_set_resize_callback(win, this, false, &WebBackend::onResize);
         emscripten_set_visibilitychange_callback(this, false, &WebBackend::onVisibility);
         escape_js_watch_page_hide(1);
+        escape_js_watch_back(1);
     }
     ~WebBackend() override {
+        if (current == this) current = nullptr;
         const char* c = canvas_.c_str();
         const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
         emscripten_set_mousedown_callback(c, nullptr, true, nullptr);
@@ -313,6 +342,7 @@ public:
         emscripten_set_resize_callback(win, nullptr, false, nullptr);
         emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
         escape_js_watch_page_hide(0);
+        escape_js_watch_back(0);
     }
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
@@ -336,6 +366,13 @@ public:
 
     AudioBackend& audio() override { return audio_; }
     bool headless() const override { return false; }
+
+    // The browser's back, as the native build's back key.
+    void back() {
+        pending_.keys.push_back(KeyEvent{"AC_Back", false});
+        web::detail::eventArrived();
+    }
+    static WebBackend* current;
 
 private:
     void fit() {
@@ -454,8 +491,22 @@ private:
     long fingerId_ = 0;
 };
 
+WebBackend* WebBackend::current = nullptr;
+
 }  // namespace
 
-std::unique_ptr<Backend> makeWebBackend(const std::string& canvas) { return std::make_unique<WebBackend>(canvas); }
+std::unique_ptr<Backend> makeWebBackend(const std::string& canvas) {
+    auto b = std::make_unique<WebBackend>(canvas);
+    WebBackend::current = b.get();
+    return b;
+}
+
+namespace web::detail {
+void armBack(bool want) { escape_js_back_arm(want ? 1 : 0); }
+}  // namespace web::detail
+
+extern "C" EMSCRIPTEN_KEEPALIVE void escape_back() {
+    if (WebBackend::current) WebBackend::current->back();
+}
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -18,6 +19,12 @@ EM_JS(void, escape_js_show_fatal, (const char* message), {
     var text = UTF8ToString(message);
     if (Module.onFatal) Module.onFatal(text);
     console.error('escape: ' + text);
+});
+
+// The scenes the page shows before the game (the title): Module.escapeFirstScenes.
+EM_JS(int, escape_js_is_first_scene, (const char* name), {
+    var first = Module.escapeFirstScenes || ['init', 'title'];
+    return first.indexOf(UTF8ToString(name)) >= 0 ? 1 : 0;
 });
 
 namespace eng::web {
@@ -32,6 +39,7 @@ struct Loop {
     double timerAt = 0;  // when it fires, on the backend's clock
     bool first = true, stopped = false;
     double last = 0;
+    std::string scene;  // the scene of the last frame
 };
 Loop loop;
 
@@ -45,7 +53,12 @@ EM_BOOL onAnimationFrame(double, void*) {
     const double now = e.backend().now();
     const double dt = loop.first ? kFrameSeconds : std::min(now - loop.last, 1.0);
     loop.last = now;
+    for (KeyEvent& k : ev.keys) e.queueKey(std::move(k));  // as the native loop does
     e.runFrame(dt, ev.pointer);
+    if (e.sceneName() != loop.scene) {
+        loop.scene = e.sceneName();
+        detail::armBack(!escape_js_is_first_scene(loop.scene.c_str()));
+    }
     if (loop.first || ev.exposed || ev.resized || e.needsRedraw()) {
         e.render();
         e.backend().present(e.framebuffer());

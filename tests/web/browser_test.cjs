@@ -6,6 +6,10 @@
 //
 //   node tests/web/browser_test.cjs SITE_DIR [NATIVE_ESCAPE ASSETS_DIR]
 //
+// Also: what ships (pictures against Assets/Resources, sounds decoded, the
+// music's loop seam), START before the game's pack is in, installability, the
+// back key, an offline reload, a new build taking over, web/serve.py.
+//
 // Needs playwright-core on NODE_PATH and Chromium on PATH (or $CHROMIUM).
 // With the native executable given, the frame in the browser is compared with
 // the native headless render of the same game state, and the replies to bad
@@ -16,7 +20,7 @@ const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, findChromium, launchChromium, phone} = require('./web_support.cjs');
+const {serve, findChromium, launchChromium, launchProfile, phone} = require('./web_support.cjs');
 
 const site = process.argv[2];
 const nativeBin = process.argv[3];
@@ -240,6 +244,298 @@ async function playAndResume(browser, server, errors) {
     check(f.differ < 0.01, `the canvas (${f.w}x${f.h}) is the native game's frame of the same state (${(f.differ * 100).toFixed(2)}% of pixels differ)`);
   }
   return page;
+}
+
+// ---- what ships: the packs hold every picture within a few levels of the
+// full-quality one, and every sound as the browser decodes it
+
+const MAX_LEVELS = 3;  // as web/tools/web_assets.cjs promises
+
+// A pack's header and files (web/tools/web_assets.cjs writes them).
+function readPack(file) {
+  const buf = fs.readFileSync(file);
+  if (buf.toString('latin1', 0, 8) !== 'ESCPACK1') throw new Error(file + ' is not a pack');
+  const len = buf.readUInt32LE(8);
+  const header = JSON.parse(buf.toString('utf8', 12, 12 + len));
+  let at = 12 + len;
+  const files = header.files.map((f) => ({...f, bytes: buf.subarray(at, (at += f.size))}));
+  if (at !== buf.length) throw new Error(file + ': its header does not add up to its size');
+  return {header, files};
+}
+
+function shippedPictures() {
+  const png = require('../../web/tools/png.cjs');
+  const title = readPack(path.join(site, 'title.pack')), game = readPack(path.join(site, 'game.pack'));
+  const shipped = [...title.files, ...game.files].filter((f) => f.kind === 'file' && f.path.endsWith('.png'));
+  let worst = 0, worstName = '', bytes = 0, originals = 0;
+  for (const f of shipped) {
+    const original = path.join(assets, f.path);
+    const d = png.maxDifference(png.decode(fs.readFileSync(original)), png.decode(f.bytes));
+    if (d > worst) [worst, worstName] = [d, f.path];
+    bytes += f.size;
+    originals += fs.statSync(original).size;
+  }
+  const all = fs.readdirSync(path.join(assets, 'Resources'), {recursive: true}).filter((n) => n.endsWith('.png'));
+  check(shipped.length === all.length && worst <= MAX_LEVELS,
+        `each of the ${shipped.length} pictures ships within ${MAX_LEVELS} levels of Assets/Resources (worst ${worst.toFixed(2)}, ${worstName}; ` +
+        `${(bytes / 1024).toFixed(0)} KB from ${(originals / 1024).toFixed(0)} KB)`);
+  return {title, game};
+}
+
+// 16-bit PCM samples of a WAV file as floats, first channel.
+function wavSamples(file) {
+  const b = fs.readFileSync(file);
+  let at = 12, fmt = null;
+  while (at + 8 <= b.length) {
+    const id = b.toString('latin1', at, at + 4), len = b.readUInt32LE(at + 4);
+    if (id === 'fmt ') fmt = {channels: b.readUInt16LE(at + 10)};
+    if (id === 'data') {
+      const n = Math.floor(len / (2 * fmt.channels));
+      return Array.from({length: n}, (_, i) => b.readInt16LE(at + 8 + i * 2 * fmt.channels) / 32768);
+    }
+    at += 8 + len + (len & 1);
+  }
+  throw new Error(file + ' has no data');
+}
+
+async function shippedSounds(browser, server, packs, errors) {
+  const page = await newPage(browser, errors);
+  await page.goto(server.url + '/blank');
+  const clips = packs.title.header.clips;
+  const sounds = packs.game.files.filter((f) => f.kind === 'sound');
+  // Every clip decodes in the browser to about its length (a decoder may keep
+  // the codec's delay and padding: at most two frames of 1152 more).
+  const lengths = await page.evaluate(async (list) => {
+    const out = [];
+    for (const [p, b64, info] of list) {
+      const ctx = new OfflineAudioContext(1, 1, info.rate);
+      const buf = await ctx.decodeAudioData(Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)).buffer);
+      out.push([p, buf.length - info.frames - 2 * info.loopPad]);
+    }
+    return out;
+  }, sounds.map((f) => [f.path, f.bytes.toString('base64'), clips[f.path]]));
+  const off = lengths.filter(([, extra]) => extra < 0 || extra > 2304);
+  check(sounds.length === Object.keys(clips).length && off.length === 0,
+        `each of the ${sounds.length} sounds decodes with decodeAudioData to its own length (extra frames: ${lengths.map((l) => l[1]).join(' ')})`);
+
+  // The music: the page's own loop cut, then the loop played round its seam
+  // against the original, and in its middle for comparison.
+  for (const f of sounds.filter((x) => clips[x.path].loopPad > 0)) {
+    const info = clips[f.path];
+    const original = wavSamples(path.join(assets, 'Resources', f.path + '.wav'));
+    await page.goto(server.url + '/index.html');
+    await page.waitForFunction(() => typeof window.Module === 'object' && window.Module.escapeLoopCut);
+    const r = await page.evaluate(async ([b64, info, orig]) => {
+      const ctx = new OfflineAudioContext(1, 1, info.rate);
+      const decoded = await ctx.decodeAudioData(Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)).buffer);
+      const loop = Module.escapeLoopCut(ctx, decoded, info.frames, info.loopPad).getChannelData(0);
+      const n = loop.length, at = (i) => loop[((i % n) + n) % n], o = (i) => orig[((i % n) + n) % n];
+      // Where the cut loop starts in the original (within the codec's delay):
+      // the best match over a long stretch, so that a repeated beat cannot fool it.
+      let shift = 0, best = -Infinity;
+      for (let s = -3000; s <= 3000; ++s) {
+        let c = 0;
+        for (let i = 8192; i < 8192 + 32768; ++i) c += at(i) * o(i + s);
+        if (c > best) [best, shift] = [c, s];
+      }
+      const error = (from, to) => {
+        let e = 0, p = 0;
+        for (let i = from; i < to; ++i) {
+          e += (at(i) - o(i + shift)) ** 2;
+          p += o(i + shift) ** 2;
+        }
+        return {rms: Math.sqrt(e / (to - from)), snr: 10 * Math.log10(p / Math.max(e, 1e-12))};
+      };
+      // The largest step from one sample to the next: a click is a big one.
+      const step = (from, to) => {
+        let m = 0;
+        for (let i = from; i < to; ++i) m = Math.max(m, Math.abs(at(i + 1) - at(i)));
+        return m;
+      };
+      return {n, shift, seam: error(n - 2048, n + 2048), middle: error(n / 2 - 2048, n / 2 + 2048),
+              seamStep: step(n - 64, n + 64), steps: step(0, n)};
+    }, [f.bytes.toString('base64'), info, original]);
+    check(r.n === info.frames && r.seam.snr > 15 && r.seam.rms < 2 * r.middle.rms + 1e-3 && r.seamStep <= r.steps,
+          `${f.path} loops seamlessly: ${r.n} frames as the original, offset ${r.shift} frames, round the seam ${r.seam.snr.toFixed(1)} dB ` +
+          `signal to error (middle of the loop ${r.middle.snr.toFixed(1)} dB), its largest step no larger than elsewhere`);
+  }
+  await page.context().close();
+}
+
+// ---- START before the game's pictures are here: the title waits with the
+// loading bar over it, then the game comes up where the save stands
+
+async function startBeforeTheGame(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  const release = server.hold('game.pack');
+  const log = [];
+  let st = await load(page, server.url + '/index.html', log);
+  await tapButton(page, st, 'StartButton');
+  await page.waitForTimeout(1600);  // past the title's one-second start delay
+  st = await state(page, log);
+  const bar = await page.evaluate(() => {
+    const l = document.getElementById('loading');
+    return {cls: l.className, shown: getComputedStyle(l).display !== 'none' && getComputedStyle(document.getElementById('bar')).display !== 'none'};
+  });
+  check(st.scene === 'title' && bar.cls === 'waiting' && bar.shown && JSON.parse(await stored(page)).currentPlace === 7,
+        'START tapped before the game pack arrived: the title waits with the loading bar over it, the save untouched');
+  release();
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game once its pack is in', log);
+  const gone = await page.evaluate(() => document.getElementById('loading').className);
+  const missing = log.filter((l) => /missing|unreadable/.test(l));
+  check(st.currentPlace === 7 && st.place.tapAreas[0].shown && gone !== 'waiting' && missing.length === 0,
+        'then the game comes up where the save stands, every picture there' + (missing.length ? ': ' + missing[0] : ''));
+  await page.context().close();
+}
+
+// ---- installable, offline, the back key, and a new build replacing the old
+
+async function installability(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const r = await cdp.send('Page.getInstallabilityErrors');
+  await cdp.detach();
+  return r.installabilityErrors.map((e) => e.errorId);
+}
+
+// The build the service worker has cached, once it controls the page.
+async function cachedBuild(page) {
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, {timeout: 30000});
+  return page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('escape-')));
+}
+
+async function offlineAndBack(server, errors) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-profile-'));
+  const context = await launchProfile(findChromium(), profile);
+  context.profile = profile;
+  const page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  let st = await load(page, server.url + '/index.html', []);
+  const build = await page.evaluate(() => window.escapeBuild);
+  check((await cachedBuild(page)).join() === 'escape-' + build, `after the first visit the service worker holds build ${build} in one cache`);
+  const problems = await installability(page);
+  check(problems.length === 0, "Chromium's installability check finds nothing wrong" + (problems.length ? ': ' + problems.join(', ') : ''));
+
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game at place 7');
+  await command(page, 'tap-area 0');
+  st = await waitState(page, (s) => s.boxes[0] === KEY_ITEM && s.isItemGet, 'the key in box 0');
+  await page.goBack();
+  st = await waitState(page, (s) => !s.isItemGet && !s.isDialogMode, 'the back key closing the item dialog');
+  await command(page, 'click ItemBox0');
+  await command(page, 'click ItemBox0');
+  st = await waitState(page, (s) => s.isDialogMode, 'the key looked at close up');
+  await page.goBack();
+  st = await waitState(page, (s) => !s.isDialogMode, 'the back key closing the close-up');
+  check(st.scene === 'gameScene' && page.url().endsWith('/index.html') && st.currentPlace === 7,
+        "the browser's back closes the item dialog and then the close-up, the page stays");
+
+  await context.setOffline(true);
+  const before = server.requests;
+  st = await reload(page);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game offline');
+  check(server.requests === before && st.currentPlace === 7 && st.boxes[0] === KEY_ITEM,
+        'offline, a reload shows the title and resumes the saved game, with not one request reaching the server');
+  await context.setOffline(false);
+  return {context, page, build};
+}
+
+// A second build of the same game (another page, so another build id) served
+// in place of the first: the visit that finds it still runs the old build
+// whole; once that page is closed the new one takes over whole.
+async function newBuild(server, visit) {
+  const other = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-build-'));
+  const src = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-src-'));
+  try {
+    fs.cpSync(site, other, {recursive: true});
+    const web = path.join(__dirname, '..', '..', 'web');
+    for (const f of ['sw.js', 'manifest.webmanifest']) fs.copyFileSync(path.join(web, f), path.join(src, f));
+    fs.writeFileSync(path.join(src, 'index.html'), fs.readFileSync(path.join(web, 'index.html'), 'utf8').replace('<title>', '<!-- a newer build -->\n<title>'));
+    spawnSync(process.execPath, [path.join(web, 'tools', 'site.cjs'), src, other], {stdio: 'ignore'});
+    server.dir = other;
+
+    let page = visit.page;
+    const loaded = () => page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name).filter((n) => n.includes('?v=')));
+    await reload(page);
+    const old = await page.evaluate(() => window.escapeBuild);
+    const urls = await loaded();
+    check(old === visit.build && urls.length >= 3 && urls.every((u) => u.endsWith('?v=' + old)),
+          'the visit that finds a new build runs the old one whole: its page and every file of its build');
+    for (const until = Date.now() + 30000; !(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting));) {
+      if (Date.now() > until) throw new Error('the new build was never installed beside the old one');
+      await page.waitForTimeout(100);
+    }
+    // The old page closed, the new worker takes over: its activation leaves
+    // the cache of its own build alone (asked of the workers themselves).
+    const next = JSON.parse(/var SITE = (\{.*\});/.exec(fs.readFileSync(path.join(other, 'index.html'), 'utf8'))[1]).build;
+    await page.close();
+    for (const until = Date.now() + 20000; ;) {
+      const seen = await Promise.all(visit.context.serviceWorkers().map((w) => w.evaluate(() => caches.keys()).catch(() => [])));
+      if (seen.some((k) => k.join() === 'escape-' + next)) break;
+      if (Date.now() > until) throw new Error('the new service worker never took over: ' + JSON.stringify(seen));
+      await new Promise((r) => setTimeout(r, 100));
+    }
+
+    page = await visit.context.newPage();
+    await load(page, server.url + '/index.html', []);
+    const now = await page.evaluate(() => window.escapeBuild);
+    const caches = await cachedBuild(page);
+    const fresh = await loaded();
+    check(now === next && now !== old && caches.join() === 'escape-' + now && fresh.every((u) => u.endsWith('?v=' + now)),
+          `the next visit runs the new build ${now} whole, and its cache has replaced the old one (${caches.join(', ')})` +
+          '');
+    let st = await state(page);
+    await tapButton(page, st, 'StartButton');
+    st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game in the new build');
+    check(st.currentPlace === 7 && st.boxes[0] === KEY_ITEM, 'and the new build resumes the same saved game');
+  } finally {
+    server.dir = site;
+    await visit.context.close();
+    fs.rmSync(visit.context.profile, {recursive: true, force: true});
+    fs.rmSync(other, {recursive: true, force: true});
+    fs.rmSync(src, {recursive: true, force: true});
+  }
+}
+
+// ---- web/serve.py: what a phone is sent
+
+async function servedAsAPhoneSeesIt() {
+  const zlib = require('zlib');
+  const http = require('http');
+  const py = require('child_process').spawn('python3', [path.join(__dirname, '..', '..', 'web', 'serve.py'), '--port', '0', '--bind', '127.0.0.1', '--quiet', site],
+                                            {stdio: ['ignore', 'pipe', 'inherit']});
+  try {
+    const url = await new Promise((resolve, reject) => {
+      py.stdout.on('data', (d) => { const m = /serving (http:\S+)/.exec(String(d)); if (m) resolve(m[1]); });
+      py.on('exit', (c) => reject(new Error('serve.py ended with ' + c)));
+    });
+    const get = (name, headers) => new Promise((resolve, reject) => {
+      http.get(url + name, {headers}, (res) => {
+        const parts = [];
+        res.on('data', (d) => parts.push(d));
+        res.on('end', () => resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(parts)}));
+      }).on('error', reject);
+    });
+    // [file, type, sent gzipped]
+    const cases = [['index.html', 'text/html; charset=utf-8', true], ['escape.wasm', 'application/wasm', true],
+                   ['escape.js', 'text/javascript', true], ['manifest.webmanifest', 'application/manifest+json', true],
+                   ['sw.js', 'text/javascript', true], ['title.pack', 'application/octet-stream', true], ['icon-192.png', 'image/png', false]];
+    for (const [name, type, gz] of cases) {
+      const r = await get(name, {'Accept-Encoding': 'gzip, deflate, br'});
+      const body = r.headers['content-encoding'] === 'gzip' ? zlib.gunzipSync(r.body) : r.body;
+      const again = await get(name, {'If-None-Match': r.headers.etag});
+      check(r.status === 200 && r.headers['content-type'] === type && (r.headers['content-encoding'] === 'gzip') === gz &&
+            body.equals(fs.readFileSync(path.join(site, name))) && again.status === 304,
+            `serve.py sends ${name} as ${type}${gz ? ', gzipped' : ''}, whole, and 304 when it has not changed`);
+    }
+    const outside = await get('/../README.md', {});
+    const encoded = await get('/%2e%2e/%2e%2e/README.md', {});
+    check(outside.status === 404 && encoded.status === 404, 'serve.py sends nothing from outside the site');
+  } finally {
+    py.kill();
+  }
 }
 
 // ---- hostile commands: each bad line gets the native parser's error, and
@@ -473,8 +769,12 @@ async function main() {
   const browser = await launchChromium(findChromium());
   const errors = [];
   try {
+    if (assets) await shippedSounds(browser, server, shippedPictures(), errors);  // (against the originals)
     await hostileCommands(await playAndResume(browser, server, errors));
     await hostileStoredSaves(browser, server, errors);
+    await startBeforeTheGame(browser, server, errors);
+    await newBuild(server, await offlineAndBack(server, errors));
+    await servedAsAPhoneSeesIt();
     await refusedWrites(browser, server, errors);
     await reloadMidRoutine(browser, server, errors);
     check(errors.length === 0, 'no script errors on the pages' + (errors.length ? ': ' + errors.join('; ') : ''));

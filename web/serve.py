@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Serves the web build as a phone should get it: gzip (level 6) for what
+compresses, the right MIME types (application/wasm, application/manifest+json),
+and revalidation by ETag, so the service worker's first install costs no second
+download. Python's standard library only.
+
+    python3 web/serve.py [--port 8000] [--bind 0.0.0.0] [SITE_DIR]
+
+SITE_DIR defaults to build-web/site. The line "serving http://HOST:PORT/" says
+where it listens (--port 0: any free port).
+"""
+import argparse
+import gzip
+import hashlib
+import http.server
+import os
+import sys
+import urllib.parse
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript",
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".json": "application/json",
+    ".pack": "application/octet-stream",
+    ".png": "image/png",
+    ".mp3": "audio/mpeg",
+}
+# Already compressed: gzip would only cost time.
+NO_GZIP = {".png", ".mp3"}
+
+
+class Site:
+    """The folder's files, read and compressed once (they change only with a new build)."""
+
+    def __init__(self, root):
+        self.root = os.path.realpath(root)
+        self.cache = {}
+
+    def get(self, url_path):
+        rel = urllib.parse.unquote(url_path).lstrip("/") or "index.html"
+        full = os.path.realpath(os.path.join(self.root, rel))
+        if not full.startswith(self.root + os.sep) or not os.path.isfile(full):
+            return None
+        st = os.stat(full)
+        key = (full, st.st_mtime_ns, st.st_size)
+        if key not in self.cache:
+            with open(full, "rb") as f:
+                body = f.read()
+            ext = os.path.splitext(full)[1]
+            packed = None if ext in NO_GZIP else gzip.compress(body, compresslevel=6, mtime=0)
+            tag = '"' + hashlib.sha256(body).hexdigest()[:32] + '"'
+            self.cache[key] = (TYPES.get(ext, "application/octet-stream"), body, packed, tag)
+        return self.cache[key]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    site = None
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self, head=False):
+        found = self.site.get(urllib.parse.urlsplit(self.path).path)
+        if found is None:
+            self.send_response(404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        ctype, body, packed, tag = found
+        self.send_response(304 if self.headers.get("If-None-Match") == tag else 200)
+        self.send_header("Content-Type", ctype)
+        self.send_header("ETag", tag)
+        self.send_header("Cache-Control", "no-cache")  # always revalidated: a new build shows at once
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("X-Content-Type-Options", "nosniff")
+        if self.headers.get("If-None-Match") == tag:
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if packed is not None and "gzip" in self.headers.get("Accept-Encoding", ""):
+            body = packed
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if not head:
+            self.wfile.write(body)
+
+    def do_HEAD(self):
+        self.do_GET(head=True)
+
+    def log_message(self, fmt, *args):
+        if not self.server.quiet:
+            super().log_message(fmt, *args)
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Serve the web build with gzip and the right MIME types.")
+    ap.add_argument("site", nargs="?", default="build-web/site")
+    ap.add_argument("--port", type=int, default=8000)
+    ap.add_argument("--bind", default="0.0.0.0", help="address to listen on (127.0.0.1: this machine only)")
+    ap.add_argument("--quiet", action="store_true", help="no line per request")
+    a = ap.parse_args()
+    if not os.path.isfile(os.path.join(a.site, "index.html")):
+        sys.exit(f"serve.py: no index.html in {a.site} (make web builds it)")
+    Handler.site = Site(a.site)
+    server = http.server.ThreadingHTTPServer((a.bind, a.port), Handler)
+    server.quiet = a.quiet
+    host, port = server.server_address[:2]
+    print(f"serving http://{host}:{port}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

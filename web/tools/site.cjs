@@ -1,0 +1,40 @@
+// Stamps the web build's page and service worker with the build: a hash of
+// every file of the site. The page loads its code and packs as NAME?v=BUILD,
+// and the worker caches exactly those files, each checked against its SHA-256,
+// so a page only ever runs with the files of its own build.
+//
+//   node web/tools/site.cjs WEB_SOURCE_DIR SITE_DIR
+'use strict';
+
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+
+const [src, site] = process.argv.slice(2);
+// Loaded by the page's script with the build in the query; the rest by name.
+const VERSIONED = ['escape.js', 'escape.wasm', 'title.pack', 'game.pack'];
+const PLAIN = ['manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+
+// The page is downloaded before anything else: its comment lines and
+// indentation go (the script has no multi-line strings).
+const lean = (html) => html.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('//') && !/^\/\*.*\*\/$/.test(l)).join('\n') + '\n';
+
+const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+fs.copyFileSync(path.join(src, 'manifest.webmanifest'), path.join(site, 'manifest.webmanifest'));
+const page = lean(fs.readFileSync(path.join(src, 'index.html'), 'utf8'));
+const worker = fs.readFileSync(path.join(src, 'sw.js'), 'utf8');
+const build = crypto.createHash('sha256');
+for (const f of [...VERSIONED, ...PLAIN]) build.update(f + '\0').update(fs.readFileSync(path.join(site, f)));
+build.update(page).update(worker);
+const id = build.digest('hex').slice(0, 16);
+
+const bytes = Object.fromEntries(VERSIONED.map((f) => [f, fs.statSync(path.join(site, f)).size]));
+const html = page.replace(/%BUILD%/g, id).replace('%SITE%', JSON.stringify({build: id, bytes}));
+fs.writeFileSync(path.join(site, 'index.html'), html);
+
+const files = {'index.html': sha(html)};
+for (const f of VERSIONED) files[`${f}?v=${id}`] = sha(fs.readFileSync(path.join(site, f)));
+for (const f of PLAIN) files[f] = sha(fs.readFileSync(path.join(site, f)));
+fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(/%BUILD%/g, id).replace('%FILES%', JSON.stringify(files, null, 1)));
+console.log('site: build ' + id);

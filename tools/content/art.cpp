@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hints.h"
 #include "things.h"
 
 namespace content {
@@ -253,6 +254,8 @@ std::vector<Art> screenArt() {
                      pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "KEEP PLAYING", 32);
                  }});
     a.push_back({"title/confirmClose", confirmCloseSize, confirmCloseSize, 2, [](Canvas& c) { closeCross(c, confirmCloseSize); }});
+    // the hint control, its panel and texts, the clear screen's counts (hints.cpp)
+    for (Art& h : hintArt()) a.push_back(std::move(h));
     return a;
 }
 

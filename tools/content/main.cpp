@@ -18,6 +18,7 @@
 
 #include "art.h"
 #include "desc.h"
+#include "hints.h"
 #include "scenes.h"
 #include "things.h"
 
@@ -39,8 +40,10 @@ std::vector<R> buttonZones() {
     // The sound control hangs from the screen's top: over the view's top edge
     // when the screen is no taller than the design area.
     const R sound{soundX - soundSize / 2 + kViewW / 2.0, soundTop - soundSize / 2, soundSize, soundSize};
+    using namespace hintLayout;
     return {view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m), view(sideBtnX, sideBtnY, sideBtnW, sideBtnH).inset(-m),
-            view(0, backBtnY, backBtnW, backBtnH).inset(-m), sound.inset(-m), view(helpX, helpY, helpSize, helpSize).inset(-m)};
+            view(0, backBtnY, backBtnW, backBtnH).inset(-m), sound.inset(-m), view(helpX, helpY, helpSize, helpSize).inset(-m),
+            view(buttonX, buttonY, buttonSize, buttonSize).inset(-m)};
 }
 
 int checkPlaces(const std::vector<Place>& places) {
@@ -323,7 +326,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Place> places = allPlaces();
-    if (int n = checkPlaces(places)) {
+    if (int n = checkPlaces(places) + checkHints()) {
         std::fprintf(stderr, "content: %d problem(s) in the description; nothing written\n", n);
         return 1;
     }
@@ -355,7 +358,7 @@ int main(int argc, char** argv) {
     Writer w{assets / "Resources"};
     // Start the generated folders afresh so no stale picture is left behind
     // (se/ and bgm/ hold the sounds and the music and are not ours).
-    for (const char* d : {"roomBG", "ui", "items", "title"}) fs::remove_all(w.res / d);
+    for (const char* d : {"roomBG", "ui", "items", "title", "hints"}) fs::remove_all(w.res / d);
     for (const Place& p : places) drawPlace(w, p);
     for (const Art& a : screenArt()) {
         Canvas c(static_cast<int>(a.w * a.scale + 0.5), static_cast<int>(a.h * a.scale + 0.5), a.scale);

@@ -246,6 +246,22 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
                                     {"ui/clearText", 40, 130},
                                     {"ui/clearOutside", 320 + clearOutsideX - clearOutsideW / 2, 480 + clearBtnY - clearBtnH / 2},
                                     {"ui/clearClose", 320 + clearCloseX - clearCloseW / 2, 480 + clearBtnY - clearBtnH / 2}}));
+    {
+        // the hint panel as it opens, and the clear screen's count lines
+        using namespace hintLayout;
+        auto at = [](double x, double y, double w, double h) { return std::pair<double, double>{320 + x - w / 2, 480 + y - h / 2}; };
+        const auto [px, py] = at(0, panelY, panelW, panelH);
+        const auto [nx, ny] = at(0, nudgeY, textW, textH);
+        const auto [bx, by] = at(0, answerY, answerBtnW, answerBtnH);
+        const auto [cx, cy] = at(closeX, closeY, closeSize, closeSize);
+        const auto [hx, hy] = at(0, clearHintsY, clearW, clearHintsH);
+        const auto [ax, ay] = at(0, clearAnswersY, clearW, clearAnswersH);
+        screens.tiles.push_back(screen("hint: nudge0; counts", 640, 960,
+                                       {{hintPicture("shade"), 0, 0}, {hintPicture("panel"), px, py},
+                                        {nudgePath(0), nx, ny}, {hintPicture("showAnswer"), bx, by},
+                                        {"ui/closeButton", cx, cy}, {hintLinePath(1), hx, hy + 380},
+                                        {answerLinePath(0), ax, ay + 380}}));
+    }
     screens.tiles.push_back(screen("ending: doorOpen0", 640, 960,
                                    {{"ui/doorOpen0", 0, 0}, {"ui/openText0", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
     screens.tiles.push_back(screen("backdrop", 800, 1400, {{"ui/backdrop", 0, 0}}));

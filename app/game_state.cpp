@@ -10,6 +10,7 @@
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
+#include "hints/HintController.h"
 #include "places/EntryLamps.h"
 #include "places/Place.h"
 #include "sound/SoundController.h"
@@ -67,6 +68,23 @@ json placeState(const Place& p) {
     return out;
 }
 
+// The hint panel: whether it is up, the entry it shows (while closed, the one
+// it would show now; -1 none), whether the answer is shown, and how many
+// entries had their nudge read and their answer shown.
+json hintState() {
+    const HintController* h = HintController::Find();
+    if (!h) return nullptr;
+    const int entry = h->isOpen ? h->entry : h->current();
+    const auto& entries = h->table().entries();
+    const bool known = entry >= 0 && entry < static_cast<int>(entries.size());
+    return {{"shown", h->isOpen},
+            {"entry", entry},
+            {"id", known ? json(entries[static_cast<size_t>(entry)].id) : json(nullptr)},
+            {"answerShown", h->answerShown},
+            {"nudges", h->nudgeCount()},
+            {"answers", h->answerCount()}};
+}
+
 }  // namespace
 
 void addGameState(json& st) {
@@ -90,6 +108,7 @@ void addGameState(json& st) {
 
     const Place* p = currentPlaceScript();
     st["place"] = p ? placeState(*p) : json(nullptr);
+    st["hint"] = hintState();
     st["se"] = SoundController::takePlayed();
     SoundController* sound = eng::findFirst<SoundController>() ? SoundController::Instance() : nullptr;
     st["soundMute"] = sound && sound->volume.Mute;

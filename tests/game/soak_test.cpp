@@ -28,6 +28,7 @@
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
 #include "places/Place.h"
+#include "save/SaveData.h"
 
 namespace {
 
@@ -155,10 +156,7 @@ public:
         }
         for (size_t i = 0; i < st["boxes"].size(); ++i)
             EXPECT_EQ(intOr("boxitem" + std::to_string(i), -1), st["boxes"][i].get<int>()) << "box " << i;
-        for (const auto& [key, value] : disk.values)
-            EXPECT_TRUE(key == "placeFlag" || key == "currentPlace" || key.rfind("boxitem", 0) == 0 ||
-                        key == "soundMute")
-                << key;
+        for (const auto& [key, value] : disk.values) EXPECT_TRUE(SaveData::isKey(key)) << key;
     }
 
     const std::set<int>& reached() const { return reached_; }

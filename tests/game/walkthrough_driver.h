@@ -211,6 +211,23 @@ inline std::string play(Player& p, const Line& l) {
         }
         return shown(st, "ClearCanvas") ? "" : "the clear screen is not shown";
     }
+    // The hint control opens on the entry for the step the walkthrough takes
+    // next (its answer shown too with "answer"); the back key closes it.
+    if (verb == "hint" && (w.size() == 2 || (w.size() == 3 && w[2] == "answer"))) {
+        if (!shown(st, "HintButton")) return "HintButton is not shown";
+        p.send("click HintButton");
+        st = p.state();
+        if (!st["hint"].is_object() || !st["hint"]["shown"].get<bool>() || !st["isDialogMode"].get<bool>())
+            return "the hint panel did not open in dialog mode";
+        if (st["hint"]["id"] != w[1]) return "the hint shown is " + st["hint"]["id"].dump() + ", not \"" + w[1] + "\"";
+        if (w.size() == 3) {
+            p.send("click HintAnswerButton");
+            if (!p.state()["hint"]["answerShown"].get<bool>()) return "the answer did not show";
+        }
+        p.send("key Escape");
+        st = p.state();
+        return st["hint"]["shown"].get<bool>() || st["isDialogMode"].get<bool>() ? "the back key left the hint panel open" : "";
+    }
     if (verb == "click" && w.size() == 2) {
         if (!shown(st, w[1])) return w[1] + " is not shown";
         p.send("click " + w[1]);

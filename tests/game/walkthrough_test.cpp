@@ -3,9 +3,12 @@
 // automation contract. The steps are data (walkthrough.txt, beside this file),
 // which is also the solution a person can read. At its "restart" step, halfway
 // through, the process is killed (SIGKILL) and started again on the same save
-// file: the game must resume exactly where it was.
+// file: the game must resume exactly where it was. Its "hint" steps open the
+// hint control and check that the hint shown is the one for the step the
+// walkthrough takes next; at the clear screen each counts once.
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +48,19 @@ TEST(Walkthrough, FreshStartToTheClearScreenWithAKillHalfway) {
         }
         std::string wrong = play(*player, steps[i]);
         ASSERT_EQ(wrong, "") << "walkthrough.txt line " << steps[i].no;
+        if (steps[i].words[0] == "cleared") {
+            // Every hint it opened counts, across the kill, once each.
+            std::set<std::string> hints;
+            size_t answers = 0;
+            for (const Line& l : steps)
+                if (l.words[0] == "hint") {
+                    hints.insert(l.words[1]);
+                    answers += l.words.size() == 3;
+                }
+            st = player->state();
+            EXPECT_EQ(st["hint"]["nudges"], hints.size()) << st["hint"].dump();
+            EXPECT_EQ(st["hint"]["answers"], answers) << st["hint"].dump();
+        }
     }
     EXPECT_EQ(restarts, 1) << "walkthrough.txt kills the game once, halfway";
     st = player->state();

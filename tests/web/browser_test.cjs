@@ -764,6 +764,30 @@ async function reloadMidRoutine(browser, server, errors) {
   await page.context().close();
 }
 
+// ---- the hint control: a real tap opens its panel in dialog mode on the
+// entry for the stored game, SHOW ANSWER shows the answer, the back key
+// closes it, and localStorage keeps which hint was read
+
+async function hintOnce(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  let st = await load(page, server.url + '/index.html', []);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && s.currentPlace === 7 && !s.isDialogMode, 'the game at place 7');
+  check(st.hint && !st.hint.shown && st.hint.nudges === 0, 'the game starts with no hint read');
+  await tapButton(page, st, 'HintButton');
+  st = await waitState(page, (s) => s.hint.shown, 'the hint panel');
+  check(st.isDialogMode && st.hint.id === 'star-piece' && st.hint.nudges === 1,
+        `a tap on the bulb opens the hint panel in dialog mode, on the first step ("${st.hint.id}")`);
+  await tapButton(page, st, 'HintAnswerButton');
+  st = await waitState(page, (s) => s.hint.answerShown, 'the answer');
+  await command(page, 'key Escape');
+  st = await waitState(page, (s) => !s.hint.shown && !s.isDialogMode, 'the panel closed');
+  await page.waitForFunction((k) => (JSON.parse(localStorage.getItem(k) || '{}').hintsSeen || '').startsWith('2,'), SAVE_KEY);
+  check(st.hint.answers === 1, 'SHOW ANSWER shows the answer, the back key closes the panel, and localStorage keeps the hint seen');
+  await page.context().close();
+}
+
 async function main() {
   const server = await serve(site);
   const browser = await launchChromium(findChromium());
@@ -777,6 +801,7 @@ async function main() {
     await servedAsAPhoneSeesIt();
     await refusedWrites(browser, server, errors);
     await reloadMidRoutine(browser, server, errors);
+    await hintOnce(browser, server, errors);
     check(errors.length === 0, 'no script errors on the pages' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {
     await browser.close();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cues.h"
+#include "hints.h"
 #include "things.h"
 
 namespace content {
@@ -268,6 +269,8 @@ std::vector<Art> screenArt() {
     a.push_back({"title/confirmClose", confirmCloseSize, confirmCloseSize, 2, [](Canvas& c) { closeCross(c, confirmCloseSize); }});
     // what the meaningful sounds say, and the entry lamps (cues.cpp)
     for (Art& c : cueArt()) a.push_back(std::move(c));
+    // the hint control, its panel and texts, the clear screen's counts (hints.cpp)
+    for (Art& h : hintArt()) a.push_back(std::move(h));
     return a;
 }
 

@@ -22,6 +22,7 @@
 #include "art.h"
 #include "desc.h"
 #include "names.h"
+#include "hints.h"
 #include "scenes.h"
 #include "things.h"
 
@@ -48,6 +49,7 @@ std::vector<R> buttonZones(const Place& p) {
     if (p.left >= 0) zones.push_back(view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH));
     if (p.right >= 0) zones.push_back(view(sideBtnX, sideBtnY, sideBtnW, sideBtnH));
     if (p.center >= 0) zones.push_back(view(0, backBtnY, backBtnW, backBtnH));
+    zones.push_back(view(hintLayout::buttonX, hintLayout::buttonY, hintLayout::buttonSize, hintLayout::buttonSize));
     return zones;
 }
 
@@ -272,6 +274,22 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
                                     {"ui/clearText", 40, 130},
                                     {"ui/clearOutside", 320 + clearOutsideX - clearOutsideW / 2, 480 + clearBtnY - clearBtnH / 2},
                                     {"ui/clearClose", 320 + clearCloseX - clearCloseW / 2, 480 + clearBtnY - clearBtnH / 2}}));
+    {
+        // the hint panel as it opens, and the clear screen's count lines
+        using namespace hintLayout;
+        auto at = [](double x, double y, double w, double h) { return std::pair<double, double>{320 + x - w / 2, 480 + y - h / 2}; };
+        const auto [px, py] = at(0, panelY, panelW, panelH);
+        const auto [nx, ny] = at(0, nudgeY, textW, textH);
+        const auto [bx, by] = at(0, answerY, answerBtnW, answerBtnH);
+        const auto [cx, cy] = at(closeX, closeY, closeSize, closeSize);
+        const auto [hx, hy] = at(0, clearHintsY, clearW, clearHintsH);
+        const auto [ax, ay] = at(0, clearAnswersY, clearW, clearAnswersH);
+        screens.tiles.push_back(screen("hint: nudge0; counts", 640, 960,
+                                       {{hintPicture("shade"), 0, 0}, {hintPicture("panel"), px, py},
+                                        {nudgePath(0), nx, ny}, {hintPicture("showAnswer"), bx, by},
+                                        {"ui/closeButton", cx, cy}, {hintLinePath(1), hx, hy + 380},
+                                        {answerLinePath(0), ax, ay + 380}}));
+    }
     screens.tiles.push_back(screen("ending: doorOpen0", 640, 960,
                                    {{"ui/doorOpen0", 0, 0}, {"ui/openText0", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
     screens.tiles.push_back(screen("backdrop", 800, 1400, {{"ui/backdrop", 0, 0}}));
@@ -355,7 +373,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Place> places = allPlaces();
-    if (int n = checkPlaces(places)) {
+    if (int n = checkPlaces(places) + checkHints()) {
         std::fprintf(stderr, "content: %d problem(s) in the description; nothing written\n", n);
         return 1;
     }
@@ -387,7 +405,7 @@ int main(int argc, char** argv) {
     Writer w{assets / "Resources"};
     // Start the generated folders afresh so no stale picture is left behind
     // (se/ and bgm/ hold the sounds and the music and are not ours).
-    for (const char* d : {"roomBG", "ui", "items", "title"}) fs::remove_all(w.res / d);
+    for (const char* d : {"roomBG", "ui", "items", "title", "hints"}) fs::remove_all(w.res / d);
     for (const Place& p : places) drawPlace(w, p);
     for (const Art& a : screenArt()) {
         Canvas c(static_cast<int>(a.w * a.scale + 0.5), static_cast<int>(a.h * a.scale + 0.5), a.scale);

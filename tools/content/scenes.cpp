@@ -5,6 +5,7 @@
 
 #include "art.h"
 #include "cues.h"
+#include "hints.h"
 #include "scenes.h"
 
 namespace content {
@@ -220,6 +221,57 @@ void addEntryLamps(Scene& s, int placeNo) {
     }
 }
 
+// ---- hints: the control beside the help control, its panel over the game
+// (its shade keeps taps off the room, the boxes and the controls) and the
+// clear screen's count lines; HintController holds the table.
+void addHints(Scene& s) {
+    using namespace hintLayout;
+    J ids = J::array(), when = J::array(), done = J::array();
+    for (const Hint& h : hintTable()) {
+        ids.push_back(h.id);
+        when.push_back(h.when);
+        done.push_back(h.done);
+    }
+    auto call = [](const char* c) { return click("HintController", "HintController", c); };
+    s.add("HintController", "HintController")["components"].push_back(
+        script("HintController", {{"ids", ids},
+                                  {"when", when},
+                                  {"done", done},
+                                  {"pictures", kHintFolder},
+                                  {"panel", "HintPanel"},
+                                  {"nudgeImage", "HintNudge"},
+                                  {"answerImage", "HintAnswer"},
+                                  {"answerButton", "HintAnswerButton"},
+                                  {"mainUIManager", "MainUIManager"},
+                                  {"clearCanvas", "ClearCanvas"},
+                                  {"clearHints", "ClearHints"},
+                                  {"clearHintsNumber", "ClearHintsNumber"},
+                                  {"clearAnswers", "ClearAnswers"},
+                                  {"clearAnswersNumber", "ClearAnswersNumber"}}));
+    s.add("HintButton", "HintButton")["components"] = {uiRect(buttonX, buttonY, buttonSize, buttonSize, 12),
+                                                       uiImage("ui/hintButton"), uiButton({call("OpenHint"), playMusic()})};
+    s.add("HintPanel", "HintPanel", "", false)["components"] = {uiRect(0, 0, shadeSize, shadeSize, order),
+                                                                uiImage(hintPicture("shade")), uiButton()};
+    s.add("HintPanelImage", "HintPanelImage", "HintPanel")["components"] = {uiRect(0, panelY, panelW, panelH, order + 1),
+                                                                            uiImage(hintPicture("panel"))};
+    s.add("HintNudge", "HintNudge", "HintPanel")["components"] = {uiRect(0, nudgeY, textW, textH, order + 2), uiImage("")};
+    s.add("HintAnswer", "HintAnswer", "HintPanel", false)["components"] = {uiRect(0, answerY, textW, textH, order + 2),
+                                                                           uiImage("")};
+    s.add("HintAnswerButton", "HintAnswerButton", "HintPanel")["components"] = {
+        uiRect(0, answerY, answerBtnW, answerBtnH, order + 2), uiImage(hintPicture("showAnswer")), uiButton({call("ShowAnswer")})};
+    s.add("HintClose", "HintClose", "HintPanel")["components"] = {uiRect(closeX, closeY, closeSize, closeSize, order + 2),
+                                                                  uiImage("ui/closeButton"), backButton({call("CloseHint")})};
+    const Spot hn = hintNumberSpot(), an = answerNumberSpot();
+    s.add("ClearHints", "ClearHints", "ClearCanvas")["components"] = {
+        uiRect(0, clearHintsY, clearW, clearHintsH, 41), uiImage("")};
+    s.add("ClearHintsNumber", "ClearHintsNumber", "ClearHints")["components"] = {
+        uiRect(round2(hn.x), hn.y, round2(hn.w), hn.h, 42), uiImage("")};
+    s.add("ClearAnswers", "ClearAnswers", "ClearCanvas")["components"] = {
+        uiRect(0, clearAnswersY, clearW, clearAnswersH, 41), uiImage("")};
+    s.add("ClearAnswersNumber", "ClearAnswersNumber", "ClearAnswers")["components"] = {
+        uiRect(round2(an.x), an.y, round2(an.w), an.h, 42), uiImage("")};
+}
+
 bool writeGame(const std::string& file, const std::vector<Place>& places, const std::set<int>& scripted) {
     Scene s;
     J placeIds = J::array();
@@ -350,6 +402,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     s.add("ClearClose", "ClearClose", "ClearCanvas")["components"] = {
         uiRect(clearCloseX, clearBtnY, clearCloseW, clearBtnH, 42), uiImage("ui/clearClose"),
         backButton({stopMusic(), click("ClearCanvas", "DialogShowText", "Close")})};
+    addHints(s);
 
     // ---- the slot board's animator and its reset (an animation event calls
     // setDef at the end of the board's animation)

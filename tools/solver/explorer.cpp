@@ -19,6 +19,7 @@
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
+#include "hints_check.h"
 #include "locks.h"
 #include "places/Place.h"
 #include "save/SaveData.h"
@@ -522,6 +523,7 @@ Report explore(const Options& o) {
     if (ItemController* inv = ItemController::Find())
         for (int i = 0; i < static_cast<int>(inv->items.size()); ++i)
             if (!held.count(i)) r.itemsNeverHeld.push_back(i);
+    checkLoadedHints(r);  // while the game scene is still loaded
     return r;
 }
 
@@ -585,6 +587,7 @@ std::string Report::text() const {
         << localViews << " further views within " << visits << " visits explored\n";
     out << "clear screen " << (clearReachable ? "reachable" : "NOT reachable") << " from the fresh start\n";
     out << deadEnds.size() << " dead ends (states from which the clear screen cannot be reached)\n";
+    if (!hints.empty()) out << hints << "\n";
     if (!itemsNeverHeld.empty()) {
         out << "items never held:";
         for (int i : itemsNeverHeld) out << " " << i;

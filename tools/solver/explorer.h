@@ -53,6 +53,7 @@ struct Report {
     std::string error;                     // the scene could not be loaded
     size_t localViews = 0;                 // views explored within visits
     size_t visits = 0;                     // visits explored (each serves every state that agrees on what it read)
+    std::string hints;                     // the hint check's account (hints_check.h); its faults are problems
 
     // The shortest way from the fresh start to state s, as actions.
     std::vector<std::string> pathTo(int s) const;

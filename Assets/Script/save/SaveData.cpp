@@ -21,7 +21,9 @@ bool isBoxKey(const std::string& key) {
 }
 }  // namespace
 
-bool isProgressKey(const std::string& key) { return key == kFlags || key == kCurrentPlace || isBoxKey(key); }
+bool isProgressKey(const std::string& key) {
+    return key == kFlags || key == kCurrentPlace || isBoxKey(key) || key == kHintsSeen;
+}
 
 bool isKey(const std::string& key) { return isProgressKey(key) || key == kSoundMute; }
 

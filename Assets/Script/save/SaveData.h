@@ -9,6 +9,9 @@
 //   "currentPlace"  integer: the current place
 //   "boxitem<i>"    integer: the item in box i, -1 for none
 //   "soundMute"     integer: 1 when the sound is off (the player's, not progress)
+//   "hintsSeen"     text: per hint entry, in table order, 0 unopened, 1 its nudge
+//                   read, 2 its answer shown too, each followed by ","; the hint
+//                   counts of the clear screen (a new game clears it)
 
 #include <string>
 #include <vector>
@@ -23,10 +26,13 @@ inline constexpr const char* kFlags = "placeFlag";
 inline constexpr const char* kCurrentPlace = "currentPlace";
 inline constexpr const char* kBox = "boxitem";  // followed by the box index
 inline constexpr const char* kSoundMute = "soundMute";
+inline constexpr const char* kHintsSeen = "hintsSeen";
 inline constexpr int kMaxBoxes = 64;  // more than any scene's row of boxes
 
 std::string boxKey(int box);
 // A key the game reads; progress is every one of them but the sound setting.
+// (The hints seen go with a game, so a new game clears them, but they alone
+// are no game worth asking about before a new one.)
 bool isKey(const std::string& key);
 bool isProgressKey(const std::string& key);
 

@@ -1,0 +1,204 @@
+#include "hints/HintController.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "gamescene/FlagController.h"
+#include "gamescene/GamesceneController.h"
+#include "gamescene/ItemBoxController.h"
+#include "gamescene/ItemController.h"
+#include "save/SaveData.h"
+#include "UI/MainUIManager.h"
+
+ESCAPE_SCRIPT(HintController)
+
+void HintController::bind(eng::Bindings& b) {
+    b.field("ids", ids);
+    b.field("when", when);
+    b.field("done", done);
+    b.field("pictures", pictures);
+    b.field("panel", panel);
+    b.field("nudgeImage", nudgeImage);
+    b.field("answerImage", answerImage);
+    b.field("answerButton", answerButton);
+    b.field("mainUIManager", mainUIManager);
+    b.field("clearCanvas", clearCanvas);
+    b.field("clearHints", clearHints);
+    b.field("clearHintsNumber", clearHintsNumber);
+    b.field("clearAnswers", clearAnswers);
+    b.field("clearAnswersNumber", clearAnswersNumber);
+    b.watch("isOpen", isOpen);
+    b.watch("entry", entry);
+    b.watch("answerShown", answerShown);
+    b.on("OpenHint", [this] { OpenHint(); });
+    b.on("ShowAnswer", [this] { ShowAnswer(); });
+    b.on("CloseHint", [this] { CloseHint(); });
+}
+
+eng::Ref<HintController> HintController::instance_;
+
+HintController* HintController::Find() { return instance_.get(); }
+
+void HintController::onCreate() {
+    instance_ = eng::Ref<HintController>(owner());
+    scene_ = eng::Ref<GamesceneController>(eng::find("GamesceneController"));
+    if (FlagController* f = eng::findFirst<FlagController>()) flags_ = eng::Ref<FlagController>(f->owner());
+    items_ = eng::Ref<ItemController>(eng::find("ItemBoxes"));
+    table_ = hints::Table::make(ids, when, done, tableProblems_);
+    for (const std::string& p : tableProblems_) eng::logWarning("HintController: " + p);
+    loadSeen();
+    showCounts();
+}
+
+int HintController::current() const {
+    std::vector<int> items;
+    if (ItemController* inv = items_.get())
+        for (const auto& b : inv->itemboxes)
+            if (b && b->i_box.isPossess && b->i_box.itemNo >= 0) items.push_back(b->i_box.itemNo);
+    FlagController* f = flags_.get();
+    GamesceneController* g = scene_.get();
+    hints::Situation s;
+    s.place = g ? g->currentPlace : -1;
+    s.flags = f ? &f->flagNo : nullptr;
+    s.items = &items;
+    s.cleared = clearCanvas && clearCanvas.shownInTree();
+    return table_.shown(s);
+}
+
+int HintController::nudgeCount() const {
+    return static_cast<int>(std::count_if(seen_.begin(), seen_.end(), [](int v) { return v >= 1; }));
+}
+
+int HintController::answerCount() const { return static_cast<int>(std::count(seen_.begin(), seen_.end(), 2)); }
+
+void HintController::OpenHint() {
+    if (isOpen) return;
+    entry = current();
+    answerShown = false;
+    showPicture(nudgeImage.get(), picture(entry >= 0 ? "nudge" + std::to_string(entry) : "none"), nudgeHeld_);
+    answerImage.object().setShown(false);
+    answerButton.setShown(entry >= 0);
+    panel.setShown(true);
+    isOpen = true;
+    if (GamesceneController* g = scene_.get()) g->isDialogMode = true;
+    enableMoveBtns(false);
+    markSeen(1);
+}
+
+void HintController::ShowAnswer() {
+    if (!isOpen || answerShown || entry < 0) return;
+    showPicture(answerImage.get(), picture("answer" + std::to_string(entry)), answerHeld_);
+    answerButton.setShown(false);
+    answerImage.object().setShown(true);
+    answerShown = true;
+    markSeen(2);
+}
+
+void HintController::CloseHint() {
+    if (!isOpen) return;
+    panel.setShown(false);
+    isOpen = false;
+    answerShown = false;
+    entry = -1;
+    showPicture(nudgeImage.get(), "", nudgeHeld_);
+    showPicture(answerImage.get(), "", answerHeld_);
+    if (GamesceneController* g = scene_.get()) g->isDialogMode = false;
+    enableMoveBtns(true);
+}
+
+void HintController::enableMoveBtns(bool on) const {
+    MainUIManager* ui = mainUIManager.get();
+    if (!ui) return;
+    for (const eng::Ref<eng::UIButton>& btn : ui->moveBtns)
+        if (eng::UIButton* b = btn.get()) b->setEnabled(on);
+}
+
+void HintController::showPicture(eng::UIImage* image, const std::string& path, eng::Sprite& held) {
+    eng::Sprite next = path.empty() ? eng::Sprite() : eng::resources().loadSprite(path);
+    eng::resources().unloadSprite(held);
+    held = next;
+    if (image) image->setSprite(next);
+}
+
+// "hintsSeen": a digit per entry, each followed by ","; anything else counts
+// as nothing seen (said once), and an entry beyond the table is let go.
+void HintController::loadSeen() {
+    seen_.assign(static_cast<size_t>(table_.size()), 0);
+    const std::string text = eng::prefs().getString(SaveData::kHintsSeen, "");
+    std::istringstream in(text);
+    size_t i = 0;
+    bool odd = !text.empty() && text.back() != ',';
+    for (std::string v; std::getline(in, v, ','); ++i) {
+        if (v != "0" && v != "1" && v != "2") {
+            odd = true;
+            break;
+        }
+        if (i < seen_.size()) seen_[i] = v[0] - '0';
+    }
+    if (odd) {
+        eng::logWarning("HintController: saved \"hintsSeen\" is not the game's (" + text.substr(0, 40) +
+                        "); the hints count from none");
+        seen_.assign(seen_.size(), 0);
+    }
+}
+
+void HintController::markSeen(int level) {
+    if (entry < 0 || entry >= static_cast<int>(seen_.size()) || seen_[static_cast<size_t>(entry)] >= level) return;
+    seen_[static_cast<size_t>(entry)] = level;
+    std::string text;
+    for (int v : seen_) text += std::to_string(v) + ",";
+    eng::prefs().setString(SaveData::kHintsSeen, text);
+    eng::prefs().save();
+    showCounts();
+}
+
+// The clear screen shows how many hints were used, kept right as they are
+// opened, so it is whenever it comes up. Each count has a line for none, one
+// and more ("hintsNone", "hintsOne", "hintsMore"); "more" leaves a gap for
+// the number ("number<n>", 2 up to the table's size).
+void HintController::showCounts() {
+    const int n = nudgeCount();
+    showCount(clearHints, clearHintsNumber, "hints", n, hintsHeld_, hintsNumberHeld_);
+    showCount(clearAnswers, clearAnswersNumber, "answers", answerCount(), answersHeld_, answersNumberHeld_);
+    // "without a hint" says it all
+    clearAnswers.object().setShown(n > 0);
+}
+
+void HintController::showCount(const eng::Ref<eng::UIImage>& line, const eng::Ref<eng::UIImage>& number,
+                               const std::string& what, int n, eng::Sprite& heldLine, eng::Sprite& heldNumber) {
+    showPicture(line.get(), picture(what + (n == 0 ? "None" : n == 1 ? "One" : "More")), heldLine);
+    showPicture(number.get(), n >= 2 ? picture("number" + std::to_string(n)) : "", heldNumber);
+    number.object().setShown(n >= 2);
+}
+
+std::vector<std::string> HintController::picturePaths() const {
+    std::vector<std::string> out{picture("none")};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        out.push_back(picture("nudge" + std::to_string(i)));
+        out.push_back(picture("answer" + std::to_string(i)));
+        if (i >= 1) out.push_back(picture("number" + std::to_string(i + 1)));
+    }
+    for (const char* what : {"hints", "answers"})
+        for (const char* form : {"None", "One", "More"}) out.push_back(picture(std::string(what) + form));
+    return out;
+}
+
+void HintController::validate(std::vector<std::string>& problems) const {
+    const std::string me = "HintController: ";
+    std::vector<std::string> tableProblems;
+    const hints::Table t = hints::Table::make(ids, when, done, tableProblems);
+    for (const std::string& p : tableProblems) problems.push_back(me + p);
+    if (ids.empty()) problems.push_back(me + "the hint table is empty: the hint control would have nothing to say");
+    // Named by convention, so the scene loader does not check them: done here.
+    for (const std::string& p : picturePaths())
+        if (std::string why = eng::resources().checkSprite(p); !why.empty())
+            problems.push_back(me + "picture '" + p + "' is " + why);
+    if (!nudgeImage || !answerImage || !clearHints || !clearHintsNumber || !clearAnswers || !clearAnswersNumber)
+        problems.push_back(me + "nudgeImage, answerImage and the clear screen's count lines and numbers must be UI images");
+    if (!panel || !answerButton.get<eng::UIButton>()) problems.push_back(me + "panel or answerButton is missing");
+    if (!mainUIManager) problems.push_back(me + "mainUIManager is not a MainUIManager");
+    if (!clearCanvas) problems.push_back(me + "clearCanvas is not set");
+}

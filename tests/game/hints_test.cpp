@@ -1,0 +1,315 @@
+// The hint rules (the conditions of the table), and the hint control of the
+// shipped game: the entry it shows for a saved state, the panel in dialog
+// mode (the room and the move buttons do not answer), the answer, the back
+// key, the counts saved once per entry and wiped by a new game, the clear
+// screen's count lines, and what --validate says of a broken table.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "engine/components.h"
+#include "engine/prefs.h"
+#include "fixture.h"
+#include "hints/HintController.h"
+#include "hints/HintRules.h"
+#include "save/SaveData.h"
+#include "shipped_game.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(HintRules, ConditionsReadFlagsItemsAndThePlace) {
+    const std::vector<int> flags = {0, 1, 3}, items = {8, 2};
+    hints::Situation at5{5, &flags, &items, false};
+    struct Case {
+        const char* text;
+        bool holds;
+    } cases[] = {
+        {"always", true},     {"f1=1", true},         {"f1!=1", false},      {"f2>2", true},  {"f2>=4", false},
+        {"f0<1", true},       {"f2<=2", false},       {"f150=0", true},  // past the list: 0
+        {"has8", true},       {"has3", false},        {"at5", true},         {"at1", false},  {"cleared", false},
+        {"f1=1 & has2", true}, {"f1=1 & has3", false}, {"has3 | at5", true}, {"!at5", false},
+        {"!(f1=1 & at1)", true}, {"f0=1 | f1=1 & at1", false},  // & binds first
+        {" ( f2 >= 3 )&!cleared ", true},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        hints::Condition cond = hints::Condition::parse(c.text, error);
+        EXPECT_EQ(error, "") << c.text;
+        EXPECT_EQ(cond.holds(at5), c.holds) << c.text;
+    }
+    std::string error;
+    EXPECT_TRUE(hints::Condition::parse("cleared", error).holds({1, &flags, &items, true}));
+}
+
+TEST(HintRules, AConditionThatDoesNotParseSaysWhereAndNeverHolds) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "a condition expected at column 1"},
+        {"f12", "a comparison (= != < <= > >=) expected at column 4"},
+        {"f12>>1", "a number expected at column 5"},
+        {"has", "a number expected at column 4"},
+        {"at5 &", "a condition expected at column 6"},
+        {"(at5", "')' expected at column 5"},
+        {"at5 at6", "unexpected 'a' at column 5"},
+        {"door", "unknown word at column 1"},
+        {"!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!always", "nested too deeply at column 33"},
+    };
+    const std::vector<int> flags(200, 0);
+    for (const Case& c : cases) {
+        std::string error;
+        hints::Condition cond = hints::Condition::parse(c.text, error);
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_FALSE(cond.holds({0, &flags, nullptr, true})) << c.text;
+    }
+}
+
+TEST(HintRules, TheFirstEntryThatAppliesAndIsNotDoneIsShown) {
+    std::vector<std::string> problems;
+    hints::Table t = hints::Table::make({"a", "b", "c"}, {"always", "f0>=1", "f0>=1"}, {"f0>=1", "f1>=1", "cleared"}, problems);
+    ASSERT_TRUE(problems.empty());
+    auto shown = [&](std::vector<int> flags, bool cleared = false) { return t.shown({1, &flags, nullptr, cleared}); };
+    EXPECT_EQ(shown({0, 0}), 0);
+    EXPECT_EQ(shown({1, 0}), 1);
+    EXPECT_EQ(shown({1, 1}), 2);
+    EXPECT_EQ(shown({1, 1}, true), -1);
+    // Lists of other lengths, or a condition that does not parse: said, and the rest still used.
+    t = hints::Table::make({"a", "b"}, {"always", "f0>"}, {"f0>=1", "f1>=1", "x"}, problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("2 ids, 2 conditions, 3"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1], "hint 1 'b': its condition 'f0>': a number expected at column 4");
+    EXPECT_EQ(t.size(), 2);
+    EXPECT_EQ(shown({1, 0}), -1) << "b never applies";
+}
+
+// The shipped game scene on a save holding this game and these hints seen.
+struct Hinted {
+    Hinted(int place, const fixture::Flags& flags, const std::string& seen = "", const std::vector<int>& boxes = {})
+        : game({{"gameScene", shipped::sceneText()}, {"title", titleText()}}, eng::Size{540, 960},
+               saveOf(place, flags, seen, boxes)) {
+        fixture::log();
+        game.load("gameScene");
+        game.frame();
+    }
+    static std::string titleText() {
+        std::ifstream in(std::string(ASSETS_DIR) + "/Scenes/title.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static std::string saveOf(int place, const fixture::Flags& flags, const std::string& seen, const std::vector<int>& boxes) {
+        const std::string file = fixture::tempDir() + "/save.json";
+        eng::PreferenceStore store(file);
+        SaveData::write(store, place, fixture::flagArray(flags), boxes);
+        if (!seen.empty()) store.setString(SaveData::kHintsSeen, seen);
+        store.commit();
+        return file;
+    }
+    fixture::Game game;
+
+    HintController& hints() { return *HintController::Find(); }
+    json state() {
+        json st = json::object();
+        app::addGameState(st);
+        return st;
+    }
+    std::string id() { return state()["hint"]["id"].is_string() ? state()["hint"]["id"].get<std::string>() : ""; }
+    bool shown(const std::string& name) { return eng::find(name).shownInTree(); }
+    std::string picture(const std::string& name) {
+        const eng::Sprite& s = eng::find(name).get<eng::UIImage>()->sprite();
+        return s ? s.path() : "";
+    }
+    bool enabled(const std::string& name) { return eng::find(name).get<eng::UIButton>()->enabled(); }
+    int place() { return GamesceneController::Find()->currentPlace; }
+    void back() {
+        game.engine().queueKey({"Escape"});
+        game.frame();
+    }
+    std::string seen() { return game.saved().getString(SaveData::kHintsSeen, ""); }
+};
+
+// Taken, used and opened along the solution, up to the cabinet's keypad.
+const fixture::Flags kUpToTheCabinet = {{37, 1}, {36, 1}, {24, 1}, {13, 1}, {42, 4}, {43, 1}, {44, 3},
+                                        {45, 2}, {16, 1}, {18, 1}, {31, 2}, {33, 1}, {10, 2}};
+
+fixture::Flags with(fixture::Flags base, const fixture::Flags& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+// The key turned in the exit door: all that is left is to open it.
+const fixture::Flags kDoorUnlocked =
+    with(kUpToTheCabinet, {{38, 2}, {28, 1}, {39, 1}, {10, 4}, {11, 1}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1},
+                           {21, 1}, {22, 1}, {26, 2}, {25, 1}, {8, 1}, {15, 1}, {0, 1}});
+
+TEST(Hints, TheEntryShownFollowsTheSavedGame) {
+    struct Case {
+        const char* what;
+        int place;
+        fixture::Flags flags;
+        std::vector<int> boxes;
+        const char* id;
+    } cases[] = {
+        {"a fresh game", 0, {}, {}, "star-piece"},
+        {"three pieces found, in any order", 4, {{36, 1}, {24, 1}, {13, 1}}, {0, 1, 2}, "star-piece"},
+        {"all four pieces, one in a wrong slot", 16, {{37, 1}, {36, 1}, {24, 1}, {13, 1}, {42, 1}}, {1, 2, 3},
+         "slot-board"},
+        {"the gear just taken", 38, with(kUpToTheCabinet, {{38, 1}}), {6}, "gear-socket"},
+        {"the small key had without the knob (a later visit of the cabinet)", 38, with(kUpToTheCabinet, {{38, 2}}),
+         {6, 8}, "drawer-lock"},
+        {"the cannon's code entered early: its muzzle waits for the ball", 4,
+         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 1}}), {6, 9}, "fire-cannon"},
+        {"the chest key used on the chest's side", 20,
+         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1}}), {6}, "digit-lock"},
+        {"the safe open, its switch flipped back", 26,
+         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1}, {21, 1}, {22, 1}, {26, 1}, {25, 1}}),
+         {6}, "letter-lock"},
+        {"the door unlocked", 1, kDoorUnlocked, {}, "open-door"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hinted h(c.place, c.flags, "", c.boxes);
+        EXPECT_EQ(h.id(), c.id);
+        const json st = h.state()["hint"];
+        EXPECT_FALSE(st["shown"].get<bool>());
+        EXPECT_EQ(st["entry"], h.hints().current());
+    }
+}
+
+TEST(Hints, ThePanelIsADialogTheRoomAndTheMoveButtonsIgnore) {
+    Hinted h(1, {});
+    h.game.click("HintButton");
+    ASSERT_TRUE(h.shown("HintPanel"));
+    EXPECT_TRUE(GamesceneController::Find()->isDialogMode);
+    EXPECT_EQ(h.picture("HintNudge"), "hints/nudge0");
+    EXPECT_TRUE(h.shown("HintAnswerButton"));
+    EXPECT_FALSE(h.shown("HintAnswer"));
+    for (const char* b : {"MoveBtnLeft", "MoveBtnRight"}) EXPECT_FALSE(h.enabled(b)) << b;
+    // The side table (to place 5) and the left move button, through the pointer: the panel takes both.
+    h.game.tapObject("p1_table");
+    const eng::RectF left = eng::find("MoveBtnLeft").get<eng::UIRect>()->screenRect();
+    h.game.frame({{eng::PointerEvent::Down, left.x + 8, left.y + 8}, {eng::PointerEvent::Up, left.x + 8, left.y + 8}});
+    h.game.wait(1.5);
+    EXPECT_EQ(h.place(), 1);
+    EXPECT_TRUE(h.shown("HintPanel"));
+
+    h.game.click("HintAnswerButton");
+    EXPECT_EQ(h.picture("HintAnswer"), "hints/answer0");
+    EXPECT_TRUE(h.shown("HintAnswer"));
+    EXPECT_FALSE(h.shown("HintAnswerButton"));
+    json st = h.state()["hint"];
+    EXPECT_EQ(st, json({{"shown", true}, {"entry", 0}, {"id", "star-piece"}, {"answerShown", true}, {"nudges", 1}, {"answers", 1}}));
+
+    h.back();
+    EXPECT_FALSE(h.shown("HintPanel"));
+    EXPECT_FALSE(GamesceneController::Find()->isDialogMode);
+    EXPECT_TRUE(h.enabled("MoveBtnLeft"));
+    EXPECT_FALSE(h.state()["hint"]["answerShown"].get<bool>());
+    h.game.tapObject("p1_table");
+    EXPECT_EQ(h.place(), 5) << "the room answers again";
+    h.back();  // and the back key is the move button's once more
+    EXPECT_EQ(h.place(), 1);
+}
+
+TEST(Hints, EachEntryCountsOnceAndANewGameForgetsThem) {
+    Hinted h(1, {}, "", {});
+    for (int round = 0; round < 2; ++round) {
+        h.game.click("HintButton");
+        h.game.click("HintAnswerButton");
+        h.game.click("HintClose");
+    }
+    EXPECT_EQ(h.hints().nudgeCount(), 1);
+    EXPECT_EQ(h.hints().answerCount(), 1);
+    const std::string seen = h.seen();
+    EXPECT_EQ(seen.substr(0, 4), "2,0,");
+    EXPECT_EQ(seen.size(), 2 * h.hints().table().entries().size());
+
+    eng::prefs().setInt(SaveData::kSoundMute, 1);
+    SaveData::wipe();
+    eng::PreferenceStore after = h.game.saved();
+    EXPECT_FALSE(after.hasKey(SaveData::kHintsSeen));
+    EXPECT_TRUE(after.hasKey(SaveData::kSoundMute));
+    EXPECT_FALSE(SaveData::hasProgress()) << "hints alone are no game to ask about";
+}
+
+TEST(Hints, TheClearScreenCountsTheHintsSeen) {
+    struct Case {
+        std::string seen;
+        std::string hints, hintsNumber, answers, answersNumber;  // "" for hidden
+        bool warned;
+    } cases[] = {
+        {"", "hints/hintsNone", "", "", "", false},
+        {"0,0,", "hints/hintsNone", "", "", "", false},
+        {"0,1,", "hints/hintsOne", "", "hints/answersNone", "", false},
+        {"2,1,1,0,", "hints/hintsMore", "hints/number3", "hints/answersOne", "", false},
+        {"2,2,1,", "hints/hintsMore", "hints/number3", "hints/answersMore", "hints/number2", false},
+        // not the game's: counted from none, said once
+        {"1,7,", "hints/hintsNone", "", "", "", true},
+        {"1,1", "hints/hintsNone", "", "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("hintsSeen \"" + c.seen + "\"");
+        Hinted h(1, kDoorUnlocked, c.seen);
+        bool warned = false;
+        for (const std::string& l : fixture::log()) warned = warned || l.find("\"hintsSeen\" is not the game's") != std::string::npos;
+        EXPECT_EQ(warned, c.warned);
+        // the last step: the door opens, and a second later the clear screen
+        h.game.tapObject("p1_door");
+        h.game.wait(1.5);
+        ASSERT_TRUE(h.shown("ClearCanvas"));
+        auto shownPicture = [&](const char* name) { return h.shown(name) ? h.picture(name) : std::string(); };
+        EXPECT_EQ(shownPicture("ClearHints"), c.hints);
+        EXPECT_EQ(shownPicture("ClearHintsNumber"), c.hintsNumber);
+        EXPECT_EQ(shownPicture("ClearAnswers"), c.answers);
+        EXPECT_EQ(shownPicture("ClearAnswersNumber"), c.answersNumber);
+    }
+}
+
+// Opened on the clear screen's last second, the panel goes under it: the
+// clear screen's own controls take the back key and the taps.
+TEST(Hints, TheClearScreenComesUpOverAnOpenPanel) {
+    Hinted h(1, kDoorUnlocked);
+    h.game.tapObject("p1_door");
+    h.game.click("HintButton");
+    EXPECT_EQ(h.id(), "open-door");
+    h.game.wait(1.5);
+    ASSERT_TRUE(h.shown("ClearCanvas"));
+    EXPECT_EQ(h.picture("ClearHints"), "hints/hintsOne");
+    h.back();
+    h.game.frame();
+    EXPECT_EQ(h.game.engine().sceneName(), "title");
+}
+
+// --validate: a condition that does not parse and a picture folder without the pictures.
+TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
+    namespace fs = std::filesystem;
+    const std::string dir = fixture::tempDir();
+    fs::create_directories(dir + "/Scenes");
+    for (const auto& f : fs::directory_iterator(fs::path(ASSETS_DIR) / "Scenes")) fs::copy(f.path(), dir + "/Scenes/");
+    fs::create_directory_symlink(fs::path(ASSETS_DIR) / "Resources", dir + "/Resources");
+    json scene = json::parse(shipped::sceneText());
+    for (json& o : scene["objects"])
+        if (o["name"] == "HintController") {
+            json& f = o["components"][0]["fields"];
+            f["when"][3] = "f13>=1 &";
+            f["pictures"] = "nohints";
+        }
+    std::ofstream(dir + "/Scenes/gameScene.json") << scene.dump();
+    int status = 0;
+    const std::string out = fixture::runValidate(dir, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("HintController: hint 3 'round-piece': its condition 'f13>=1 &': a condition expected at column 9"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("HintController: picture 'nohints/nudge0' is "), std::string::npos) << out;
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 #   make play   installs what is missing, builds, starts the game in a window
 #   make test   installs what is missing, builds, runs every test (and, where
 #               Chromium is installed, the web build's browser test)
+#   make deb    the Debian package in $(BUILD) (CPack), installed into a scratch
+#               root, started, uninstalled
 # and for the browser:
 #   make web       the WebAssembly build in $(WEB_BUILD)/site (Debian's emscripten)
 #   make web-test  that build in headless Chromium (installs chromium, playwright-core)
@@ -9,7 +11,8 @@ BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev \
-           nlohmann-json3-dev libgtest-dev libgmock-dev libcairo2-dev fonts-dejavu-core
+           nlohmann-json3-dev libgtest-dev libgmock-dev libcairo2-dev fonts-dejavu-core \
+           desktop-file-utils zlib1g-dev
 BENCH_PACKAGES = xvfb xauth
 CLANG_PACKAGES = clang libclang-rt-14-dev
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -27,7 +30,7 @@ PLAYWRIGHT = playwright-core@1.64.1
 EMENV = NODE_PATH=/usr/share/nodejs
 CHROMIUM = $(shell command -v chromium || command -v chromium-browser || command -v google-chrome)
 
-.PHONY: play test build deps bench clean sanitize fuzz soak web web-test web-test-deps bench-web
+.PHONY: play test build deps bench clean sanitize fuzz soak web web-test web-test-deps bench-web deb
 
 play: build
 	./$(BUILD)/escape
@@ -80,6 +83,15 @@ soak: build
 	SOAK_ACTIONS=$${SOAK_ACTIONS:-20000} ./$(BUILD)/tests/game_tests --gtest_filter='Soak.*'
 	KILL_EVERY=1 ./$(BUILD)/tests/game_tests --gtest_filter='WalkthroughKill.*'
 
+
+# ---- the Debian package: CPack's DEB generator (dpkg-shlibdeps and file find
+# the libraries it needs), then the package checked in a scratch root.
+DEB_PACKAGES = dpkg-dev file
+deb: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(DEB_PACKAGES)"
+	rm -f $(BUILD)/escape_*.deb
+	cd $(BUILD) && cpack -G DEB
+	./packaging/check_install.sh deb $(BUILD)/escape_*.deb
 
 # ---- the web build
 web:

@@ -1,7 +1,9 @@
 #include "app/app.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sys/stat.h>
@@ -12,6 +14,10 @@
 
 #ifndef ESCAPE_DEFAULT_ASSETS
 #define ESCAPE_DEFAULT_ASSETS "Assets"
+#endif
+// An installed copy's assets, relative to the executable's folder.
+#ifndef ESCAPE_INSTALLED_ASSETS
+#define ESCAPE_INSTALLED_ASSETS "../share/escape/Assets"
 #endif
 
 namespace app {
@@ -31,7 +37,8 @@ const char* kHelp =
     "\n"
     "Options:\n"
     "  --assets DIR      the folder with Scenes/ and Resources/ (env ESCAPE_ASSETS; default:\n"
-    "                    Assets beside the program, else the source tree's)\n"
+    "                    Assets beside the program, else ../share/escape/Assets from it,\n"
+    "                    else, run from its build folder, the source tree's)\n"
     "  --prefs FILE      the save file (default $XDG_DATA_HOME/escape/save.json, else\n"
     "                    ~/.local/share/escape/save.json)\n"
     "  --headless        no window and no sound: a virtual clock, for tests and tools\n"
@@ -70,6 +77,28 @@ bool isDir(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The folder of the running executable, resolved; "" when it cannot be told.
+std::string executableDir() {
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "";
+    exe[n] = 0;
+    std::string dir(exe);
+    return dir.substr(0, dir.find_last_of('/'));
+}
+
+bool inBuildFolder(const std::string& dir) {
+#ifdef ESCAPE_BUILD_DIR
+    char real[PATH_MAX];
+    if (dir.empty() || !::realpath(ESCAPE_BUILD_DIR, real)) return false;
+    const std::string build(real);
+    return dir == build || dir.compare(0, build.size() + 1, build + "/") == 0;
+#else
+    (void)dir;
+    return true;  // a build that does not say where it was built (the web build)
+#endif
+}
+
 std::string envOr(const char* name, const std::string& def) {
     const char* v = std::getenv(name);
     return v && *v ? v : def;
@@ -95,16 +124,17 @@ bool parsePresentation(const std::string& v, eng::Presentation& out) {
 std::string defaultAssetsDir() {
     std::string env = envOr("ESCAPE_ASSETS", "");
     if (!env.empty()) return env;
-    // Beside the executable first (an installed copy), then the source tree.
-    char exe[4096];
-    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = 0;
-        std::string dir(exe);
-        dir = dir.substr(0, dir.find_last_of('/'));
-        if (isDir(dir + "/Assets/Scenes")) return dir + "/Assets";
+    const std::string dir = executableDir();
+    if (!dir.empty()) {
+        // Beside the executable (a copied build), then an installed layout:
+        // <prefix>/bin/escape with <prefix>/share/escape/Assets.
+        for (const std::string& c : {dir + "/Assets", dir + "/" ESCAPE_INSTALLED_ASSETS})
+            if (isDir(c + "/Scenes")) return std::filesystem::path(c).lexically_normal().string();
     }
-    if (isDir(ESCAPE_DEFAULT_ASSETS)) return ESCAPE_DEFAULT_ASSETS;
+    // The source tree's, for the programs of the build folder only: an
+    // installed copy that lost its assets says so instead of quietly playing
+    // a checkout that happens to be on the same machine.
+    if (inBuildFolder(dir) && isDir(ESCAPE_DEFAULT_ASSETS)) return ESCAPE_DEFAULT_ASSETS;
     return "Assets";
 }
 

@@ -241,22 +241,51 @@ void filterRow(FilteredRow& out, const uint8_t* row, const std::vector<Tap>& col
     out.opaque = alphas == 255;
 }
 
-void drawAxisAligned(Framebuffer& fb, const Image& img, float cx, float cy, float dw, float dh, bool flipX,
-                     bool flipY, const Blend& b) {
+// Where an upright draw lands and what it samples: the covered pixels, one
+// column tap each, and the row tap of any covered row. Shared by the draw and
+// by the fitting of a picture (so a fitted picture samples exactly as a draw).
+struct AxisMapping {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    std::vector<Tap> cols;
+    float top = 0, syScale = 0;
+    int h = 0;
+    bool flipY = false;
+
+    Tap row(int y) const {
+        float s = (y + 0.5f - top) * syScale;
+        if (flipY) s = h - s;
+        return tapAt(s, h);
+    }
+};
+
+// False when the draw covers no pixel.
+bool mapAxisAligned(const Framebuffer& fb, int imgW, int imgH, float cx, float cy, float dw, float dh, bool flipX,
+                    bool flipY, AxisMapping& m) {
     const float left = cx - dw * 0.5f, top = cy - dh * 0.5f;
-    int x0, x1, y0, y1;
-    coveredRange(left, left + dw, fb.w, x0, x1);
-    coveredRange(top, top + dh, fb.h, y0, y1);
-    if (x0 >= x1 || y0 >= y1) return;
+    coveredRange(left, left + dw, fb.w, m.x0, m.x1);
+    coveredRange(top, top + dh, fb.h, m.y0, m.y1);
+    if (m.x0 >= m.x1 || m.y0 >= m.y1) return false;
 
     // The mapping is separable: one tap table per axis, shared by all rows.
-    const float sxScale = img.w / dw, syScale = img.h / dh;
-    std::vector<Tap> cols(size_t(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
+    const float sxScale = imgW / dw;
+    m.cols.resize(size_t(m.x1 - m.x0));
+    for (int x = m.x0; x < m.x1; ++x) {
         float s = (x + 0.5f - left) * sxScale;
-        if (flipX) s = img.w - s;
-        cols[size_t(x - x0)] = tapAt(s, img.w);
+        if (flipX) s = imgW - s;
+        m.cols[size_t(x - m.x0)] = tapAt(s, imgW);
     }
+    m.top = top;
+    m.syScale = imgH / dh;
+    m.h = imgH;
+    m.flipY = flipY;
+    return true;
+}
+
+void drawAxisAligned(Framebuffer& fb, const Image& img, float cx, float cy, float dw, float dh, bool flipX,
+                     bool flipY, const Blend& b) {
+    AxisMapping m;
+    if (!mapAxisAligned(fb, img.w, img.h, cx, cy, dw, dh, flipX, flipY, m)) return;
+    const std::vector<Tap>& cols = m.cols;
     const size_t stride = size_t(img.w) * 4;
     const size_t n = cols.size();
     const Tinting tinting = tintingOf(b);
@@ -270,11 +299,9 @@ void drawAxisAligned(Framebuffer& fb, const Image& img, float cx, float cy, floa
         return slot;
     };
 
-    for (int y = y0; y < y1; ++y) {
-        float s = (y + 0.5f - top) * syScale;
-        if (flipY) s = img.h - s;
-        const Tap r = tapAt(s, img.h);
-        uint8_t* dst = fb.rgba.data() + (size_t(y) * size_t(fb.w) + size_t(x0)) * 4;
+    for (int y = m.y0; y < m.y1; ++y) {
+        const Tap r = m.row(y);
+        uint8_t* dst = fb.rgba.data() + (size_t(y) * size_t(fb.w) + size_t(m.x0)) * 4;
         const FilteredRow& a = filtered(r.i0, r.i1);
         const FilteredRow& c = r.f == 0 ? a : filtered(r.i1, r.i0);
         const uint32_t* pa = a.px.data();
@@ -368,6 +395,128 @@ void drawRotated(Framebuffer& fb, const Image& img, float cx, float cy, float dw
     dispatch(tintingOf(b), run);
 }
 
+// ---------------------------------------------------------------- fitting
+//
+// A picture fitted to one placement: the rows of the draw's output, made
+// from source rows as they arrive (each output row needs at most two, each
+// source row is filtered across once), kept premultiplied.
+class Fitter {
+public:
+    Fitter(int h, AxisMapping m) : m_(std::move(m)), needed_(size_t(h), 0) {
+        const int rows = m_.y1 - m_.y0;
+        for (int y = m_.y0; y < m_.y1; ++y) {
+            const Tap t = m_.row(y);
+            needed_[size_t(t.i0)] = 1;
+            if (t.f != 0) needed_[size_t(t.i1)] = 1;
+        }
+        out_.pixels.w = m_.x1 - m_.x0;
+        out_.pixels.h = rows;
+        out_.pixels.rgba.assign(size_t(out_.pixels.w) * size_t(rows) * 4, 0);
+        out_.opaqueRows.assign(size_t(rows), 0);
+        out_.x = m_.x0;
+        out_.y = m_.y0;
+    }
+
+    void row(int y, const uint8_t* rgba) {
+        if (y == 0) {  // from the top again
+            made_ = 0;
+            slots_[0].source = slots_[1].source = -1;
+        }
+        if (!needed_[size_t(y)]) return;
+        FilteredRow& slot = slots_[0].source < slots_[1].source ? slots_[0] : slots_[1];
+        filterRow(slot, rgba, m_.cols, y);
+        const int rows = m_.y1 - m_.y0;
+        const size_t n = m_.cols.size();
+        while (made_ < rows) {
+            const Tap t = m_.row(m_.y0 + made_);
+            const FilteredRow* a = find(t.i0);
+            const FilteredRow* c = t.f == 0 ? a : find(t.i1);
+            if (!a || !c) break;
+            uint8_t* dst = out_.pixels.rgba.data() + size_t(made_) * n * 4;
+            uint32_t alphas = 255;
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t v = t.f == 0 ? a->px[i] : lerp2(a->px[i], c->px[i], t.f);
+                alphas &= v >> kAlphaShift;
+                std::memcpy(dst + i * 4, &v, 4);
+            }
+            out_.opaqueRows[size_t(made_)] = (alphas & 255u) == 255u;
+            ++made_;
+        }
+    }
+
+    bool done() const { return made_ == m_.y1 - m_.y0; }
+    FittedImage take() { return std::move(out_); }
+
+private:
+    const FilteredRow* find(int source) const {
+        for (const FilteredRow& f : slots_)
+            if (f.source == source) return &f;
+        return nullptr;
+    }
+    AxisMapping m_;
+    std::vector<uint8_t> needed_;  // per source row: some output row samples it
+    FilteredRow slots_[2];
+    int made_ = 0;
+    FittedImage out_;
+};
+
+void drawFitted(Framebuffer& fb, const FittedImage& f, const Blend& b) {
+    const Image& img = f.pixels;
+    const size_t n = size_t(img.w);
+    const Tinting tinting = tintingOf(b);
+    for (int y = 0; y < img.h; ++y) {
+        const uint8_t* src = img.rgba.data() + size_t(y) * n * 4;
+        uint8_t* dst = fb.rgba.data() + (size_t(f.y + y) * size_t(fb.w) + size_t(f.x)) * 4;
+        if (b.plain && f.opaqueRows[size_t(y)]) {
+            std::memcpy(dst, src, n * 4);
+            continue;
+        }
+        auto run = [&](auto tag) {
+            constexpr Tinting T = decltype(tag)::value;
+            const uint32_t ka = b.ka, k[3] = {b.k[0], b.k[1], b.k[2]};
+            for (size_t i = 0; i < n; ++i, dst += 4) blendOver<T>(dst, load(src + i * 4), ka, k);
+        };
+        dispatch(tinting, run);
+    }
+}
+
+// Scene drawings so far: a fitted picture remembers the one it was made in.
+uint64_t gSceneDrawings = 0;
+
+// Fits and draws `d` when drawImage would draw it upright over fewer pixels
+// than it has (such a draw that covers no pixel, or none visibly, decodes
+// nothing); false when it is not to be fitted (the caller draws it whole).
+bool drawSpriteFitted(Framebuffer& fb, SpriteData& d, float cx, float cy, float dw, float dh, float degrees,
+                      Color tint, float alpha) {
+    if (d.png.empty() || d.image.w > 0 || size_t(d.w) * size_t(d.h) * 4 < kFitBytes) return false;
+    if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < size_t(fb.w) * size_t(fb.h) * 4) return false;
+    if (!(dw > 0.0f) || !(dh > 0.0f) || !std::isfinite(dw) || !std::isfinite(dh)) return false;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(degrees)) return false;
+    float turn = std::fmod(degrees, 360.0f);
+    if (turn < 0) turn += 360.0f;
+    if (turn != 0.0f && turn != 360.0f) return false;
+    const Blend b = makeBlend(tint, alpha);
+    if (b.ka == 0) return true;  // nothing to draw, and nothing decoded for it
+    const std::array<float, 6> placement{cx, cy, dw, dh, float(fb.w), float(fb.h)};
+    if (!(d.fitted.valid() && d.fitted.placement == placement)) {
+        AxisMapping m;
+        if (!mapAxisAligned(fb, d.w, d.h, cx, cy, dw, dh, false, false, m)) return true;  // off the screen
+        if (size_t(m.x1 - m.x0) * size_t(m.y1 - m.y0) >= size_t(d.w) * size_t(d.h)) return false;
+        // Shown at two placements in one drawing: refitting both every frame
+        // would cost more than the memory is worth.
+        if (d.fitted.valid() && d.fitted.frame == gSceneDrawings) return false;
+        d.fitted = FittedImage();
+        Fitter fitter(d.h, std::move(m));
+        if (!d.readRows([&](int y, const uint8_t* rgba) { fitter.row(y, rgba); })) return true;  // broken: warned
+        if (!fitter.done()) return false;
+        d.fitted = fitter.take();
+        d.fitted.placement = placement;
+        d.fitted.frame = gSceneDrawings;
+    }
+    drawFitted(fb, d.fitted, b);
+    return true;
+}
+
 }  // namespace
 
 void drawImage(Framebuffer& fb, const Image& img, float cx, float cy, float dw, float dh, float degrees,
@@ -398,6 +547,13 @@ void drawImage(Framebuffer& fb, const Image& img, float cx, float cy, float dw, 
         sn = float(std::sin(rad));
     }
     drawRotated(fb, img, cx, cy, dw, dh, cs, sn, b);
+}
+
+void drawSprite(Framebuffer& fb, const Sprite& s, float cx, float cy, float dw, float dh, float degrees, Color tint,
+                float alpha) {
+    if (!s) return;
+    if (drawSpriteFitted(fb, *s.data(), cx, cy, dw, dh, degrees, tint, alpha)) return;
+    if (const Image* img = s.image()) drawImage(fb, *img, cx, cy, dw, dh, degrees, tint, alpha);
 }
 
 // ---------------------------------------------------------------- UI layout
@@ -523,7 +679,20 @@ void drawBanner(Framebuffer& fb, float scale) {
 
 // ---------------------------------------------------------------- scene
 
+namespace {
+
+// A sprite with pixels to give: its whole picture, or a file not found broken
+// yet (its body is decoded when drawn).
+bool drawable(const Sprite& s) {
+    if (!s) return false;
+    const SpriteData& d = *s.data();
+    return d.image.w > 0 ? d.image.h > 0 : !d.png.empty() && d.w > 0 && d.h > 0;
+}
+
+}  // namespace
+
 void renderScene(Framebuffer& fb, bool bannerVisible) {
+    ++gSceneDrawings;
     fb.fill({24, 24, 28, 255});
     const Size screen = screenSize();
     const Camera& cam = engine().camera();
@@ -534,7 +703,7 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
         int order;
         size_t created;
         SceneObject obj;
-        const Image* img;
+        const Sprite* sprite;
         const Component* c;     // the SpriteDisplay or the UIImage
         const UIRect* rect;     // UI only
     };
@@ -548,19 +717,20 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
         const SceneObject& o = objects[i];
         if (!o.shownInTree()) continue;
         const SpriteDisplay* sd = o.get<SpriteDisplay>();
-        if (!sd || !sd->sprite()) continue;
-        const Image* img = sd->sprite().image();
-        if (!img || img->w <= 0 || img->h <= 0) continue;
-        items.push_back({sd->order, i, o, img, sd, nullptr});
+        if (!sd || !drawable(sd->sprite())) continue;
+        items.push_back({sd->order, i, o, &sd->sprite(), sd, nullptr});
     }
     std::stable_sort(items.begin(), items.end(), byOrder);
     for (const Item& it : items) {
         const auto* sd = static_cast<const SpriteDisplay*>(it.c);
         const Vec2 at = cam.worldToScreen(it.obj.worldPosition(), screen);
         Vec2 size = sd->size;
-        if (size.x == 0 && size.y == 0) size = {float(it.img->w), float(it.img->h)};
-        drawImage(fb, *it.img, at.x, at.y, size.x * ppu, size.y * ppu, it.obj.rotation(), {255, 255, 255, 255},
-                  sd->alpha);
+        if (size.x == 0 && size.y == 0) {
+            const SpriteData& d = *it.sprite->data();
+            size = d.image.w > 0 ? Vec2{float(d.image.w), float(d.image.h)} : Vec2{float(d.w), float(d.h)};
+        }
+        drawSprite(fb, *it.sprite, at.x, at.y, size.x * ppu, size.y * ppu, it.obj.rotation(), {255, 255, 255, 255},
+                   sd->alpha);
     }
 
     // UI on top, laid out on the screen.
@@ -569,12 +739,10 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
         const SceneObject& o = objects[i];
         if (!o.shownInTree()) continue;
         const UIImage* ui = o.get<UIImage>();
-        if (!ui || !ui->sprite()) continue;
+        if (!ui) continue;
         const UIRect* rect = o.get<UIRect>();
-        if (!rect) continue;
-        const Image* img = ui->sprite().image();
-        if (!img || img->w <= 0 || img->h <= 0) continue;
-        items.push_back({rect->order, i, o, img, ui, rect});
+        if (!rect || !drawable(ui->sprite())) continue;
+        items.push_back({rect->order, i, o, &ui->sprite(), ui, rect});
     }
     std::stable_sort(items.begin(), items.end(), byOrder);
     const SceneObject pressed = engine().pressedButton();
@@ -606,7 +774,7 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
                 alpha = 0.6f;
             }
         }
-        drawImage(fb, *it.img, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w, r.h, it.obj.rotation(), tint, alpha);
+        drawSprite(fb, *it.sprite, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w, r.h, it.obj.rotation(), tint, alpha);
     }
 
     if (bannerVisible) drawBanner(fb, ppu);

@@ -29,6 +29,20 @@ struct Camera;
 void drawImage(Framebuffer& fb, const Image& img, float cx, float cy, float dw, float dh, float degrees,
                Color tint = {255, 255, 255, 255}, float alpha = 1.0f);
 
+// Draws a sprite as renderScene does: drawImage with its picture, except
+// that a large picture (kFitBytes or more decoded) drawn upright over fewer
+// pixels than it has is fitted: decoded at the size it is drawn, straight
+// from its file (FittedImage in resources.h), giving the same pixels without
+// ever holding the whole picture (off the screen or fully transparent, it is
+// not decoded at all). Drawn at another place or size it is fitted again;
+// drawn at two in one scene drawing, turned, or over as many pixels as it
+// has, it is decoded whole from then on.
+void drawSprite(Framebuffer& fb, const Sprite& s, float cx, float cy, float dw, float dh, float degrees,
+                Color tint = {255, 255, 255, 255}, float alpha = 1.0f);
+// The title picture (4.5 MB whole) and the place backgrounds (1.9 MB) are
+// fitted; the item pictures and buttons, drawn at changing sizes, are not.
+constexpr size_t kFitBytes = size_t(1) << 20;
+
 // Renders the world, the UI and the banner strip (when bannerVisible).
 void renderScene(Framebuffer& fb, bool bannerVisible);
 

@@ -17,6 +17,7 @@
 #endif
 
 #include "engine/log.h"
+#include "engine/png_rows.h"
 
 namespace eng {
 
@@ -204,18 +205,51 @@ size_t ResourceStore::spritesDecoded() const {
     return n;
 }
 
+void SpriteData::markBroken(const std::string& why) {
+    pending = false;
+    image = Image();
+    fitted = FittedImage();
+    std::vector<uint8_t>().swap(png);
+    if (!warned) logWarning("resources: sprite '" + path + "' is " + why + " (" + file + ")");
+    warned = true;
+}
+
 const Image* SpriteData::decoded() {
-    if (pending) {
-        pending = false;
+    if (!png.empty()) {
         std::string why;
         if (!ResourceStore::decodePng(png, image, &why)) {
-            image = Image();
-            if (!warned) logWarning("resources: sprite '" + path + "' is " + why + " (" + file + ")");
-            warned = true;
+            markBroken(why);
+            return nullptr;
         }
+        pending = false;
+        fitted = FittedImage();
         std::vector<uint8_t>().swap(png);
     }
     return image.w > 0 && image.h > 0 ? &image : nullptr;
+}
+
+bool SpriteData::readRows(const std::function<void(int y, const uint8_t* rgba)>& row) {
+    const Image* whole = image.w > 0 && image.h > 0 ? &image : nullptr;
+    Image held;
+    if (!whole) {
+        if (png.empty()) return false;  // found broken before
+        int y = 0;
+        if (streamPngRows(png, w, h, [&](const uint8_t* r) { row(y++, r); })) {
+            pending = false;
+            return true;
+        }
+        // Another kind of PNG, or a broken one: whole, only for now.
+        std::string why;
+        if (!ResourceStore::decodePng(png, held, &why)) {
+            markBroken(why);
+            return false;
+        }
+        whole = &held;
+    }
+    const size_t stride = size_t(whole->w) * 4;
+    for (int y = 0; y < whole->h; ++y) row(y, whole->rgba.data() + size_t(y) * stride);
+    pending = false;
+    return true;
 }
 
 bool ResourceStore::isDecoded(const std::string& path) const {

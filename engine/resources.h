@@ -8,8 +8,10 @@
 // drops one, and releaseUnused frees the images nobody holds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,6 +67,20 @@ struct Image {
     PixelBuffer rgba;  // w*h*4, straight alpha
 };
 
+// A large picture at the size it is drawn: the renderer's own samples of it
+// for one placement on the screen (premultiplied alpha), covering the
+// framebuffer pixels [x, x + pixels.w) x [y, y + pixels.h). Drawn 1:1 they give
+// the pixels the whole picture would; made from its rows as they are read,
+// they spare holding the whole picture (render.h says which pictures, when).
+struct FittedImage {
+    Image pixels;                      // premultiplied
+    std::vector<uint8_t> opaqueRows;   // per row: every pixel opaque
+    int x = 0, y = 0;
+    std::array<float, 6> placement{};  // centre, size, framebuffer size it was made for
+    uint64_t frame = 0;                // the scene drawing it was made in
+    bool valid() const { return pixels.w > 0 && pixels.h > 0; }
+};
+
 // A loaded picture. Its file is read and its header checked at load (a
 // missing, unreadable or oversized picture warns then); the pixels are
 // decoded the first time it is drawn, so the pictures of things kept hidden
@@ -73,16 +89,26 @@ struct Image {
 struct SpriteData {
     std::string path;
     std::string file;            // where it was read from, for the warning
-    std::vector<uint8_t> png;    // the file, until it is decoded
-    bool pending = false;        // png holds a picture not decoded yet
+    std::vector<uint8_t> png;    // the file, until it is decoded whole
+    bool pending = false;        // nothing of png decoded yet
     bool warned = false;         // its path has been reported once already this run
     int w = 0, h = 0;            // from the header
-    Image image;
+    Image image;                 // the whole picture, once decoded whole
+    FittedImage fitted;          // or the picture at the size it is drawn
     int refs = 0;
 
-    // The pixels, decoded now if they were not yet; null (with one warning a
-    // run for the path) when the file's body turns out unreadable.
+    // The whole picture, decoded now if it was not yet (a fitted one is then
+    // dropped); null (with one warning a run for the path) when the file's
+    // body turns out unreadable.
     const Image* decoded();
+    // Hands the picture's rows to row(y, rgba) top to bottom (w*4 bytes,
+    // straight alpha) without keeping the whole picture: from the file row by
+    // row where it can (png_rows.h), else decoded whole for the time of the
+    // call; a y of 0 after other rows starts them over. False, with the same
+    // warning as decoded(), when the body is unreadable.
+    bool readRows(const std::function<void(int y, const uint8_t* rgba)>& row);
+    // What was wrong with the body: warned once, and nothing is held.
+    void markBroken(const std::string& why);
 };
 
 // A held sprite. Copying the handle does not add a reference: references are

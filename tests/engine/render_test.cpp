@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "engine/backend.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/log.h"
+#include "support/png_builder.h"
 
 // Declarations only; the implementation lives in the engine library.
 #if __has_include(<stb_image.h>)
@@ -444,6 +447,190 @@ TEST(WritePng, AShortWriteLeavesNoFileBehind) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported written; 2: another reason than EFBIG";
     EXPECT_FALSE(std::filesystem::exists(file)) << "the cut-off file was left behind";
     std::filesystem::remove(file);
+}
+
+}  // namespace
+
+// ---- large pictures drawn smaller than they are: fitted (decoded at the
+// size they are drawn), the very pixels the whole picture gives
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two pictures of more than eng::kFitBytes decoded, as the game has: an
+// opaque RGB one (the title, the backgrounds) and an RGBA one with every kind
+// of alpha, in a resources folder of their own.
+struct Pictures {
+    std::string dir;
+    Pictures() {
+        std::string tmpl = (fs::temp_directory_path() / "fit_test.XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) dir = tmpl;
+        write("rgb", pngtest::build(640, 760, pngtest::pattern(640, 760, 3, 11), opts(2)));
+        write("rgba", pngtest::build(720, 600, pngtest::pattern(720, 600, 4, 12), opts(6)));
+        write("grey", pngtest::build(600, 500, pngtest::pattern(600, 500, 1, 13), opts(0)));
+        // A good header over a body that breaks off.
+        const pngtest::Bytes whole = pngtest::build(640, 760, pngtest::pattern(640, 760, 3, 14), opts(2));
+        write("broken", pngtest::Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)));
+    }
+    ~Pictures() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    static pngtest::Options opts(int colour) {
+        pngtest::Options o;
+        o.colour = colour;
+        return o;
+    }
+    void write(const std::string& name, const pngtest::Bytes& b) {
+        std::FILE* f = std::fopen((dir + "/" + name + ".png").c_str(), "wb");
+        if (!f) return;
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    }
+    Image whole(const std::string& name) const {
+        std::FILE* f = std::fopen((dir + "/" + name + ".png").c_str(), "rb");
+        std::vector<uint8_t> b;
+        uint8_t buf[65536];
+        for (size_t n; f && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) b.insert(b.end(), buf, buf + n);
+        if (f) std::fclose(f);
+        Image img;
+        eng::ResourceStore::decodePng(b, img);
+        return img;
+    }
+};
+
+enum class Held { Fitted, Whole, Nothing };
+
+struct FitCase {
+    const char* name;
+    float cx, cy, kx, ky;  // centre, and the drawn size as a share of the picture's
+    float degrees;
+    Color tint;
+    float alpha;
+    Held held;
+};
+
+TEST(DrawSprite, FittedOrWholeTheSamePixels) {
+    Pictures pics;
+    ASSERT_FALSE(pics.dir.empty());
+    const Color none{255, 255, 255, 255};
+    const std::vector<FitCase> cases = {
+        {"at 0.675, half a pixel off the pixel grid (the title in 540x960)", 270, 480, 0.675f, 0.675f, 0, none, 1,
+         Held::Fitted},
+        {"at half its size", 200, 300, 0.5f, 0.5f, 0, none, 1, Held::Fitted},
+        {"a third wide, nine tenths high", 150.3f, 333.7f, 0.33f, 0.9f, 0, none, 1, Held::Fitted},
+        {"off the top-left edges", 40, 30, 0.6f, 0.6f, 0, none, 1, Held::Fitted},
+        {"off the bottom-right edges", 900, 950, 0.7f, 0.5f, 360, none, 1, Held::Fitted},
+        {"tinted and half transparent", 270, 480, 0.5f, 0.5f, 0, {200, 150, 100, 255}, 0.5f, Held::Fitted},
+        {"held down: a little smaller and darker", 270, 480, 0.675f * 0.93f, 0.675f * 0.93f, 0, {199, 199, 199, 255},
+         1, Held::Fitted},
+        {"a quarter turn", 270, 480, 0.5f, 0.5f, 90, none, 1, Held::Whole},
+        {"a half turn", 270, 480, 0.5f, 0.5f, 180, none, 1, Held::Whole},
+        {"turned 30 degrees", 270, 480, 0.5f, 0.5f, 30, none, 1, Held::Whole},
+        {"larger than it is", 500, 500, 1.5f, 1.2f, 0, none, 1, Held::Whole},
+        {"at its own size", 500, 500, 1, 1, 0, none, 1, Held::Whole},
+        {"off the screen", 3000, 480, 0.5f, 0.5f, 0, none, 1, Held::Nothing},
+        {"fully transparent", 270, 480, 0.5f, 0.5f, 0, none, 0, Held::Nothing},
+    };
+    for (const char* picture : {"rgb", "rgba", "grey"}) {
+        const Image whole = pics.whole(picture);
+        ASSERT_GE(size_t(whole.w) * size_t(whole.h) * 4, eng::kFitBytes) << picture;
+        for (const FitCase& c : cases) {
+            SCOPED_TRACE(std::string(picture) + ": " + c.name);
+            eng::ResourceStore store(pics.dir);
+            const eng::Sprite s = store.loadSprite(picture);
+            ASSERT_TRUE(s);
+            const float dw = whole.w * c.kx, dh = whole.h * c.ky;
+            Framebuffer fitted, drawn;
+            for (Framebuffer* fb : {&fitted, &drawn}) {
+                fb->resize(1000, 1000);
+                fb->fill(kNavy);
+            }
+            eng::drawSprite(fitted, s, c.cx, c.cy, dw, dh, c.degrees, c.tint, c.alpha);
+            eng::drawImage(drawn, whole, c.cx, c.cy, dw, dh, c.degrees, c.tint, c.alpha);
+            EXPECT_TRUE(fitted.rgba == drawn.rgba) << "the frames differ";
+            const eng::SpriteData& d = *s.data();
+            EXPECT_EQ(d.fitted.valid(), c.held == Held::Fitted);
+            EXPECT_EQ(d.image.w > 0, c.held == Held::Whole);
+            EXPECT_EQ(d.pending, c.held == Held::Nothing);
+            if (c.held == Held::Fitted) {
+                EXPECT_LT(size_t(d.fitted.pixels.w) * size_t(d.fitted.pixels.h), size_t(whole.w) * size_t(whole.h));
+                EXPECT_FALSE(d.png.empty()) << "the file is kept, to fit it again";
+            }
+            // Drawn again the same way: the same pixels, from what is held.
+            eng::drawSprite(fitted, s, c.cx, c.cy, dw, dh, c.degrees, c.tint, c.alpha);
+            eng::drawImage(drawn, whole, c.cx, c.cy, dw, dh, c.degrees, c.tint, c.alpha);
+            EXPECT_TRUE(fitted.rgba == drawn.rgba) << "the frames differ on the second draw";
+        }
+    }
+}
+
+// Another place or size in a later drawing fits it again; two in the same
+// drawing (the same picture shown twice) decode it whole from then on.
+TEST(DrawSprite, AFittedPictureFollowsItsPlacement) {
+    Pictures pics;
+    eng::EngineConfig cfg;
+    cfg.ads = false;
+    eng::Engine engine(cfg, eng::makeHeadlessBackend({320, 480}));
+    Framebuffer scratch;
+    scratch.resize(320, 480);
+    auto nextDrawing = [&] { eng::renderScene(scratch, false); };
+
+    eng::ResourceStore store(pics.dir);
+    const eng::Sprite s = store.loadSprite("rgb");
+    const Image whole = pics.whole("rgb");
+    const eng::SpriteData& d = *s.data();
+    Framebuffer fb, want;
+    fb.resize(540, 960);
+    want.resize(540, 960);
+    auto both = [&](float cx, float cy, float k) {
+        eng::drawSprite(fb, s, cx, cy, whole.w * k, whole.h * k, 0);
+        eng::drawImage(want, whole, cx, cy, whole.w * k, whole.h * k, 0);
+    };
+
+    both(270, 480, 0.675f);
+    ASSERT_TRUE(d.fitted.valid());
+    nextDrawing();
+    both(270, 480, 0.5f);
+    EXPECT_TRUE(d.fitted.valid());
+    EXPECT_EQ(d.fitted.pixels.w, int(std::lround(whole.w * 0.5f)));
+    EXPECT_EQ(d.image.w, 0) << "fitted again, not decoded whole";
+    EXPECT_TRUE(fb.rgba == want.rgba);
+
+    both(100, 100, 0.4f);  // a second placement in the same drawing
+    EXPECT_FALSE(d.fitted.valid());
+    EXPECT_EQ(d.image.w, whole.w);
+    EXPECT_TRUE(d.png.empty());
+    nextDrawing();
+    both(270, 480, 0.675f);
+    EXPECT_FALSE(d.fitted.valid()) << "whole from then on";
+    EXPECT_TRUE(fb.rgba == want.rgba);
+}
+
+// A body that breaks off warns once, as the whole decode would, and draws
+// nothing, then or later.
+TEST(DrawSprite, ABrokenPictureWarnsOnceAndDrawsNothing) {
+    Pictures pics;
+    eng::setLogQuiet(true);
+    eng::takeCapturedLog();
+    eng::ResourceStore store(pics.dir);
+    const eng::Sprite s = store.loadSprite("broken");
+    ASSERT_TRUE(s) << "the header is good";
+    Framebuffer fb;
+    fb.resize(540, 960);
+    fb.fill(kNavy);
+    const std::vector<uint8_t> before = fb.rgba;
+    eng::drawSprite(fb, s, 270, 480, 320, 380, 0);
+    eng::drawSprite(fb, s, 270, 480, 300, 380, 0);
+    const std::vector<std::string> fittedLog = eng::takeCapturedLog();
+    EXPECT_TRUE(fb.rgba == before);
+
+    eng::ResourceStore other(pics.dir);
+    const eng::Sprite twin = other.loadSprite("broken");
+    EXPECT_EQ(twin.image(), nullptr);
+    EXPECT_EQ(fittedLog, eng::takeCapturedLog()) << "the same warning as a whole decode gives";
+    ASSERT_EQ(fittedLog.size(), 1u);
 }
 
 }  // namespace

@@ -147,6 +147,40 @@ TEST_F(Comfort, TheHiddenPanelIsDecodedWhenItOpens) {
     EXPECT_GT(std::abs(open - before), 20) << "the panel is drawn once it opens";
 }
 
+// The title picture (drawn at 540x945 of its 800x1400 here) and a room's
+// background are held at the size they are drawn, and the frame is the one
+// the whole pictures give.
+TEST_F(Comfort, LargePicturesAreHeldAtTheSizeTheyAreDrawn) {
+    struct {
+        const char* scene;
+        const char* save;
+        size_t atLeast;  // pictures fitted
+    } cases[] = {{"title", nullptr, 1}, {"gameScene", kProgress, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        start(c.scene, c.save);
+        g->engine().render();
+        const std::vector<uint8_t> fitted = g->engine().framebuffer().rgba;
+        std::vector<eng::Sprite> held;
+        for (const eng::SceneObject& o : eng::world().all()) {
+            if (!o.shownInTree()) continue;
+            const eng::UIImage* ui = o.get<eng::UIImage>();
+            const eng::SpriteDisplay* sd = o.get<eng::SpriteDisplay>();
+            const eng::Sprite& s = ui ? ui->sprite() : sd ? sd->sprite() : eng::Sprite();
+            if (!s || !s.data()->fitted.valid()) continue;
+            const eng::SpriteData& d = *s.data();
+            EXPECT_EQ(d.image.w, 0) << d.path << " is held whole too";
+            EXPECT_LT(size_t(d.fitted.pixels.w) * size_t(d.fitted.pixels.h), size_t(d.w) * size_t(d.h))
+                << d.path << ": " << d.fitted.pixels.w << "x" << d.fitted.pixels.h << " of " << d.w << "x" << d.h;
+            held.push_back(s);
+        }
+        EXPECT_GE(held.size(), c.atLeast);
+        for (const eng::Sprite& s : held) ASSERT_NE(s.image(), nullptr) << s.path();  // now whole
+        g->engine().render();
+        EXPECT_TRUE(g->engine().framebuffer().rgba == fitted) << "the whole pictures draw another frame";
+    }
+}
+
 // The back keys close the open dialog first, then press the back button,
 // then do nothing; all three keys are the same.
 TEST_F(Comfort, BackClosesTheDialogThenGoesBackThenDoesNothing) {

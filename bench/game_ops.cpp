@@ -131,7 +131,10 @@ int moves(const std::string& assets, const std::string& dir, int n) {
     // Side by side, move by move: the game's move up to its first frame drawn
     // (pictures are decoded when first drawn), then its floor: the same
     // decodes, read from the same files, one durable save of the save's size,
-    // and the same frame drawn again (the drawing a view change cannot skip).
+    // and the same frame drawn again from the whole pictures (the drawing a
+    // view change cannot skip: the game holds its large pictures at the size
+    // they are drawn, so their sampling is part of its decode, and a redraw
+    // of its own frame is mostly copies).
     const std::string floorFile = dir + "/moves-floor.json";
     double game = 0, floor = 0, draw = 0;
     size_t decodes = 0, bytes = 0;
@@ -142,19 +145,28 @@ int moves(const std::string& assets, const std::string& dir, int n) {
         g.engine->runFrame(1.0 / 60, {});
         g.engine->render();
         game += seconds(t0, Clock::now());
-        std::vector<std::string> files;
+        std::vector<std::string> files, drawn;
         for (const std::string& s : placeSprites(assets, next))
-            if (store.refsOf(s) > 0 && store.isDecoded(s)) files.push_back(assets + "/Resources/" + s + ".png");
+            if (store.refsOf(s) > 0 && store.isDecoded(s)) {
+                files.push_back(assets + "/Resources/" + s + ".png");
+                drawn.push_back(s);
+            }
         const std::string save(fileSize(prefs), 'x');
         bytes = save.size();
         t0 = Clock::now();
         for (const std::string& f : files) decodes += decodeFile(f) ? 1 : 0;
         if (!durableSave(dir, floorFile, save)) return 1;
         const auto t1 = Clock::now();
-        g.engine->render();
+        for (const std::string& s : drawn) {  // whole, as the floor draws them (not timed: decoded above)
+            const eng::Sprite held = store.loadSprite(s);
+            held.image();
+            store.unloadSprite(held);
+        }
         const auto t2 = Clock::now();
-        floor += seconds(t0, t2);
-        draw += seconds(t1, t2);
+        g.engine->render();
+        const auto t3 = Clock::now();
+        floor += seconds(t0, t1) + seconds(t2, t3);
+        draw += seconds(t2, t3);
     }
     std::printf("moves %d decodes %zu save-bytes %zu game-ms %.4f floor-ms %.4f draw-ms %.4f\n", n, decodes, bytes,
                 game / n * 1000, floor / n * 1000, draw / n * 1000);

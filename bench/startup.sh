@@ -257,7 +257,7 @@ BEGIN {
     r = (fc > 0) ? mc / fc : 0
     printf "%-34s %10.2f %% %10.2f %% %9.2fx   <= 1.2x: %s (%s and %s wake-ups/s)\n", "idle CPU, music playing", mc, fc, r, verdict(fc > 0 && r <= 1.2), mw, fw
     d = (gm - fm) / 1024
-    printf "%-34s %9.1f MB %9.1f MB %+8.1f MB   <= +10 MB: %s\n", "peak RSS at start", gm / 1024, fm / 1024, d, verdict(d <= 10)
+    printf "%-34s %9.1f MB %9.1f MB %+8.1f MB   <= +8 MB: %s\n", "peak RSS at start", gm / 1024, fm / 1024, d, verdict(d <= 8)
     printf "%-34s %9.1f MB %12s %10s   <= 40 MB: %s\n", "peak RSS, every place twice", wk / 1024, "", "", verdict(wk / 1024 <= 40)
     r = mg / mf
     printf "%-34s %9.3f ms %9.3f ms %9.2fx   <= 1.1x: %s\n", "one view change (headless)", mg, mf, r, verdict(r <= 1.1)

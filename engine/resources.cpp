@@ -94,6 +94,7 @@ ResourceStore& resources() {
     return *gResources;
 }
 void setResources(ResourceStore* r) { gResources = r; }
+bool hasResources() { return gResources != nullptr; }
 
 const std::string& Sprite::path() const { return d_ ? d_->path : kEmpty; }
 const std::string& SoundClip::name() const { return d_ ? d_->name : kEmpty; }
@@ -152,14 +153,17 @@ bool ResourceStore::fileExists(const std::string& path, const std::string& ext) 
 
 Sprite ResourceStore::loadSprite(const std::string& path) {
     for (auto& d : sprites_)
-        if (d->path == path) {
+        if (d->path == path && d->language == language_) {
             ++d->refs;
             return Sprite(d);
         }
-    std::string file = resolve(path, ".png");
+    // The language's own copy of a picture with words, when it has one.
+    const std::string own = language_ == "en" ? "" : language_ + "/" + path;
+    std::string file = resolve(!own.empty() && fileExists(own, ".png") ? own : path, ".png");
     if (file.empty()) return Sprite();
     auto d = std::make_shared<SpriteData>();
     d->path = path;
+    d->language = language_;
     d->file = file;
     std::string why;
     if (!readFile(file, d->png, why) || !inspectPng(d->png, d->w, d->h, &why)) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -164,6 +165,12 @@ EM_JS(void, escape_js_audio_init, (), {
         (hidden ? A.ctx.suspend() : A.ctx.resume()).catch(function() {});
     };
     Module.escapeAudio = A;
+});
+
+// navigator.languages, one a line, in a string the caller frees.
+EM_JS(char*, escape_js_languages, (), {
+    var l = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(Array.prototype.join.call(l, '\n'));
 });
 
 EM_JS(void, escape_js_audio_clip, (int id, const char* path), { Module.escapeAudio.clips[id] = {path: UTF8ToString(path)}; });
@@ -366,6 +373,20 @@ public:
 
     AudioBackend& audio() override { return audio_; }
     bool headless() const override { return false; }
+
+    std::vector<std::string> preferredLocales() const override {
+        std::vector<std::string> out;
+        char* all = escape_js_languages();
+        std::string s = all ? all : "";
+        std::free(all);
+        for (size_t at = 0; at < s.size();) {
+            size_t end = s.find('\n', at);
+            if (end == std::string::npos) end = s.size();
+            if (end > at) out.push_back(s.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    }
 
     // The browser's back, as the native build's back key.
     void back() {

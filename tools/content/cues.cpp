@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "texts.h"
 #include "things.h"
 
 namespace content {
@@ -11,13 +12,13 @@ namespace {
 constexpr double kCaptionW = 220, kCaptionH = 64, kViewFullW = kViewW, kViewFullH = kViewH;
 
 // A caption pill with a small sign at its left.
-void caption(Canvas& c, Rgb face, const char* text, const Draw& sign) {
+void caption(Canvas& c, Rgb face, const char* id, const Draw& sign) {
     R r{0, 0, kCaptionW, kCaptionH};
     c.rrect(r.inset(3).moved(0, 3), kCaptionH / 2 - 3, withAlpha(pal::black, 0.35));
     c.rrect(r.inset(3), kCaptionH / 2 - 3, face);
     c.rrectLine(r.inset(6), kCaptionH / 2 - 6, withAlpha(pal::white, 0.75), 2.5);
     sign(c);
-    c.text(text, 130, kCaptionH / 2 + 1, 26, pal::white);
+    say(c, id, {58, 10, 144, kCaptionH - 18}, 26, pal::white);
 }
 
 void padlock(Canvas& c, bool open) {
@@ -46,7 +47,7 @@ void fitted(Canvas& c) {  // a piece going into its place
 
 // A coloured glow round the edge of the view with a word at its top: the
 // player is looking at the lock, so the edge tells without hiding it.
-void flash(Canvas& c, Rgb col, const char* word, const Draw& sign) {
+void flash(Canvas& c, Rgb col, const char* id, const Draw& sign) {
     for (int i = 0; i < 10; ++i) c.rectLine(R{0, 0, kViewFullW, kViewFullH}.inset(i * 4 + 2), withAlpha(col, 0.75 - i * 0.07), 4);
     c.rect(R{0, 0, kViewFullW, kViewFullH}.inset(40), withAlpha(col, 0.12));
     R badge{kViewFullW / 2 - 120, 52, 240, 72};
@@ -54,7 +55,7 @@ void flash(Canvas& c, Rgb col, const char* word, const Draw& sign) {
     c.rrect(badge, 36, col);
     c.rrectLine(badge.inset(4), 32, withAlpha(pal::white, 0.8), 3);
     sign(c);
-    c.text(word, badge.cx() + 22, badge.cy() + 1, 32, pal::white);
+    say(c, id, {badge.x + 50, badge.y + 8, badge.w - 60, badge.h - 14}, 32, pal::white);
 }
 
 void tick(Canvas& c) { c.polyLine({{222, 88}, {236, 102}, {262, 72}}, pal::white, 7); }
@@ -94,21 +95,21 @@ const std::vector<LampRow>& lampRows() {
 std::vector<Art> cueArt() {
     std::vector<Art> a;
     a.push_back({"ui/cueLocked", kCaptionW, kCaptionH, 2, [](Canvas& c) {
-                     caption(c, shade(pal::red, 0.8), "LOCKED", [](Canvas& k) { padlock(k, false); });
+                     caption(c, shade(pal::red, 0.8), "cue.locked", [](Canvas& k) { padlock(k, false); });
                  }});
     a.push_back({"ui/cueUnlocked", kCaptionW, kCaptionH, 2, [](Canvas& c) {
-                     caption(c, pal::green, "UNLOCKED", [](Canvas& k) { padlock(k, true); });
+                     caption(c, pal::green, "cue.unlocked", [](Canvas& k) { padlock(k, true); });
                  }});
-    a.push_back({"ui/cueFitted", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::teal, "FITTED", fitted); }});
-    a.push_back({"ui/cueBoom", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::orange, "BOOM!", star); }});
+    a.push_back({"ui/cueFitted", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::teal, "cue.fitted", fitted); }});
+    a.push_back({"ui/cueBoom", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::orange, "cue.boom", star); }});
     a.push_back({"ui/cuePress", 100, 100, 1, [](Canvas& c) {
                      c.rrectLine({4, 4, 92, 92}, 14, withAlpha(pal::glow, 0.9), 6);
                      c.rrectLine({9, 9, 82, 82}, 10, withAlpha(pal::white, 0.5), 2);
                  }});
     a.push_back({"ui/cueRight", kViewFullW, kViewFullH, 0.5,
-                 [](Canvas& c) { flash(c, pal::green, "RIGHT", tick); }});
+                 [](Canvas& c) { flash(c, pal::green, "cue.right", tick); }});
     a.push_back({"ui/cueWrong", kViewFullW, kViewFullH, 0.5,
-                 [](Canvas& c) { flash(c, pal::red, "WRONG", cross); }});
+                 [](Canvas& c) { flash(c, pal::red, "cue.wrong", cross); }});
     for (bool on : {false, true})
         a.push_back({on ? "ui/lampOn" : "ui/lampOff", kLampSize, kLampSize, 3, [on](Canvas& c) {
                          const double m = kLampSize / 2;

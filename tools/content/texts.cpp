@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -55,8 +56,15 @@ std::string unescape(const std::string& s, bool& ok) {
     return out;
 }
 
+// The tables beside the tool's source; CONTENT_TEXTS names another folder
+// (the tool's own tests break a copy).
+std::string textsDir() {
+    const char* other = std::getenv("CONTENT_TEXTS");
+    return other && *other ? other : CONTENT_TEXTS_DIR;
+}
+
 int loadTable(const Language& l) {
-    const std::string file = std::string(CONTENT_TEXTS_DIR) + "/" + l.code + ".txt";
+    const std::string file = textsDir() + "/" + l.code + ".txt";
     std::ifstream in(file);
     if (!in) {
         std::fprintf(stderr, "content: texts: cannot read %s\n", file.c_str());

@@ -167,10 +167,10 @@ EM_JS(void, escape_js_audio_init, (), {
     Module.escapeAudio = A;
 });
 
-// navigator.languages, one a line, in a string the caller frees.
-EM_JS(char*, escape_js_languages, (), {
-    var l = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
-    return stringToNewUTF8(Array.prototype.join.call(l, '\n'));
+// navigator.languages, one a line, into `out` (cut at `size` bytes).
+EM_JS(void, escape_js_languages, (char* out, int size), {
+    var l = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(Array.prototype.join.call(l, String.fromCharCode(10)), out, size);
 });
 
 EM_JS(void, escape_js_audio_clip, (int id, const char* path), { Module.escapeAudio.clips[id] = {path: UTF8ToString(path)}; });
@@ -376,9 +376,9 @@ public:
 
     std::vector<std::string> preferredLocales() const override {
         std::vector<std::string> out;
-        char* all = escape_js_languages();
-        std::string s = all ? all : "";
-        std::free(all);
+        char all[1024] = {};
+        escape_js_languages(all, sizeof all);
+        const std::string s = all;
         for (size_t at = 0; at < s.size();) {
             size_t end = s.find('\n', at);
             if (end == std::string::npos) end = s.size();

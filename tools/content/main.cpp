@@ -293,8 +293,17 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
     };
     using namespace layout;
     Group screens{"screens", {}}, items{"items", {}};
+    // (the 640 x 960 design area sits at (80, 220) of the title's 800 x 1400)
     screens.tiles.push_back(screen("title", 800, 1400,
-                                   {{"title/title", 0, 0}, {"title/start", 230, 862}, {"title/restart", 230, 978}}));
+                                   {{"title/title", 0, 0}, {"title/start", 230, 862}, {"title/restart", 230, 978},
+                                    {"title/language", 400 + languageX - languageW / 2, 220 + languageTop - languageH / 2},
+                                    {"ui/soundOn", 400 + soundX - soundSize / 2, 220 + soundTop - soundSize / 2},
+                                    {"ui/notSaving", 400 - noticeW / 2, 220 + languageTop + languageH / 2 + 4}}));
+    screens.tiles.push_back(screen("title: start over?", 800, 1400,
+                                   {{"title/title", 0, 0}, {"title/confirmShade", 0, 0},
+                                    {"title/confirmPanel", 400 - confirmW / 2, 700 + confirmY - confirmH / 2},
+                                    {"title/confirmYes", 400 - confirmBtnW / 2, 700 + confirmYesY - confirmBtnH / 2},
+                                    {"title/confirmNo", 400 - confirmBtnW / 2, 700 + confirmNoY - confirmBtnH / 2}}));
     screens.tiles.push_back(screen("help: doorOpen1", 640, 960,
                                    {{"ui/doorOpen1", 0, 0}, {"ui/openText1", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
     screens.tiles.push_back(screen("clear", 640, 960,

@@ -14,6 +14,9 @@
 // a copy of its loop's tail before and of its head after, so that the page can
 // cut exactly one seamless period out of whatever the decoder hands back.
 // Results are cached by content, so a rebuild redoes only what changed.
+// The pictures with words of a language other than English (Resources/<code>/)
+// go into packs of their own, title-<code>.pack and game-<code>.pack split as
+// the English ones are: a page fetches only its language's.
 'use strict';
 
 const crypto = require('crypto');
@@ -28,6 +31,7 @@ const LOOP_PAD = 4096;  // frames of the loop repeated on each side of music
 const MP3_KBPS = 48;
 const ICON_SIZES = [192, 512];
 const RECIPE = 'web-assets 1';  // change to redo every cached result
+const LANGUAGES = ['ja', 'zh', 'ko', 'es'];  // engine/language.h, but for English
 
 function args() {
   const a = {firstScenes: 'init,title'};
@@ -240,12 +244,24 @@ async function main() {
     // Every clip's length is known from the start: the engine reads it when a
     // scene names the clip, long before the sound itself arrives.
     const clipInfo = Object.fromEntries(sounds.map((s) => [s.path, s.info]));
-    const title = [...scenes.filter(isFirst), ...pics.filter((p) => early.has(p.path.slice('Resources/'.length)))];
+    const rel = (p) => p.path.slice('Resources/'.length);
+    const languageOf = (p) => (LANGUAGES.includes(rel(p).split('/')[0]) ? rel(p).split('/')[0] : '');
+    const shared = pics.filter((p) => !languageOf(p));
+    const title = [...scenes.filter(isFirst), ...shared.filter((p) => early.has(rel(p)))];
     // The game's pictures first (START waits for them), the effects, the music last.
-    const game = [...scenes.filter((s) => !isFirst(s)), ...pics.filter((p) => !title.includes(p)),
+    const game = [...scenes.filter((s) => !isFirst(s)), ...shared.filter((p) => !title.includes(p)),
                   ...sounds.filter((s) => !music(s)), ...sounds.filter(music)];
     fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo}));
     fs.writeFileSync(path.join(a.out, 'game.pack'), pack(game, {}));
+    const own = {};
+    for (const code of LANGUAGES) {
+      const mine = pics.filter((p) => languageOf(p) === code);
+      if (!mine.length) continue;
+      const english = (p) => rel(p).slice(code.length + 1);  // ja/title/start.png -> title/start.png
+      own[code] = {title: mine.filter((p) => early.has(english(p))), game: mine.filter((p) => !early.has(english(p)))};
+      fs.writeFileSync(path.join(a.out, `title-${code}.pack`), pack(own[code].title, {}));
+      fs.writeFileSync(path.join(a.out, `game-${code}.pack`), pack(own[code].game, {}));
+    }
 
     const icon = png.decode(fs.readFileSync(path.join(resDir, 'ui/icon.png')));
     for (const n of ICON_SIZES)
@@ -254,7 +270,8 @@ async function main() {
     const total = (list) => list.reduce((s, f) => s + f.bytes.length, 0);
     console.log(`web assets: title.pack ${kb(total(title))} (${title.length} files), game.pack ${kb(total(game))} (${game.length} files); ` +
                 `pictures ${kb(total(pics))} from ${kb(pictures.reduce((s, r) => s + fs.statSync(path.join(resDir, r)).size, 0))}, ` +
-                `sounds ${kb(total(sounds))} from ${kb(clips.reduce((s, r) => s + fs.statSync(path.join(resDir, r)).size, 0))}`);
+                `sounds ${kb(total(sounds))} from ${kb(clips.reduce((s, r) => s + fs.statSync(path.join(resDir, r)).size, 0))}; ` +
+                Object.entries(own).map(([c, p]) => `${c} ${kb(total(p.title))} + ${kb(total(p.game))}`).join(', '));
   } finally {
     fs.rmSync(tmp, {recursive: true, force: true});
   }

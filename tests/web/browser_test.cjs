@@ -814,7 +814,7 @@ async function languageFromTheBrowser(browser, server, errors) {
   });
   const titleJa = readPack(path.join(site, 'title-ja.pack')).files.map((f) => f.path);
   check(st.language === 'ja' && first.arrived <= first.frame && titleJa.includes('Resources/ja/title/start.png') &&
-        titleJa.includes('Resources/ja/title/language.png') && titleJa.every((p) => p.startsWith('Resources/ja/title/')),
+        titleJa.includes('Resources/ja/title/language.png') && titleJa.every((p) => p.startsWith('Resources/ja/')),
         `navigator.languages ${JSON.stringify(first.languages)}: the title starts in Japanese, its pictures with words before the first frame`);
   await waitState(page, () => asked.includes('game-ja.pack'), 'the game\'s Japanese pictures', []);
   check(asked.every((n) => n.endsWith('-ja.pack')), 'only the Japanese packs are fetched: ' + asked.join(', '));

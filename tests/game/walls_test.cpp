@@ -53,6 +53,8 @@ TEST_F(Room, Place1ShowsWhatHasBeenSolved) {
                    {"keypad solved, gear taken", {{10, 2}, {38, 1}}, {7}, {0, 1, 2, 3}},
                    {"board lit", {{10, 3}, {38, 1}}, {4, 7}, {0, 1, 2, 3}},
                    {"knob out", {{10, 4}, {38, 1}}, {5, 7}, {0, 1, 2, 3}},
+                   {"knob turned: the back open, the small key in it", {{10, 4}, {38, 1}, {11, 1}}, {5, 7, 9, 10}, {0, 1, 2, 3}},
+                   {"small key taken", {{10, 4}, {38, 2}, {11, 1}}, {5, 7, 9}, {0, 1, 2, 3}},
                });
 }
 

@@ -72,6 +72,13 @@ void wallNorth(Builder& b) {
     // the gear on the shelf, until it is taken
     const R gear{lower.x + 6, lower.y + lower.h * 0.52 - 34, 34, 34};
     sprite(p, overlay(p, "gearInCabinet", gear, 2), [gear](Canvas& c) { item(c, 6, gear); });
+    // the knob turned: the back panel open, the small key behind it until taken
+    const R back{lower.x + lower.w * 0.52, lower.y + lower.h * 0.16, lower.w * 0.38, lower.h * 0.36};
+    sprite(p, overlay(p, "backOpen", back, 3), [back](Canvas& c) {
+        c.rect(back, 0x10262A);
+        c.rect({back.right() - 4, back.y, 4, back.h}, pal::teal);
+    });
+    sprite(p, overlay(p, "keyInCabinet", back, 4), [back](Canvas& c) { item(c, 8, back.inset(2, 6)); });
     p.fields["clearCanvas"] = "ClearCanvas";
 }
 

@@ -30,6 +30,8 @@ constexpr int knobOut = 5;
 constexpr int doorOpen = 6;
 constexpr int cabinetOpen = 7;
 constexpr int gearInCabinet = 8;
+constexpr int backOpen = 9;
+constexpr int keyInCabinet = 10;
 }  // namespace ov
 }  // namespace p1
 

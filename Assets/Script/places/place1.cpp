@@ -9,7 +9,7 @@ using namespace p1;
 
 class place1 : public Place {
     ESCAPE_SCRIPT_CLASS(place1)
-    place1() : Place({.no = 1, .overlays = Overlays::Each, .overlayCount = 9}) {
+    place1() : Place({.no = 1, .overlays = Overlays::Each, .overlayCount = 11}) {
         tap(tap::door, [this] { gimmick1(); });
         tap(tap::table, [this] { gimmick2(); });
         tap(tap::cabinet, [this] { gimmick3(); });
@@ -29,7 +29,7 @@ private:
 
     void visibility() override {
         hide(clearCanvas);
-        for (int k = ov::hatchOpen; k <= ov::gearInCabinet; ++k) hideOverlay(k);
+        for (int k = ov::hatchOpen; k <= ov::keyInCabinet; ++k) hideOverlay(k);
         for (int i = tap::door; i <= tap::hatch; ++i) showTap(i);
         hideTap(tap::hole);
         if (flag(28) > 0) showOverlay(ov::hatchOpen);  // the gear turned: the hatch opens
@@ -45,6 +45,8 @@ private:
         if (flag(7) > 0) hideOverlay(ov::key);          // the key taken
         if (flag(10) >= 2) showOverlay(ov::cabinetOpen);  // the keypad's code opened its doors
         if (flag(10) >= 2 && flag(38) == 0) showOverlay(ov::gearInCabinet);  // the gear still inside
+        if (flag(11) == 1) showOverlay(ov::backOpen);                     // the knob opened the back
+        if (flag(11) == 1 && flag(38) == 1) showOverlay(ov::keyInCabinet);  // the small key behind it
         if (flag(10) > 2) showOverlay(ov::boardLit);    // the cabinet's board lit
         if (flag(10) == 4) {                            // the cabinet's knob out
             hideOverlay(ov::boardLit);

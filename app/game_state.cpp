@@ -118,11 +118,11 @@ void addGameState(json& st) {
     // through Instance, which would warn in scenes without the controller).
     const SoundController* sc = eng::findFirst<SoundController>();
     const eng::AudioChannel* bgm = sc ? sc->BGMsource : nullptr;
-    // The cues showing: [over the thing, over the view], each null or
+    // The cues showing: [over the thing, over the view, in the item dialog], each null or
     // {key, alpha, left}.
     json cues = json::array();
     if (const SoundCue* c = eng::findFirst<SoundCue>())
-        for (int d = 0; d < 2; ++d) {
+        for (int d = 0; d < SoundCue::kDisplays; ++d) {
             const SoundCue::Shown& sh = c->shown(d);
             cues.push_back(sh.key.empty() ? json(nullptr)
                                           : json{{"key", sh.key}, {"alpha", sh.alpha}, {"left", sh.left}});

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/resources.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -28,18 +29,6 @@ using nlohmann::json;
 namespace {
 
 const std::string kDemoAssets = TESTS_DIR "/demo/assets";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // "line 3" and not "line 30".
 bool namesLine(const std::string& s, int line) {
@@ -82,8 +71,8 @@ Result runEscape(const std::vector<std::string>& args, const std::string& dir) {
     while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
     }
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    r.out = readFile(outPath);
-    r.err = readFile(errPath);
+    r.out = testfiles::read(outPath);
+    r.err = testfiles::read(errPath);
     return r;
 }
 
@@ -129,7 +118,7 @@ protected:
     // Runs a command script on the demo scene (or other assets).
     Result script(const std::string& text, const std::string& assets = kDemoAssets,
                std::vector<std::string> extra = {}) {
-        writeFile(dir_ + "/script.txt", text);
+        testfiles::write(dir_ + "/script.txt", text);
         std::vector<std::string> args = {"--headless", "--assets", assets, "--prefs", prefs_, "--script",
                                          dir_ + "/script.txt"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -199,7 +188,7 @@ TEST_F(AutomationTest, ClickHasNoEffectOnButtonsThatCannotBeClicked) {
     std::error_code ec;
     fs::create_directory_symlink(kDemoAssets + "/Resources", assets + "/Resources", ec);
     ASSERT_FALSE(ec) << ec.message();
-    writeFile(assets + "/Scenes/scenes.json", R"({ "scenes": ["buttons"] })");
+    testfiles::write(assets + "/Scenes/scenes.json", R"({ "scenes": ["buttons"] })");
     // Every button adds its own amount, so the log tells which ones ran.
     auto button = [](const char* name, int arg, const char* extra) {
         return std::string(R"({ "name": ")") + name + R"(", )" + extra +
@@ -208,7 +197,7 @@ TEST_F(AutomationTest, ClickHasNoEffectOnButtonsThatCannotBeClicked) {
                R"("onClick": [ { "target": "Main", "script": "DemoController", "call": "Clicked", "arg": )" +
                std::to_string(arg) + " } ] } ] }";
     };
-    writeFile(assets + "/Scenes/buttons.json",
+    testfiles::write(assets + "/Scenes/buttons.json",
               std::string(R"({ "objects": [ { "name": "Main", "components": [ { "type": "DemoController" } ] },
                   { "name": "Shade", "active": false }, )") +
                   button("Hidden", 1, R"("active": false,)") + ", " + button("Disabled", 10, "") + ", " +
@@ -235,16 +224,16 @@ TEST_F(AutomationTest, DelayedRoutineSavesAfterItsTime) {
     fs::remove(prefs_);
     r = script("tap 270 280\nwait 0.5\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    json saved = json::parse(readFile(prefs_), nullptr, false);
-    ASSERT_TRUE(saved.is_object()) << readFile(prefs_);
+    json saved = json::parse(testfiles::read(prefs_), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << testfiles::read(prefs_);
     EXPECT_EQ(saved["demoTaps"], 1);
 }
 
 TEST_F(AutomationTest, NoSaveBeforeTheRoutineIsDue) {
     Result r = script("tap 270 280\nwait 0.45\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    json saved = json::parse(readFile(prefs_), nullptr, false);
-    EXPECT_FALSE(saved.is_object() && saved.contains("demoTaps")) << readFile(prefs_);
+    json saved = json::parse(testfiles::read(prefs_), nullptr, false);
+    EXPECT_FALSE(saved.is_object() && saved.contains("demoTaps")) << testfiles::read(prefs_);
 }
 
 // ---- state
@@ -374,7 +363,7 @@ TEST_F(AutomationTest, StandardInputIsAnsweredLineByLine) {
     }
     ::close(fromChild[0]);
     ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 0) << readFile(errPath);
+    EXPECT_EQ(WEXITSTATUS(st), 0) << testfiles::read(errPath);
 }
 
 // ---- screenshots
@@ -391,7 +380,7 @@ Rgb pixel(const eng::Image& img, int x, int y) {
 int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
 bool decodeFile(const std::string& path, eng::Image& img) {
-    std::string bytes = readFile(path);
+    std::string bytes = testfiles::read(path);
     return eng::ResourceStore::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), img);
 }
 
@@ -452,7 +441,7 @@ TEST_F(AutomationTest, ScreenshotThatCannotBeWrittenEndsTheRunWithStatus2) {
         Result r = script("state\nscreenshot " + c.file + "\nstate\n");
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_TRUE(namesLine(r.err, 2)) << r.err;
-        EXPECT_TRUE(contains(r.err, "could not write '" + c.file + "': " + c.reason)) << r.err;
+        EXPECT_TRUE(testfiles::contains(r.err, "could not write '" + c.file + "': " + c.reason)) << r.err;
         EXPECT_EQ(states(r).size(), 1u) << "the run ends at the failed screenshot\n" << r.out;
     }
 }
@@ -492,7 +481,7 @@ TEST_F(AutomationTest, BadCommandsStopWithTheLineNumber) {
         Result r = script(c.text);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_TRUE(namesLine(r.err, c.line)) << r.err;
-        EXPECT_TRUE(contains(r.err, c.mentions)) << r.err;
+        EXPECT_TRUE(testfiles::contains(r.err, c.mentions)) << r.err;
         EXPECT_EQ(states(r).size(), c.statesBefore) << r.out;
     }
 }
@@ -517,7 +506,7 @@ TEST_F(AutomationTest, OverlongLinesAndNulBytesAreBadCommands) {
         Result r = script(c.text);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_TRUE(namesLine(r.err, c.line)) << r.err;
-        EXPECT_TRUE(contains(r.err, c.mentions)) << r.err;
+        EXPECT_TRUE(testfiles::contains(r.err, c.mentions)) << r.err;
         EXPECT_EQ(states(r).size(), c.statesBefore) << r.out;
     }
     // The longest line allowed still runs, also as the last line without a newline.
@@ -539,7 +528,7 @@ TEST_F(AutomationTest, MissingScriptFileOrFolderFails) {
         Result r = runEscape({"--headless", "--assets", kDemoAssets, "--prefs", prefs_, "--script", dir_ + name},
                           dir_);
         EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(contains(r.err, name + 1)) << r.err;
+        EXPECT_TRUE(testfiles::contains(r.err, name + 1)) << r.err;
     }
 }
 
@@ -566,7 +555,7 @@ TEST_F(AutomationTest, RendererOption) {
         Result r = script("frames 1\nstate\n", kDemoAssets, c.extra);
         ::unsetenv("ESCAPE_RENDERER");
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_TRUE(contains(r.err, c.mentions)) << r.err;
+        EXPECT_TRUE(testfiles::contains(r.err, c.mentions)) << r.err;
         EXPECT_EQ(states(r).size(), c.status == 0 ? 1u : 0u);
     }
 }
@@ -616,11 +605,11 @@ TEST_F(AutomationTest, BrokenSceneStopsTheStart) {
         fs::create_directories(assets + "/Scenes");
         fs::create_directory_symlink(kDemoAssets + "/Resources", assets + "/Resources", ec);
         ASSERT_FALSE(ec) << ec.message();
-        if (c.list) writeFile(assets + "/Scenes/scenes.json", c.list);
-        if (c.scene) writeFile(assets + "/Scenes/broken.json", c.scene);
+        if (c.list) testfiles::write(assets + "/Scenes/scenes.json", c.list);
+        if (c.scene) testfiles::write(assets + "/Scenes/broken.json", c.scene);
         Result r = script("state\n", assets, c.extra);
         EXPECT_EQ(r.status, 2) << r.err;
-        for (const std::string& m : c.mentions) EXPECT_TRUE(contains(r.err, m)) << m << " not in: " << r.err;
+        for (const std::string& m : c.mentions) EXPECT_TRUE(testfiles::contains(r.err, m)) << m << " not in: " << r.err;
         EXPECT_TRUE(states(r).empty()) << "the script must not run on a half-built scene: " << r.out;
     }
 }
@@ -633,22 +622,22 @@ TEST_F(AutomationTest, BrokenSaveFileIsKeptAsideAndTheGameRuns) {
     for (const auto& [what, content] : cases) {
         SCOPED_TRACE(what);
         fs::remove(prefs_ + ".corrupt");
-        writeFile(prefs_, content);
+        testfiles::write(prefs_, content);
         Result r = script("state\ntap 270 280\nwait 0.5\nstate\nquit\n");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(readFile(prefs_ + ".corrupt"), content);
+        EXPECT_EQ(testfiles::read(prefs_ + ".corrupt"), content);
         std::vector<json> st = states(r);
         ASSERT_EQ(st.size(), 2u) << r.out;
         std::vector<std::string> first = logOf(st[0]);
         ASSERT_EQ(countStartingWith(first, "warning:"), 1) << testing::PrintToString(first);
         for (const std::string& l : first)
             if (l.rfind("warning:", 0) == 0) {
-                EXPECT_TRUE(contains(l, prefs_)) << l;
+                EXPECT_TRUE(testfiles::contains(l, prefs_)) << l;
             }
         EXPECT_EQ(countStartingWith(logOf(st[1]), "warning:"), 0) << st[1].dump();
         // Started from defaults: one tap counts as the first.
-        json saved = json::parse(readFile(prefs_), nullptr, false);
-        ASSERT_TRUE(saved.is_object()) << readFile(prefs_);
+        json saved = json::parse(testfiles::read(prefs_), nullptr, false);
+        ASSERT_TRUE(saved.is_object()) << testfiles::read(prefs_);
         EXPECT_EQ(saved["demoTaps"], 1);
     }
 }
@@ -660,21 +649,21 @@ TEST_F(AutomationTest, BrokenSaveFileIsKeptAsideAndTheGameRuns) {
 TEST_F(AutomationTest, ValidateReportsEveryBrokenSceneAndTouchesNoSaveFile) {
     Result good = runEscape({"--validate", "--assets", kDemoAssets, "--prefs", prefs_}, dir_);
     EXPECT_EQ(good.status, 0) << good.out << good.err;
-    EXPECT_TRUE(contains(good.out, "scenes valid")) << good.out;
+    EXPECT_TRUE(testfiles::contains(good.out, "scenes valid")) << good.out;
 
     const std::string assets = dir_ + "/assets";
     fs::create_directories(assets + "/Scenes");
     std::error_code ec;
     fs::create_directory_symlink(kDemoAssets + "/Resources", assets + "/Resources", ec);
-    writeFile(assets + "/Scenes/scenes.json", R"({ "scenes": ["a", "b", "c"] })");
-    writeFile(assets + "/Scenes/a.json", R"({ "objects": [ )");
-    writeFile(assets + "/Scenes/c.json", R"({ "objects": [ { "name": "Deep", "position": )" +
+    testfiles::write(assets + "/Scenes/scenes.json", R"({ "scenes": ["a", "b", "c"] })");
+    testfiles::write(assets + "/Scenes/a.json", R"({ "objects": [ )");
+    testfiles::write(assets + "/Scenes/c.json", R"({ "objects": [ { "name": "Deep", "position": )" +
                                              std::string(400000, '[') + std::string(400000, ']') + " } ] }");
-    writeFile(assets + "/Scenes/b.json", R"({ "objects": [ { "name": "X", "components": [ { "type": "Nope" } ] } ] })");
+    testfiles::write(assets + "/Scenes/b.json", R"({ "objects": [ { "name": "X", "components": [ { "type": "Nope" } ] } ] })");
     Result bad = runEscape({"--validate", "--assets", assets, "--prefs", prefs_}, dir_);
     EXPECT_EQ(bad.status, 1) << bad.err;
-    EXPECT_TRUE(contains(bad.out, "a.json")) << bad.out;
-    EXPECT_TRUE(contains(bad.out, "c.json: object 'Deep': field 'position[0][0]': nested deeper than 64 levels")) << bad.out;
-    EXPECT_TRUE(contains(bad.out, "Nope")) << bad.out;
+    EXPECT_TRUE(testfiles::contains(bad.out, "a.json")) << bad.out;
+    EXPECT_TRUE(testfiles::contains(bad.out, "c.json: object 'Deep': field 'position[0][0]': nested deeper than 64 levels")) << bad.out;
+    EXPECT_TRUE(testfiles::contains(bad.out, "Nope")) << bad.out;
     EXPECT_FALSE(fs::exists(prefs_));
 }

@@ -18,6 +18,7 @@
 #include "engine/silent_audio.h"
 #include "engine/log.h"
 #include "engine/script.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -113,13 +114,6 @@ class CtCounter : public eng::Script {
 };
 ESCAPE_SCRIPT(CtCounter)
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
 class CoreTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -149,7 +143,7 @@ protected:
         for (int i = 0; i < n; ++i) e().runFrame(kFrame, {});
     }
     void loadScene(const std::string& name, const std::string& text) {
-        writeText(dir_ + "/Scenes/" + name + ".json", text);
+        testfiles::write(dir_ + "/Scenes/" + name + ".json", text);
         std::string error;
         ASSERT_TRUE(e().loadSceneNow(name, error)) << error;
     }
@@ -299,7 +293,7 @@ const char* kSceneTwo = R"({ "objects": [
 
 TEST_F(CoreTest, KeptObjectsSurviveASceneLoadAndTheRestGo) {
     loadScene("one", kSceneOne);
-    writeText(dir_ + "/Scenes/two.json", kSceneTwo);
+    testfiles::write(dir_ + "/Scenes/two.json", kSceneTwo);
     eng::SceneObject keeper = eng::find("Keeper"), kid = eng::find("KeeperChild"), other = eng::find("Other"),
                     otherKid = eng::find("OtherChild");
     eng::keepAcrossLoads(keeper);
@@ -459,7 +453,7 @@ TEST_F(CoreTest, WrongArgumentKindIsIgnoredWithAWarning) {
         ASSERT_EQ(static_cast<int>(log.size()), c.warnings) << testing::PrintToString(log);
         for (const std::string& line : log) {
             EXPECT_EQ(line.rfind("warning: ", 0), 0u) << line;
-            EXPECT_TRUE(contains(line, c.message)) << line;
+            EXPECT_TRUE(testfiles::contains(line, c.message)) << line;
         }
     }
 }
@@ -764,7 +758,7 @@ TEST(RedrawTest, EveryDrawnInputMarksTheFrame) {
     std::string dir = (fs::temp_directory_path() / "redraw_test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     fs::create_directories(dir + "/Scenes");
-    writeText(dir + "/Scenes/s.json", R"({"objects": [{"id": "a", "name": "a"}]})");
+    testfiles::write(dir + "/Scenes/s.json", R"({"objects": [{"id": "a", "name": "a"}]})");
     eng::EngineConfig cfg;
     cfg.assets = dir;
     eng::Engine e(cfg, eng::makeHeadlessBackend({540, 960}));  // with the house banner
@@ -837,7 +831,7 @@ TEST(RedrawTest, WindowedLoopPresentsABannerThatLoadsLater) {
     std::string dir = (fs::temp_directory_path() / "redraw_test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     fs::create_directories(dir + "/Scenes");
-    writeText(dir + "/Scenes/s.json",
+    testfiles::write(dir + "/Scenes/s.json",
               R"({"objects": [{"id": "a", "name": "a", "components": [{"type": "LateBanner"}]}]})");
     eng::EngineConfig cfg;
     cfg.assets = dir;
@@ -866,7 +860,7 @@ TEST(CommitTest, AfterCommitHookSeesEachFramesSaveInTheFile) {
     std::string dir = (fs::temp_directory_path() / "commit_test.XXXXXX").string();
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     fs::create_directories(dir + "/Scenes");
-    writeText(dir + "/Scenes/s.json", R"({"objects": [{"id": "a", "name": "a"}]})");
+    testfiles::write(dir + "/Scenes/s.json", R"({"objects": [{"id": "a", "name": "a"}]})");
     eng::EngineConfig cfg;
     cfg.assets = dir;
     cfg.prefsFile = dir + "/save.json";

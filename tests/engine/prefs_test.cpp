@@ -24,23 +24,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using eng::PreferenceStore;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
 
 // Entries of a folder whose name contains ".tmp." (leftovers of a save).
 std::vector<std::string> tempFilesIn(const std::string& dir) {
@@ -187,7 +177,7 @@ TEST_F(PrefsTest, FileIsOneSortedJsonObjectEndingInNewline) {
     p.setInt("a", 1);
     ASSERT_TRUE(p.saveNow());
 
-    const std::string text = readFile(path_);
+    const std::string text = testfiles::read(path_);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
     const auto a = text.find("\"a\""), b = text.find("\"b\""), c = text.find("\"c\"");
@@ -208,7 +198,7 @@ TEST_F(PrefsTest, ReadsHandWrittenFiles) {
     // Whatever another writer might produce that is still a flat object of
     // int32s and strings: spacing, escapes, the int32 limits, a repeated key
     // (kept with its last value, and said once however often it repeats).
-    writeFile(path_,
+    testfiles::write(path_,
               " \n{ \"lo\" : -2147483648,\n\t\"hi\":2147483647, \"u\": \"\\u00e9\\n\", \"dup\": 1, \"dup\": 3, \"dup\": 2 }\n\n");
     PreferenceStore p(path_);
     expectOneWarning("holds \"dup\" more than once; the last value of each is kept");
@@ -217,7 +207,7 @@ TEST_F(PrefsTest, ReadsHandWrittenFiles) {
     EXPECT_EQ(p.getString("u"), "\xc3\xa9\n");
     EXPECT_EQ(p.getInt("dup"), 2);
 
-    writeFile(path_, "{}");
+    testfiles::write(path_, "{}");
     PreferenceStore empty(path_);
     expectNoLog();
     EXPECT_TRUE(empty.values().empty());
@@ -225,7 +215,7 @@ TEST_F(PrefsTest, ReadsHandWrittenFiles) {
 
 TEST_F(PrefsTest, FileOfExactlyTheSizeLimitLoads) {
     const std::string head = "{\"k\":\"", tail = "\"}\n";
-    writeFile(path_, head + std::string(PreferenceStore::kMaxFileBytes - head.size() - tail.size(), 'x') + tail);
+    testfiles::write(path_, head + std::string(PreferenceStore::kMaxFileBytes - head.size() - tail.size(), 'x') + tail);
     ASSERT_EQ(fs::file_size(path_), PreferenceStore::kMaxFileBytes);
     PreferenceStore p(path_);
     expectNoLog();
@@ -271,14 +261,14 @@ TEST_F(PrefsTest, BadFileIsKeptAsideAndTheStoreStartsEmpty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // An older .corrupt gives way to the newest bad file.
-        writeFile(path_ + ".corrupt", "older bad file");
-        writeFile(path_, c.bytes);
+        testfiles::write(path_ + ".corrupt", "older bad file");
+        testfiles::write(path_, c.bytes);
 
         PreferenceStore p(path_);
         expectOneWarning(path_);
         EXPECT_TRUE(p.values().empty());
         EXPECT_FALSE(fs::exists(path_));
-        EXPECT_TRUE(readFile(path_ + ".corrupt") == c.bytes);  // not EXPECT_EQ: the huge case would flood the output
+        EXPECT_TRUE(testfiles::read(path_ + ".corrupt") == c.bytes);  // not EXPECT_EQ: the huge case would flood the output
         expectSaveWorks();
         fs::remove(path_);
     }
@@ -306,7 +296,7 @@ TEST_F(PrefsTest, KeyOfTheWrongKindReadsAsItsDefaultAndTheRestIsKept) {
         SCOPED_TRACE(c.name);
         const std::string text =
             "{\"boxitem0\": 3, \"boxitem1\": " + c.value + ", \"placeFlag\": \"1,0,\", \"currentPlace\": 7}";
-        writeFile(path_, text);
+        testfiles::write(path_, text);
         PreferenceStore p(path_);
         expectOneWarning("\"boxitem1\"");
         EXPECT_EQ(p.getInt("boxitem1", -1), -1);
@@ -314,11 +304,11 @@ TEST_F(PrefsTest, KeyOfTheWrongKindReadsAsItsDefaultAndTheRestIsKept) {
         EXPECT_EQ(p.getInt("boxitem0", -1), 3);
         EXPECT_EQ(p.getInt("currentPlace", 0), 7);
         EXPECT_EQ(p.getString("placeFlag"), "1,0,");
-        EXPECT_EQ(readFile(path_), text);  // nothing moved aside or rewritten
+        EXPECT_EQ(testfiles::read(path_), text);  // nothing moved aside or rewritten
         EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
     }
     // A later odd value of a repeated key wins over the good one before it; each odd key warns once.
-    writeFile(path_, "{\"a\": 1, \"a\": false, \"b\": null, \"c\": \"s\"}");
+    testfiles::write(path_, "{\"a\": 1, \"a\": false, \"b\": null, \"c\": \"s\"}");
     PreferenceStore p(path_);
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 3u);
@@ -338,7 +328,7 @@ std::string describe(const std::string& path) {
     if (fs::is_directory(st)) return "folder";
     if (fs::is_fifo(st)) return "fifo";
     if (fs::is_character_file(st)) return "device";
-    return "file: " + readFile(path);
+    return "file: " + testfiles::read(path);
 }
 
 // Only a regular file at the save path is read, moved aside or replaced.
@@ -352,10 +342,10 @@ TEST_F(PrefsTest, NothingButARegularFileAtTheSavePathIsTouched) {
     } cases[] = {
         {"folder", [](const std::string& p, const std::string&) {
              fs::create_directory(p);
-             writeFile(p + "/inside", "x");
+             testfiles::write(p + "/inside", "x");
          }, "a folder"},
         {"link to a save file", [](const std::string& p, const std::string& o) {
-             writeFile(o, "{\"currentPlace\": 4}");
+             testfiles::write(o, "{\"currentPlace\": 4}");
              fs::create_symlink(o, p);
          }, "a symbolic link"},
         {"dangling link", [](const std::string& p, const std::string& o) { fs::create_symlink(o + ".none", p); },
@@ -392,19 +382,19 @@ TEST_F(PrefsTest, NothingButARegularFileAtTheSavePathIsTouched) {
     p.setInt("a", 1);
     ASSERT_TRUE(p.saveNow());
     fs::remove(path_);
-    writeFile(outside, "keep me");
+    testfiles::write(outside, "keep me");
     fs::create_symlink(outside, path_);
     eng::takeCapturedLog();
     p.setInt("a", 2);
     EXPECT_FALSE(p.saveNow());
     expectOneWarning("could not save " + path_ + ": it is a symbolic link");
     EXPECT_EQ(describe(path_), "link to " + outside);
-    EXPECT_EQ(readFile(outside), "keep me");
+    EXPECT_EQ(testfiles::read(outside), "keep me");
 }
 
 // A bad file is moved aside over an older .corrupt file, never over anything else.
 TEST_F(PrefsTest, BadFileIsNotMovedOverAFolder) {
-    writeFile(path_, "not json");
+    testfiles::write(path_, "not json");
     fs::create_directory(path_ + ".corrupt");
     PreferenceStore p(path_);
     expectOneWarning("a folder is there");
@@ -424,12 +414,12 @@ TEST_F(PrefsTest, UnreadableFileIsLeftAsItIs) {
         p.setInt("currentPlace", 9);
         EXPECT_FALSE(p.saveNow());
         EXPECT_FALSE(p.deleteAll());
-        EXPECT_EQ(readFile(path_), text);
+        EXPECT_EQ(testfiles::read(path_), text);
         EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
     };
     {
         SCOPED_TRACE("an I/O error while reading");
-        writeFile(path_, text);
+        testfiles::write(path_, text);
         eng::PrefsSystemCalls real = eng::prefsSystemCalls();
         eng::prefsSystemCalls().read = [](int, void*, size_t) -> ssize_t { return errno = EIO, -1; };
         PreferenceStore p(path_);
@@ -437,7 +427,7 @@ TEST_F(PrefsTest, UnreadableFileIsLeftAsItIs) {
         expectOneWarning("could not read the save file " + path_ + " (" + std::strerror(EIO) + "); it is left as it is");
         expectLeftAlone(p);
     }
-    writeFile(path_, text);
+    testfiles::write(path_, text);
     ::chmod(path_.c_str(), 0);
     if (!std::ifstream(path_).good()) {  // file permissions do not bind root
         SCOPED_TRACE("no permission to read");
@@ -539,7 +529,7 @@ TEST_F(PrefsTest, OneCommitWritesEverySaveAskedForSinceTheLast) {
 TEST_F(PrefsTest, UnusedKeysAreDroppedAndNoSaveOutgrowsTheReader) {
     std::string text = "{\"keep\": 1";
     for (int i = 0; i < 20; ++i) text += ",\"junk" + std::to_string(i) + "\": \"" + std::string(40000, 'x') + "\"";
-    writeFile(path_, text + "}");
+    testfiles::write(path_, text + "}");
     PreferenceStore p(path_);
     eng::takeCapturedLog();
     EXPECT_TRUE(p.dropKeysExcept([](const std::string& k) { return k == "keep"; }, "game"));
@@ -641,7 +631,7 @@ TEST_F(PrefsTest, SaveCreatesMissingFoldersAndFlushesThem) {
 // reads as its default with one warning naming it; keys the reader already
 // reported as odd do not warn again.
 TEST_F(PrefsTest, KeyReadAsTheOtherKindWarnsOnce) {
-    writeFile(path_, "{\"currentPlace\": \"3\", \"placeFlag\": 5, \"boxitem0\": 1.5, \"boxitem1\": 2}");
+    testfiles::write(path_, "{\"currentPlace\": \"3\", \"placeFlag\": 5, \"boxitem0\": 1.5, \"boxitem1\": 2}");
     PreferenceStore p(path_);
     expectOneWarning("\"boxitem0\"");
     EXPECT_EQ(p.getInt("currentPlace", 0), 0);
@@ -664,7 +654,7 @@ TEST_F(PrefsTest, FailedSaveWarnsOnceAndReturnsFalse) {
     };
     const Case cases[] = {
         {"folder is a file", dir_ + "/blocker/prefs.json",
-         [](const std::string& dir, const std::string&) { writeFile(dir + "/blocker", "not a folder"); }},
+         [](const std::string& dir, const std::string&) { testfiles::write(dir + "/blocker", "not a folder"); }},
         {"save path is a folder", dir_ + "/asdir/prefs.json",
          [](const std::string&, const std::string& path) { fs::create_directories(path + "/x"); }},
     };
@@ -688,7 +678,7 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
     PreferenceStore p(path_);
     p.setInt("a", 1);
     ASSERT_TRUE(p.saveNow());
-    const std::string before = readFile(path_);
+    const std::string before = testfiles::read(path_);
     // A folder where this process puts its temp file makes the write fail
     // even for a user that ignores permissions.
     fs::create_directory(path_ + ".tmp." + std::to_string(::getpid()));
@@ -696,7 +686,7 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
     p.setInt("a", 2);
     EXPECT_FALSE(p.saveNow());
     expectOneWarning("prefs: could not save " + path_ + ": ");
-    EXPECT_EQ(readFile(path_), before);
+    EXPECT_EQ(testfiles::read(path_), before);
     EXPECT_EQ(PreferenceStore(path_).getInt("a"), 1);
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/log.h"
 #include "engine/render.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,6 @@ namespace {
 using eng::ResourceStore;
 using eng::Sprite;
 using Bytes = std::vector<uint8_t>;
-
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 void writeSolidPng(const std::string& path, int w, int h, eng::Color c) {
     eng::Framebuffer fb;
@@ -103,7 +97,7 @@ protected:
         writeSolidPng(res_ + "/a..b.png", 1, 1, {0, 200, 0, 255});
         writeSolidPng(dir_ + "/outside.png", 7, 7, {0, 0, 200, 255});
         writeSolidPng(dir_ + "/outdir/pic.png", 6, 6, {0, 0, 200, 255});
-        writeBytes(res_ + "/junk.png", "this is not a picture");
+        testfiles::write(res_ + "/junk.png", "this is not a picture");
         std::error_code ec;
         fs::create_symlink("../outside.png", res_ + "/escape.png", ec);
         ASSERT_FALSE(ec) << ec.message();
@@ -153,8 +147,8 @@ TEST_F(ResourcesTest, PathsLeavingTheFolderAreRefused) {
         EXPECT_EQ(r.spritesHeld(), 0u);
         std::vector<std::string> log = eng::takeCapturedLog();
         ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
-        EXPECT_TRUE(contains(log[0], path)) << log[0];
-        EXPECT_TRUE(contains(log[0], "refused")) << log[0];
+        EXPECT_TRUE(testfiles::contains(log[0], path)) << log[0];
+        EXPECT_TRUE(testfiles::contains(log[0], "refused")) << log[0];
     }
 }
 
@@ -211,7 +205,7 @@ TEST_F(ResourcesTest, MissingSpriteWarnsOncePerPath) {
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
     EXPECT_EQ(log[0].rfind("warning: ", 0), 0u) << log[0];
-    EXPECT_TRUE(contains(log[0], "nope")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[0], "nope")) << log[0];
 
     EXPECT_FALSE(r.loadSprite("nope"));
     EXPECT_FALSE(r.loadSprite("nope"));
@@ -220,7 +214,7 @@ TEST_F(ResourcesTest, MissingSpriteWarnsOncePerPath) {
     EXPECT_FALSE(r.loadSprite("sub/nope"));
     log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(contains(log[0], "sub/nope")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[0], "sub/nope")) << log[0];
     EXPECT_EQ(r.spritesHeld(), 0u);
     EXPECT_EQ(r.refsOf("nope"), 0);
 }
@@ -231,7 +225,7 @@ TEST_F(ResourcesTest, UnreadableSpriteWarnsLikeAMissingOne) {
     EXPECT_FALSE(r.loadSprite("junk"));
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
-    EXPECT_TRUE(contains(log[0], "junk")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[0], "junk")) << log[0];
     EXPECT_EQ(r.spritesHeld(), 0u);
 }
 
@@ -318,7 +312,7 @@ TEST_F(ResourcesTest, PixelsAreDecodedWhenFirstAskedFor) {
     // A good header over a cut-off body.
     std::ifstream in(res_ + "/sub/inside.png", std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    writeBytes(res_ + "/cut.png", whole.substr(0, 40));
+    testfiles::write(res_ + "/cut.png", whole.substr(0, 40));
 
     ResourceStore r(res_);
     Sprite good = r.loadSprite("sub/inside"), cut = r.loadSprite("cut");
@@ -337,7 +331,7 @@ TEST_F(ResourcesTest, PixelsAreDecodedWhenFirstAskedFor) {
     EXPECT_EQ(cut.image(), nullptr);
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
-    EXPECT_TRUE(contains(log[0], "cut")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[0], "cut")) << log[0];
 
     // Freed and loaded again (the next visit to its place): still nothing drawn, no second warning.
     r.unloadSprite(cut);
@@ -354,11 +348,11 @@ TEST_F(ResourcesTest, PixelsAreDecodedWhenFirstAskedFor) {
 TEST_F(ResourcesTest, ReadAllDecodesHeldPicturesAndClipsNow) {
     std::ifstream in(res_ + "/sub/inside.png", std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    writeBytes(res_ + "/cut.png", whole.substr(0, 40));
-    writeBytes(res_ + "/dropped.png", whole.substr(0, 40));
+    testfiles::write(res_ + "/cut.png", whole.substr(0, 40));
+    testfiles::write(res_ + "/dropped.png", whole.substr(0, 40));
     fs::create_directories(res_ + "/se");
     Bytes wave = wav(1, 8000, 16, pcm16({1, 2, 3, 4}));
-    writeBytes(res_ + "/se/gone.wav", std::string(wave.begin(), wave.end()));
+    testfiles::write(res_ + "/se/gone.wav", std::string(wave.begin(), wave.end()));
 
     ResourceStore r(res_);
     Sprite good = r.loadSprite("sub/inside"), cut = r.loadSprite("cut"), dropped = r.loadSprite("dropped");
@@ -374,8 +368,8 @@ TEST_F(ResourcesTest, ReadAllDecodesHeldPicturesAndClipsNow) {
     EXPECT_FALSE(r.isDecoded("dropped"));
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 2u) << testing::PrintToString(log);
-    EXPECT_TRUE(contains(log[0], "sprite 'cut' is not a readable PNG picture")) << log[0];
-    EXPECT_TRUE(contains(log[1], "clip 'se/gone' is missing or unreadable")) << log[1];
+    EXPECT_TRUE(testfiles::contains(log[0], "sprite 'cut' is not a readable PNG picture")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[1], "clip 'se/gone' is missing or unreadable")) << log[1];
     r.readAll();
     EXPECT_TRUE(eng::takeCapturedLog().empty()) << "each is read once";
 
@@ -393,7 +387,7 @@ TEST_F(ResourcesTest, ReadAllDecodesHeldPicturesAndClipsNow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const std::string why = r.checkSprite(c.path);
-        EXPECT_TRUE(*c.why ? contains(why, c.why) : why.empty()) << why;
+        EXPECT_TRUE(*c.why ? testfiles::contains(why, c.why) : why.empty()) << why;
     }
     EXPECT_EQ(r.refsOf("cut"), 1) << "checking holds nothing more";
     EXPECT_EQ(r.spritesHeld(), 3u);
@@ -460,7 +454,7 @@ TEST(WavDecodeTest, LengthAndSamples) {
         eng::SoundClipData d;
         ASSERT_EQ(ResourceStore::decodeWav(c.file, d), c.ok);
         // The headers read from a file (as a clip loads) tell the same.
-        writeBytes(file, std::string(c.file.begin(), c.file.end()));
+        testfiles::write(file, std::string(c.file.begin(), c.file.end()));
         eng::SoundClipData h;
         std::string why;
         EXPECT_EQ(ResourceStore::inspectWavFile(file, h, why), c.ok) << why;
@@ -508,16 +502,16 @@ TEST_F(ResourcesTest, ClipsCutShortOrEmptyWarnAtLoadAndWideOnesAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = "se/case" + std::to_string(n++);
-        writeBytes(res_ + "/" + path + ".wav", std::string(c.file.begin(), c.file.end()));
+        testfiles::write(res_ + "/" + path + ".wav", std::string(c.file.begin(), c.file.end()));
         eng::SoundClip clip = r.loadClip(path);
         std::vector<std::string> log = eng::takeCapturedLog();
         EXPECT_EQ(bool(clip), c.loads);
         if (*c.warning) {
             ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
-            EXPECT_TRUE(contains(log[0], "clip '" + path + "' is")) << log[0];
-            EXPECT_TRUE(contains(log[0], c.warning)) << log[0];
+            EXPECT_TRUE(testfiles::contains(log[0], "clip '" + path + "' is")) << log[0];
+            EXPECT_TRUE(testfiles::contains(log[0], c.warning)) << log[0];
             if (c.loads) {
-                EXPECT_TRUE(contains(log[0], "it plays what there is")) << log[0];
+                EXPECT_TRUE(testfiles::contains(log[0], "it plays what there is")) << log[0];
             }
         } else {
             EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
@@ -534,8 +528,8 @@ TEST_F(ResourcesTest, ClipsCutShortOrEmptyWarnAtLoadAndWideOnesAreRefused) {
 TEST_F(ResourcesTest, ClipSamplesAreReadWhenFirstAskedFor) {
     fs::create_directories(res_ + "/se");
     Bytes file = wav(1, 8000, 16, pcm16({1, 2, 3, 4}));
-    writeBytes(res_ + "/se/a.wav", std::string(file.begin(), file.end()));
-    writeBytes(res_ + "/se/b.wav", std::string(file.begin(), file.end()));
+    testfiles::write(res_ + "/se/a.wav", std::string(file.begin(), file.end()));
+    testfiles::write(res_ + "/se/b.wav", std::string(file.begin(), file.end()));
     ResourceStore r(res_);
     eng::SoundClip a = r.loadClip("se/a"), b = r.loadClip("se/b");
     ASSERT_TRUE(a);
@@ -550,7 +544,7 @@ TEST_F(ResourcesTest, ClipSamplesAreReadWhenFirstAskedFor) {
     EXPECT_TRUE(b.data()->samples().empty());
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
-    EXPECT_TRUE(contains(log[0], "se/b")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[0], "se/b")) << log[0];
 }
 
 TEST(WavDecodeTest, SampleValues) {
@@ -565,7 +559,7 @@ TEST(WavDecodeTest, SampleValues) {
 TEST_F(ResourcesTest, ClipLoadsByPathWithItsLength) {
     fs::create_directories(res_ + "/se");
     Bytes file = wav(1, 16000, 16, pcm16(std::vector<int16_t>(12000, 5)));
-    writeBytes(res_ + "/se/ding.wav", std::string(file.begin(), file.end()));
+    testfiles::write(res_ + "/se/ding.wav", std::string(file.begin(), file.end()));
     ResourceStore r(res_);
     eng::SoundClip c = r.loadClip("se/ding");
     ASSERT_TRUE(c);
@@ -622,8 +616,8 @@ TEST_F(ResourcesTest, PicturesAndClipsBeyondTheLimitsAreLeftOut) {
     fs::copy_file(TESTS_DIR "/fuzz/crashes/png/grey-16000x16000.png", res_ + "/big/bomb.png");
     // 8-bit mono at 1 Hz: one byte a second.
     Bytes long1 = wav(1, 1, 8, Bytes(601, 0x80)), edge1 = wav(1, 1, 8, Bytes(600, 0x80));
-    writeBytes(res_ + "/big/long.wav", std::string(long1.begin(), long1.end()));
-    writeBytes(res_ + "/big/edge.wav", std::string(edge1.begin(), edge1.end()));
+    testfiles::write(res_ + "/big/long.wav", std::string(long1.begin(), long1.end()));
+    testfiles::write(res_ + "/big/edge.wav", std::string(edge1.begin(), edge1.end()));
     ResourceStore r(res_);
     eng::takeCapturedLog();
     const struct {
@@ -636,21 +630,21 @@ TEST_F(ResourcesTest, PicturesAndClipsBeyondTheLimitsAreLeftOut) {
         EXPECT_FALSE(r.loadSprite(c.path));  // asked again: no second warning
         std::vector<std::string> log = eng::takeCapturedLog();
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_TRUE(contains(log[0], c.path) && contains(log[0], c.size) && contains(log[0], "limit")) << log[0];
+        EXPECT_TRUE(testfiles::contains(log[0], c.path) && testfiles::contains(log[0], c.size) && testfiles::contains(log[0], "limit")) << log[0];
     }
     EXPECT_TRUE(r.loadSprite("big/edge"));
     // A file beyond the size limit is not even read (a sparse one costs no disk).
-    writeBytes(res_ + "/big/huge.png", "");
+    testfiles::write(res_ + "/big/huge.png", "");
     fs::resize_file(res_ + "/big/huge.png", ResourceStore::kMaxFileBytes + 1);
     EXPECT_FALSE(r.loadSprite("big/huge"));
     std::vector<std::string> hugeLog = eng::takeCapturedLog();
     ASSERT_EQ(hugeLog.size(), 1u);
-    EXPECT_TRUE(contains(hugeLog[0], "big/huge") && contains(hugeLog[0], "larger than 64 MB")) << hugeLog[0];
+    EXPECT_TRUE(testfiles::contains(hugeLog[0], "big/huge") && testfiles::contains(hugeLog[0], "larger than 64 MB")) << hugeLog[0];
 
     EXPECT_FALSE(r.loadClip("big/long"));
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_TRUE(contains(log[0], "big/long") && contains(log[0], "601 s") && contains(log[0], "limit")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[0], "big/long") && testfiles::contains(log[0], "601 s") && testfiles::contains(log[0], "limit")) << log[0];
     eng::SoundClip edge = r.loadClip("big/edge");
     ASSERT_TRUE(edge);
     EXPECT_DOUBLE_EQ(edge.seconds(), 600);

@@ -17,6 +17,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/script.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -79,11 +80,6 @@ class StFields : public eng::Script {
 };
 ESCAPE_SCRIPT(StFields)
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 void writeSolidPng(const std::string& path, int w, int h, eng::Color c) {
     eng::Framebuffer fb;
     fb.resize(w, h);
@@ -115,10 +111,8 @@ void writeSilentWav(const std::string& path, int rate, int frames) {
     b += "data";
     u32(data);
     b.append(data, '\0');
-    writeText(path, b);
+    testfiles::write(path, b);
 }
-
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // Objects every bad scene starts with, so a failure must also take down
 // objects that were already built (with sprites, sounds and scripts).
@@ -172,7 +166,7 @@ protected:
     }
     std::string scenePath(const std::string& name) const { return dir_ + "/Scenes/" + name + ".json"; }
     bool load(const std::string& name, const std::string& text, std::string& error) {
-        writeText(scenePath(name), text);
+        testfiles::write(scenePath(name), text);
         return engine_->loadSceneNow(name, error);
     }
     static std::vector<std::string> names() {
@@ -313,14 +307,14 @@ TEST_F(SceneFileTest, BrokenScenesFailWithAFullMessageAndLeaveNothing) {
         SCOPED_TRACE(c.what);
         std::string error;
         EXPECT_FALSE(load("bad", c.text, error));
-        EXPECT_TRUE(contains(error, scenePath("bad"))) << error;
+        EXPECT_TRUE(testfiles::contains(error, scenePath("bad"))) << error;
         if (*c.object) {
-            EXPECT_TRUE(contains(error, std::string("'") + c.object + "'")) << error;
+            EXPECT_TRUE(testfiles::contains(error, std::string("'") + c.object + "'")) << error;
         }
         if (*c.field) {
-            EXPECT_TRUE(contains(error, c.field)) << error;
+            EXPECT_TRUE(testfiles::contains(error, c.field)) << error;
         }
-        EXPECT_TRUE(contains(error, c.problem)) << error;
+        EXPECT_TRUE(testfiles::contains(error, c.problem)) << error;
         ASSERT_EQ(eng::world().all().size(), 1u) << testing::PrintToString(names());
         EXPECT_EQ(eng::world().all()[0], sentinel);
     }
@@ -343,18 +337,18 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedNotACrash) {
         SCOPED_TRACE(c.what);
         std::string error;
         EXPECT_FALSE(load("deep", c.text, error));
-        EXPECT_TRUE(contains(error, scenePath("deep"))) << error.substr(0, 300);
-        EXPECT_TRUE(contains(error, c.field)) << error.substr(0, 300);
-        EXPECT_TRUE(contains(error, "nested deeper than 64 levels")) << error.substr(0, 300);
+        EXPECT_TRUE(testfiles::contains(error, scenePath("deep"))) << error.substr(0, 300);
+        EXPECT_TRUE(testfiles::contains(error, c.field)) << error.substr(0, 300);
+        EXPECT_TRUE(testfiles::contains(error, "nested deeper than 64 levels")) << error.substr(0, 300);
         EXPECT_TRUE(eng::world().all().empty());
     }
     // Exactly the limit still loads.
     std::string error;
     std::string atLimit = withFields("{ \"nums\": " + nested(64 - 6) + " }");
     EXPECT_FALSE(load("limit", atLimit, error));
-    EXPECT_TRUE(contains(error, "must be a 32-bit integer")) << error;
+    EXPECT_TRUE(testfiles::contains(error, "must be a 32-bit integer")) << error;
     EXPECT_FALSE(load("limit", withFields("{ \"nums\": " + nested(64 - 5) + " }"), error));
-    EXPECT_TRUE(contains(error, "nested deeper than")) << error;
+    EXPECT_TRUE(testfiles::contains(error, "nested deeper than")) << error;
 }
 
 TEST_F(SceneFileTest, BuildSceneReportsTheLabelItWasGiven) {
@@ -369,10 +363,10 @@ TEST_F(SceneFileTest, BuildSceneReportsTheLabelItWasGiven) {
 TEST_F(SceneFileTest, MissingSceneFileAndUnsafeNamesFail) {
     std::string error;
     EXPECT_FALSE(engine_->loadSceneNow("nosuch", error));
-    EXPECT_TRUE(contains(error, scenePath("nosuch"))) << error;
+    EXPECT_TRUE(testfiles::contains(error, scenePath("nosuch"))) << error;
 
     // A scene name is a file name in Scenes/, never a path.
-    writeText(dir_ + "/outside.json", withObjects(R"({ "id": "x", "name": "X" })"));
+    testfiles::write(dir_ + "/outside.json", withObjects(R"({ "id": "x", "name": "X" })"));
     for (const char* name : {"../outside", "sub/scene", "..", "a\\b", ""}) {
         SCOPED_TRACE(name);
         error.clear();
@@ -385,13 +379,13 @@ TEST_F(SceneFileTest, MissingSceneFileAndUnsafeNamesFail) {
 TEST_F(SceneFileTest, BrokenSceneRequestedDuringPlayFailsTheRun) {
     std::string error;
     ASSERT_TRUE(load("good", withObjects(R"({ "id": "x", "name": "X" })"), error)) << error;
-    writeText(scenePath("bad"), withFields(R"({ "target": "ghost" })"));
+    testfiles::write(scenePath("bad"), withFields(R"({ "target": "ghost" })"));
     eng::loadScene("bad");
     EXPECT_FALSE(engine_->failed()) << "the load waits for the end of the frame";
     engine_->runFrame(1.0 / 60.0, {});
     ASSERT_TRUE(engine_->failed());
-    EXPECT_TRUE(contains(engine_->fatalError(), scenePath("bad"))) << engine_->fatalError();
-    EXPECT_TRUE(contains(engine_->fatalError(), "ghost")) << engine_->fatalError();
+    EXPECT_TRUE(testfiles::contains(engine_->fatalError(), scenePath("bad"))) << engine_->fatalError();
+    EXPECT_TRUE(testfiles::contains(engine_->fatalError(), "ghost")) << engine_->fatalError();
     EXPECT_TRUE(eng::world().all().empty()) << testing::PrintToString(names());
 }
 
@@ -417,7 +411,7 @@ TEST_F(SceneFileTest, IntegersBeyond32BitsAreRefusedEverywhere) {
         SCOPED_TRACE(c.what);
         std::string error;
         EXPECT_FALSE(load("big", c.text, error));
-        EXPECT_TRUE(contains(error, c.field)) << error;
+        EXPECT_TRUE(testfiles::contains(error, c.field)) << error;
         EXPECT_TRUE(eng::world().all().empty());
     }
 }
@@ -453,8 +447,8 @@ TEST_F(SceneFileTest, NumbersBeyondAFloatAreRefusedEverywhere) {
         SCOPED_TRACE(c.what);
         std::string error;
         EXPECT_FALSE(load("huge", c.text, error));
-        EXPECT_TRUE(contains(error, std::string("field '") + c.field + "'")) << error;
-        EXPECT_TRUE(contains(error, "float's range")) << error;
+        EXPECT_TRUE(testfiles::contains(error, std::string("field '") + c.field + "'")) << error;
+        EXPECT_TRUE(testfiles::contains(error, "float's range")) << error;
         EXPECT_TRUE(eng::world().all().empty());
     }
     std::string error;
@@ -635,7 +629,7 @@ TEST_F(SceneFileTest, MissingSpriteLoadsWithOneWarning) {
     EXPECT_FALSE(sd->sprite());
     std::vector<std::string> log = eng::takeCapturedLog();
     ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
-    EXPECT_TRUE(contains(log[0], "pics/none")) << log[0];
+    EXPECT_TRUE(testfiles::contains(log[0], "pics/none")) << log[0];
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "myscript/DisplayController.h"
 #include "places/Place.h"
 #include "scene_builder.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ class ProbePlace : public eng::Script {
     }
 };
 ESCAPE_SCRIPT(ProbePlace)
-
-std::string readFile(const std::string& f) {
-    std::ifstream in(f);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct Frame : ::testing::Test {
     void SetUp() override {
@@ -75,7 +69,7 @@ TEST_F(Frame, FreshStartSetsUpEveryPlaceThenStartsPlaceZero) {
     EXPECT_EQ(received, (std::vector<std::string>{"place0 InitialSetup", "place1 InitialSetup", "place2 InitialSetup",
                                                   "place0 EndPlace", "place0 StartPlace"}));
     EXPECT_EQ(gc().currentPlace, 0);
-    EXPECT_EQ(g->saved().getInt("currentPlace", -5), 0) << readFile(g->prefsFile());
+    EXPECT_EQ(g->saved().getInt("currentPlace", -5), 0) << testfiles::read(g->prefsFile());
 }
 
 TEST_F(Frame, ResumedGameStartsOnlyTheSavedPlace) {

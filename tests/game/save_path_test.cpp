@@ -14,18 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-std::string readText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Runs the game scene headless with `script`; returns the `state` lines.
 std::vector<json> playGame(const std::string& save, const std::string& script, int& status) {
@@ -85,7 +79,7 @@ TEST(SavePath, LinkAtTheSavePathIsLeftAloneAndTheGamePlaysUnsaved) {
     EXPECT_NE(w[0].find("not a regular file"), std::string::npos) << w[0];
     EXPECT_TRUE(warningsIn(st[1]).empty());
     EXPECT_TRUE(fs::is_symlink(save));
-    EXPECT_EQ(readText(target), content);
+    EXPECT_EQ(testfiles::read(target), content);
 }
 
 }  // namespace

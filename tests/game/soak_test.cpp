@@ -29,6 +29,7 @@
 #include "gamescene/ItemController.h"
 #include "places/Place.h"
 #include "save/SaveData.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ int actionsPerStart() {
     const char* v = std::getenv("SOAK_ACTIONS");
     int n = v ? std::atoi(v) : 0;
     return n > 0 ? n : 1000;
-}
-
-std::string readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string flagText(const json& flags) { return SaveData::flagText(flags.get<std::vector<int>>()); }
@@ -134,7 +130,7 @@ public:
         const int items = itemCount();
         for (const json& b : st["boxes"]) EXPECT_TRUE(b >= -1 && b < items) << b;
 
-        eng::PreferenceStore::Parsed disk = eng::PreferenceStore::parse(readBytes(save_));
+        eng::PreferenceStore::Parsed disk = eng::PreferenceStore::parse(testfiles::read(save_));
         ASSERT_EQ(disk.problem, "") << "the save on disk is unusable";
         EXPECT_TRUE(disk.oddKeys.empty());
         auto intOr = [&](const std::string& key, int def) {

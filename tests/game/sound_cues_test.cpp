@@ -23,6 +23,15 @@ using Strings = std::vector<std::string>;
 
 SoundCue& cues() { return *eng::findFirst<SoundCue>(); }
 eng::SceneObject display(int d) { return cues().displays[static_cast<size_t>(d)]; }
+// A display's strength and picture, a SpriteDisplay's (over the room) or a UIImage's (in the dialog).
+float alphaOf(int d) {
+    if (const auto* sd = display(d).get<eng::SpriteDisplay>()) return sd->alpha;
+    return display(d).get<eng::UIImage>()->tint.a / 255.0f;
+}
+bool hasPicture(int d) {
+    if (const auto* sd = display(d).get<eng::SpriteDisplay>()) return static_cast<bool>(sd->sprite());
+    return static_cast<bool>(display(d).get<eng::UIImage>()->sprite());
+}
 
 void mute() { SoundController::Instance()->SetMute(true); }
 
@@ -31,7 +40,7 @@ struct CueCase {
     Save save;
     std::function<void(Game&)> act;  // what the player does; the cue shows in its last frame
     const char* key;                 // the cue expected
-    int display;                     // 0 over or round the thing, 1 the whole view
+    int display;                     // 0 over or round the thing, 1 the whole view, 2 the item dialog
     const char* at;                  // the tap area it shows over ("" for the view)
 };
 
@@ -56,6 +65,32 @@ const std::vector<CueCase>& cueCases() {
          "cannon2", 0, "p34_muzzle"},
         {"right code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", g.ints("btnAns")); }, "correct2", 1, ""},
         {"wrong code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", {1, 2, 3, 4}); }, "wrong", 1, ""},
+        // the panel board judges its first three panels; a wrong order stays lit, and flashes red
+        {"wrong panels", {10, {{10, 3}}, {}},
+         [](Game& g) {
+             for (const char* t : {"p10_panel1", "p10_panel2"}) {
+                 g.tap(t);
+                 g.wait(0.25);
+             }
+             g.tap("p10_panel3");
+         },
+         "wrong", 1, ""},
+        // the locked things that have no sound of their own, tapped as they are
+        {"wall hatch shut", {1, {}, {}}, [](Game& g) { g.tap("p1_hatch"); }, "locked", 0, "p1_hatch"},
+        {"drawer lock without its key", {13, {}, {}}, [](Game& g) { g.tap("p13_lockA"); }, "locked", 0, "p13_lockA"},
+        {"chest lid without its key", {19, {}, {6}}, [](Game& g) { g.select(0); g.tap("p19_keyhole"); }, "locked", 0,
+         "p19_keyhole"},
+        {"chest side without its key", {20, {}, {}}, [](Game& g) { g.tap("p20_keyhole"); }, "locked", 0, "p20_keyhole"},
+        {"compartment shut", {20, {{20, 1}}, {}}, [](Game& g) { g.tap("p20_hatch"); }, "locked", 0, "p20_hatch"},
+        // COMBINE with a pair that makes nothing (no pair of this game does)
+        {"combine makes nothing", {1, {}, {5, 6}},
+         [](Game& g) {
+             g.select(0);
+             g.select(0);
+             g.select(1);
+             g.click("ItemCombine");
+         },
+         "nothing", 2, ""},
     };
     return cases;
 }
@@ -71,8 +106,8 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     const SoundCue::Shown& s = cues().shown(c.display);
     ASSERT_EQ(s.key, c.key);
     EXPECT_TRUE(display(c.display).shownInTree());
-    EXPECT_FLOAT_EQ(display(c.display).get<eng::SpriteDisplay>()->alpha, 1.0f);
-    EXPECT_TRUE(display(c.display).get<eng::SpriteDisplay>()->sprite());
+    EXPECT_FLOAT_EQ(alphaOf(c.display), 1.0f);
+    EXPECT_TRUE(hasPicture(c.display));
     EXPECT_TRUE(SoundController::Instance()->volume.Mute);
     if (*c.at) {  // centred on what was tapped
         const eng::SceneObject t = eng::find(c.at);
@@ -85,6 +120,7 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     g.wait(total * 0.8);
     EXPECT_GT(cues().shown(c.display).alpha, 0.0f);
     EXPECT_LT(cues().shown(c.display).alpha, 1.0f);
+    EXPECT_NEAR(alphaOf(c.display), cues().shown(c.display).alpha, 0.01);  // drawn as weak as it says
     EXPECT_TRUE(eng::engine().wantsFrameNow());
     g.wait(total * 0.2 + 0.05);
     EXPECT_EQ(cues().shown(c.display).key, "");
@@ -102,8 +138,7 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     EXPECT_EQ(h.flags(0, 200), flags);
     EXPECT_EQ(h.boxes(), boxes);
     EXPECT_EQ(h.gc().currentPlace, at);
-    EXPECT_EQ(cues().shown(0).key, "");
-    EXPECT_EQ(cues().shown(1).key, "");
+    for (int d = 0; d < SoundCue::kDisplays; ++d) EXPECT_EQ(cues().shown(d).key, "") << "display " << d;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Cues, testing::ValuesIn(cueCases()),

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -34,14 +35,9 @@ bool scripted(int place) {
     return fs::exists(fs::path(ASSETS_DIR) / "Script" / "places" / ("place" + std::to_string(place) + ".cpp"));
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The game scene's objects, one a line, as the content tool writes them.
 std::vector<json> gameObjects(const std::string& assets) {
-    return json::parse(readFile(fs::path(assets) / "Scenes" / "gameScene.json"))["objects"].get<std::vector<json>>();
+    return json::parse(testfiles::read(fs::path(assets) / "Scenes" / "gameScene.json"))["objects"].get<std::vector<json>>();
 }
 
 void writeGameObjects(const std::string& assets, const std::vector<json>& objects) {
@@ -309,7 +305,7 @@ TEST(Validate, ReportsEachBrokenPictureAndClipOnABrokenCopy) {
         SCOPED_TRACE(c.what);
         std::string dir = brokenResourcesCopy();
         const std::string file = dir + "/Resources/" + c.file;
-        std::string bytes = readFile(file);
+        std::string bytes = testfiles::read(file);
         ASSERT_FALSE(bytes.empty()) << file;
         c.breakIt(bytes);
         writeBytes(file, bytes);
@@ -329,7 +325,7 @@ TEST(Validate, EverySoundNameInTheCodeIsListedWhereItIsPlayed) {
     for (const auto& f : fs::recursive_directory_iterator(fs::path(ASSETS_DIR) / "Script")) {
         if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
         const std::string name = f.path().filename().string();
-        std::vector<std::string> text = lines(readFile(f.path()));
+        std::vector<std::string> text = lines(testfiles::read(f.path()));
         for (size_t i = 0; i < text.size(); ++i) {
             if (std::regex_search(text[i], direct))
                 ADD_FAILURE() << name << ":" << i + 1 << ": PlaySE(\"...\") without SE_NAME: " << text[i];
@@ -343,7 +339,7 @@ TEST(Validate, EverySoundNameInTheCodeIsListedWhereItIsPlayed) {
 // Every answer a lock holds in the scene has its row in the content docs'
 // table of answers and clues, starting with the same numbers.
 TEST(Validate, EveryLockAnswerIsInTheCluesTable) {
-    const std::string doc = readFile(fs::path(ASSETS_DIR).parent_path() / "tools" / "content" / "README.md");
+    const std::string doc = testfiles::read(fs::path(ASSETS_DIR).parent_path() / "tools" / "content" / "README.md");
     const size_t table = doc.find("## Lock answers and their clues");
     ASSERT_NE(table, std::string::npos);
     std::vector<std::pair<std::string, std::string>> rows;  // lock cell, answer cell

@@ -41,6 +41,7 @@
 
 #include "fixture.h"
 #include "walkthrough_driver.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -62,11 +63,6 @@ struct Run {
     long saves = 0;
 };
 
-std::string readBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 long readCount(const std::string& file) {
     std::ifstream in(file);
     long n = 0;
@@ -83,7 +79,7 @@ json fileProgress(const std::string& file, size_t boxes, std::string& wrong) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return {flags, items, place};
 
-    const std::string text = readBytes(file);
+    const std::string text = testfiles::read(file);
     json doc = json::parse(text, nullptr, false);
     if (!doc.is_object()) {
         wrong = "the save file is no JSON object: " + text.substr(0, 120);
@@ -253,7 +249,7 @@ std::string record(Recording& rec, const std::string& dir) {
     for (int no = 0; step < steps.size() || no == 0; ++no) {
         Run& run = rec.runs.emplace_back();
         run.hasStartSave = fs::exists(save);
-        if (run.hasStartSave) run.startSave = readBytes(save);
+        if (run.hasStartSave) run.startSave = testfiles::read(save);
         std::string why;
         run.start = fileProgress(save, rec.boxes, why);
         if (!why.empty()) return "the save a run starts on: " + why;

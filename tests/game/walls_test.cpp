@@ -48,9 +48,13 @@ TEST_F(Room, Place1ShowsWhatHasBeenSolved) {
                    {"cannon loaded, not fired", {{34, 1}}, {}, {0, 1, 2, 3}},
                    {"hole with the key", {{34, 2}}, {2, 3}, {0, 1, 2, 3, 4}},
                    {"hole, key taken", {{34, 2}, {7, 1}}, {2}, {0, 1, 2, 3, 4}},
-                   {"keypad solved", {{10, 2}}, {}, {0, 1, 2, 3}},
-                   {"board lit", {{10, 3}}, {4}, {0, 1, 2, 3}},
-                   {"knob out", {{10, 4}}, {5}, {0, 1, 2, 3}},
+                   // the keypad's code opens the lower doors: the inside shows, the gear in it until taken
+                   {"keypad solved", {{10, 2}}, {7, 8}, {0, 1, 2, 3}},
+                   {"keypad solved, gear taken", {{10, 2}, {38, 1}}, {7}, {0, 1, 2, 3}},
+                   {"board lit", {{10, 3}, {38, 1}}, {4, 7}, {0, 1, 2, 3}},
+                   {"knob out", {{10, 4}, {38, 1}}, {5, 7}, {0, 1, 2, 3}},
+                   {"knob turned: the back open, the small key in it", {{10, 4}, {38, 1}, {11, 1}}, {5, 7, 9, 10}, {0, 1, 2, 3}},
+                   {"small key taken", {{10, 4}, {38, 2}, {11, 1}}, {5, 7, 9}, {0, 1, 2, 3}},
                });
 }
 

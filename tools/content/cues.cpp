@@ -1,8 +1,8 @@
 #include "cues.h"
 
 #include <cmath>
+#include <string>
 
-#include "texts.h"
 #include "things.h"
 
 namespace content {
@@ -10,15 +10,24 @@ namespace content {
 namespace {
 
 constexpr double kCaptionW = 220, kCaptionH = 64, kViewFullW = kViewW, kViewFullH = kViewH;
+constexpr double kWideCaptionW = 340;  // a caption that says a sentence
 
-// A caption pill with a small sign at its left.
-void caption(Canvas& c, Rgb face, const char* id, const Draw& sign) {
-    R r{0, 0, kCaptionW, kCaptionH};
+// The id of the words a cue picture shows (texts/<code>.txt).
+const char* word(const char* sprite) {
+    for (const CueWord& w : cueWords())
+        if (std::string(w.sprite) == sprite) return w.text;
+    return "";
+}
+
+// A caption pill of width w with a small sign at its left.
+void caption(Canvas& c, Rgb face, const char* sprite, const Draw& sign, double w = kCaptionW) {
+    R r{0, 0, w, kCaptionH};
     c.rrect(r.inset(3).moved(0, 3), kCaptionH / 2 - 3, withAlpha(pal::black, 0.35));
     c.rrect(r.inset(3), kCaptionH / 2 - 3, face);
     c.rrectLine(r.inset(6), kCaptionH / 2 - 6, withAlpha(pal::white, 0.75), 2.5);
     sign(c);
-    say(c, id, {58, 10, 144, kCaptionH - 18}, 26, pal::white);
+    // beside the sign; a longer text smaller, then on two lines, still inside
+    say(c, word(sprite), {62, 9, w - 84, kCaptionH - 18}, 26, pal::white);
 }
 
 void padlock(Canvas& c, bool open) {
@@ -26,6 +35,10 @@ void padlock(Canvas& c, bool open) {
     c.arc(open ? x + 8 : x, y - 10, 9, M_PI, open ? 2.2 * M_PI : 2 * M_PI, pal::white, 4);
     c.rrect({x - 13, y - 8, 26, 20}, 4, pal::white);
     c.circle(x, y + 1, 3.5, shade(pal::metalDark, 0.8));
+}
+
+void ellipsis(Canvas& c) {  // three dots: nothing came of it
+    for (int i = 0; i < 3; ++i) c.circle(26 + i * 12, kCaptionH / 2 + 2, 4, pal::white);
 }
 
 void star(Canvas& c) {
@@ -47,7 +60,7 @@ void fitted(Canvas& c) {  // a piece going into its place
 
 // A coloured glow round the edge of the view with a word at its top: the
 // player is looking at the lock, so the edge tells without hiding it.
-void flash(Canvas& c, Rgb col, const char* id, const Draw& sign) {
+void flash(Canvas& c, Rgb col, const char* sprite, const Draw& sign) {
     for (int i = 0; i < 10; ++i) c.rectLine(R{0, 0, kViewFullW, kViewFullH}.inset(i * 4 + 2), withAlpha(col, 0.75 - i * 0.07), 4);
     c.rect(R{0, 0, kViewFullW, kViewFullH}.inset(40), withAlpha(col, 0.12));
     R badge{kViewFullW / 2 - 120, 52, 240, 72};
@@ -55,7 +68,7 @@ void flash(Canvas& c, Rgb col, const char* id, const Draw& sign) {
     c.rrect(badge, 36, col);
     c.rrectLine(badge.inset(4), 32, withAlpha(pal::white, 0.8), 3);
     sign(c);
-    say(c, id, {badge.x + 50, badge.y + 8, badge.w - 60, badge.h - 14}, 32, pal::white);
+    say(c, word(sprite), {badge.x + 50, badge.y + 8, badge.w - 60, badge.h - 14}, 32, pal::white);
 }
 
 void tick(Canvas& c) { c.polyLine({{222, 88}, {236, 102}, {262, 72}}, pal::white, 7); }
@@ -69,6 +82,8 @@ void cross(Canvas& c) {
 const std::vector<CueRow>& cueTable() {
     static const std::vector<CueRow> rows = {
         {"donotopen1", "ui/cueLocked", CueLayer::OverThing, 1.4, kCaptionW, kCaptionH},
+        // the locked things that have no sound of their own say the same
+        {"locked", "ui/cueLocked", CueLayer::OverThing, 1.4, kCaptionW, kCaptionH},
         {"key-in1", "ui/cueUnlocked", CueLayer::OverThing, 1.4, kCaptionW, kCaptionH},
         {"shoulder-touch1", "ui/cueUnlocked", CueLayer::OverThing, 1.4, kCaptionW, kCaptionH},
         {"go-piece1", "ui/cueFitted", CueLayer::OverThing, 1.2, kCaptionW, kCaptionH},
@@ -77,8 +92,22 @@ const std::vector<CueRow>& cueTable() {
         {"switch1", "ui/cuePress", CueLayer::RoundThing, 0.45, 0, 0},
         {"correct2", "ui/cueRight", CueLayer::WholeView, 0.9, kViewFullW, kViewFullH},
         {"wrong", "ui/cueWrong", CueLayer::WholeView, 0.9, kViewFullW, kViewFullH},
+        {"nothing", "ui/cueNothing", CueLayer::InDialog, 1.4, kWideCaptionW, kCaptionH},
     };
     return rows;
+}
+
+const std::vector<CueWord>& cueWords() {
+    static const std::vector<CueWord> words = {
+        {"ui/cueLocked", "cue.locked"},
+        {"ui/cueUnlocked", "cue.unlocked"},
+        {"ui/cueFitted", "cue.fitted"},
+        {"ui/cueBoom", "cue.boom"},
+        {"ui/cueRight", "cue.right"},
+        {"ui/cueWrong", "cue.wrong"},
+        {"ui/cueNothing", "cue.nothing"},
+    };
+    return words;
 }
 
 // Beside the inputs, clear of the tap areas and the clues.
@@ -95,21 +124,23 @@ const std::vector<LampRow>& lampRows() {
 std::vector<Art> cueArt() {
     std::vector<Art> a;
     a.push_back({"ui/cueLocked", kCaptionW, kCaptionH, 2, [](Canvas& c) {
-                     caption(c, shade(pal::red, 0.8), "cue.locked", [](Canvas& k) { padlock(k, false); });
+                     caption(c, shade(pal::red, 0.8), "ui/cueLocked", [](Canvas& k) { padlock(k, false); });
                  }});
     a.push_back({"ui/cueUnlocked", kCaptionW, kCaptionH, 2, [](Canvas& c) {
-                     caption(c, pal::green, "cue.unlocked", [](Canvas& k) { padlock(k, true); });
+                     caption(c, pal::green, "ui/cueUnlocked", [](Canvas& k) { padlock(k, true); });
                  }});
-    a.push_back({"ui/cueFitted", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::teal, "cue.fitted", fitted); }});
-    a.push_back({"ui/cueBoom", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::orange, "cue.boom", star); }});
+    a.push_back({"ui/cueFitted", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::teal, "ui/cueFitted", fitted); }});
+    a.push_back({"ui/cueBoom", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::orange, "ui/cueBoom", star); }});
+    a.push_back({"ui/cueNothing", kWideCaptionW, kCaptionH, 2,
+                 [](Canvas& c) { caption(c, shade(pal::metalDark, 0.9), "ui/cueNothing", ellipsis, kWideCaptionW); }});
     a.push_back({"ui/cuePress", 100, 100, 1, [](Canvas& c) {
                      c.rrectLine({4, 4, 92, 92}, 14, withAlpha(pal::glow, 0.9), 6);
                      c.rrectLine({9, 9, 82, 82}, 10, withAlpha(pal::white, 0.5), 2);
                  }});
     a.push_back({"ui/cueRight", kViewFullW, kViewFullH, 0.5,
-                 [](Canvas& c) { flash(c, pal::green, "cue.right", tick); }});
+                 [](Canvas& c) { flash(c, pal::green, "ui/cueRight", tick); }});
     a.push_back({"ui/cueWrong", kViewFullW, kViewFullH, 0.5,
-                 [](Canvas& c) { flash(c, pal::red, "cue.wrong", cross); }});
+                 [](Canvas& c) { flash(c, pal::red, "ui/cueWrong", cross); }});
     for (bool on : {false, true})
         a.push_back({on ? "ui/lampOn" : "ui/lampOff", kLampSize, kLampSize, 3, [on](Canvas& c) {
                          const double m = kLampSize / 2;

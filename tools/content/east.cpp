@@ -12,6 +12,24 @@
 
 namespace content {
 
+namespace {
+
+// The tray on the chest's lid, seen from the front and a little above: a
+// rim, the dark well inside it, its front face and feet. (Flat, it passed
+// for the lid's handle.)
+void tray(Canvas& c, const R& r) {
+    const double u = r.h / 54;  // drawn for a tray 54 high
+    c.rect({r.x + 10 * u, r.bottom() - 6 * u, 14 * u, 6 * u}, pal::brassDark);
+    c.rect({r.right() - 24 * u, r.bottom() - 6 * u, 14 * u, 6 * u}, pal::brassDark);
+    c.rrect({r.x, r.y, r.w, r.h - 6 * u}, 10 * u, pal::brassDark);
+    c.rrect({r.x + 5 * u, r.y + 4 * u, r.w - 10 * u, 20 * u}, 8 * u, pal::brass);
+    c.rrect({r.x + 13 * u, r.y + 8 * u, r.w - 26 * u, 13 * u}, 6 * u, shade(pal::brassDark, 0.6));
+    c.rect({r.x + 5 * u, r.y + 27 * u, r.w - 10 * u, 17 * u}, shade(pal::brass, 0.92));
+    c.rect({r.x + 5 * u, r.y + 27 * u, r.w - 10 * u, 3 * u}, shade(pal::brass, 1.15));
+}
+
+}  // namespace
+
 namespace walls {
 namespace {
 
@@ -52,8 +70,7 @@ void wallEast(Builder& b) {
         // on the lid: the envelope, and the tray on top
         c.rect({chest.x + 12, chest.y + 9, 44, 26}, pal::paper);
         c.polyLine({{chest.x + 12, chest.y + 9}, {chest.x + 34, chest.y + 23}, {chest.x + 56, chest.y + 9}}, pal::inkSoft, 2);
-        c.rrect({chest.x + 80, chest.y - 12, 64, 12}, 5, pal::brassDark);
-        c.rrect({chest.x + 83, chest.y - 14, 58, 8}, 4, pal::brass);
+        tray(c, {chest.x + 80, chest.y - 16, 64, 16});
     });
     // overlay 0: the chest key turned (in its lock, and the side's dial
     // uncovered); 1..4 the pieces in the board's slots; 5: the side's
@@ -62,7 +79,10 @@ void wallEast(Builder& b) {
     for (int k = 0; k < 4; ++k) overlay(p, "slot" + str(k), slotRect(board, k), 2);
     int open = overlay(p, "compartmentOpen", {side.ch.right(), 392, side.depth + 2, 150}, 2);
     sprite(p, turned, [side, lock](Canvas& c) {
-        item(c, 10, {lock.x - 14, lock.y - 12, lock.w + 28, lock.h + 24});
+        // the key at the lock's own scale, as the front close-up has it: a
+        // little wider than the lock plate, its bow above it
+        c.rrect(lock, 3, pal::brass);
+        item(c, 10, {lock.x - 3, lock.y - 7, lock.w + 6, lock.w + 6});
         c.poly(side.quad(0.12, 0.48, 0.18, 0.5), pal::black);
         c.poly(side.quad(0.16, 0.44, 0.24, 0.44), pal::paper);
         c.poly(side.quad(0.4, 0.6, 0.72, 0.92), pal::brass);
@@ -315,10 +335,7 @@ void chestFrontView(Builder& b) {
         c.rect({130, 282, 110, 66}, pal::paper);
         c.polyLine({{130, 282}, {185, 318}, {240, 282}}, pal::inkSoft, 3);
     });
-    tap(p, "p19_tray", {300, 206, 160, 52}, [](Canvas& c) {
-        c.rrect({300, 230, 160, 26}, 8, pal::brassDark);
-        c.rrect({306, 226, 148, 18}, 8, pal::brass);
-    });
+    tap(p, "p19_tray", {300, 206, 160, 52}, [](Canvas& c) { tray(c, {300, 204, 160, 54}); });
     tap(p, "p19_keyhole", {266, 330, 68, 70});  // the chest's lock, drawn with the chest
     // overlay 0: the key turned (in this lock, and on the side the dial
     // uncovered and the key in the side keyhole); 1: the compartment open
@@ -397,7 +414,8 @@ void digitLock(Builder& b) {
     };
     Place& p = b.place(21, "the digit lock on the chest's side", -1, 20, -1, base(false));
     p.backgrounds.push_back({"place21a", base(true)});
-    auto wheel = [](int k) { return R{130.0 + k * 105, 300, 90, 140}; };
+    // four wheels 105 apart, centred on the plate both ways
+    auto wheel = [plate](int k) { return R{plate.cx() - (3 * 105 + 90) / 2.0 + k * 105, plate.cy() - 70, 90, 140}; };
     for (int k = 0; k < 4; ++k) {
         R w = wheel(k);
         // Under the wheel overlays, which only a solved lock hides: O P E N.

@@ -40,14 +40,45 @@ void wallNorth(Builder& b) {
         c.rrectLine({upper.x + 3, upper.y + 29, upper.w - 6, 3 * 22 + 4}, 4, pal::glow, 3);
     };
     sprite(p, overlay(p, "boardLit", upper), lit);
-    sprite(p, overlay(p, "knobOut", cabinet), [lit](Canvas& c) {
+    // The lower doors, which the keypad's code opens: swung out to the sides,
+    // the inside as its close-up (place38) has it: a shelf across, the back
+    // panel at the upper right.
+    const R lower{cabinet.x + 18, upper.bottom() + 16, cabinet.w - 36, cabinet.bottom() - upper.bottom() - 34};
+    auto open = [lower](Canvas& c) {
+        c.rect(lower, 0x1E3A3D);
+        c.rect({lower.x, lower.y + lower.h * 0.52, lower.w, 4}, pal::teal);
+        const R back{lower.x + lower.w * 0.52, lower.y + lower.h * 0.16, lower.w * 0.38, lower.h * 0.36};
+        c.rect(back, pal::teal);
+        c.rectLine(back.inset(2), pal::tealLight, 1.5);
+        for (double x0 : {lower.x, lower.right()}) {  // the doors, seen edge-on
+            const double x1 = x0 == lower.x ? cabinet.x + 2 : cabinet.right() - 2;
+            c.poly({{x0, lower.y - 4}, {x1, lower.y - 10}, {x1, lower.bottom() + 10}, {x0, lower.bottom() + 4}},
+                   shade(pal::teal, 0.9));
+            c.line(x0, lower.y - 4, x0, lower.bottom() + 4, pal::tealDark, 2);
+        }
+    };
+    // The knob out: on the inside's back, below the shelf, where it turns the back panel open.
+    sprite(p, overlay(p, "knobOut", cabinet, 2), [lit, open, lower](Canvas& c) {
         content::cabinet(c, cabinet);
+        open(c);
         lit(c);
-        c.circle(cabinet.cx(), cabinet.y + cabinet.h * 0.74, 18, pal::brassDark);
-        c.circle(cabinet.cx(), cabinet.y + cabinet.h * 0.74, 13, pal::brass);
-        c.rect({cabinet.cx() - 2, cabinet.y + cabinet.h * 0.74 - 13, 4, 10}, pal::black);
+        const double y = lower.y + lower.h * 0.76;
+        c.circle(lower.cx(), y, 16, pal::brassDark);
+        c.circle(lower.cx(), y, 11, pal::brass);
+        c.rect({lower.cx() - 2, y - 11, 4, 9}, pal::black);
     });
     sprite(p, overlay(p, "doorOpen", door), [](Canvas& c) { doorOpen(c, door); });
+    sprite(p, overlay(p, "cabinetOpen", cabinet), open);
+    // the gear on the shelf, until it is taken
+    const R gear{lower.x + 6, lower.y + lower.h * 0.52 - 34, 34, 34};
+    sprite(p, overlay(p, "gearInCabinet", gear, 2), [gear](Canvas& c) { item(c, 6, gear); });
+    // the knob turned: the back panel open, the small key behind it until taken
+    const R back{lower.x + lower.w * 0.52, lower.y + lower.h * 0.16, lower.w * 0.38, lower.h * 0.36};
+    sprite(p, overlay(p, "backOpen", back, 3), [back](Canvas& c) {
+        c.rect(back, 0x10262A);
+        c.rect({back.right() - 4, back.y, 4, back.h}, pal::teal);
+    });
+    sprite(p, overlay(p, "keyInCabinet", back, 4), [back](Canvas& c) { item(c, 8, back.inset(2, 6)); });
     p.fields["clearCanvas"] = "ClearCanvas";
 }
 

@@ -192,7 +192,7 @@ void addSoundCues(Scene& s) {
     }
     s.add("SoundCue", "SoundCue")["components"].push_back(
         script("SoundCue", {{"keys", keys}, {"sprites", sprites}, {"layers", layers}, {"seconds", seconds},
-                            {"widths", ws}, {"heights", hs}, {"displays", {"SoundCueThing", "SoundCueView"}}}));
+                            {"widths", ws}, {"heights", hs}, {"displays", {"SoundCueThing", "SoundCueView", "SoundCueDialog"}}}));
     s.add("SoundCueThing", "SoundCueThing", "SoundCue", false)["components"].push_back(
         {{"type", "SpriteDisplay"}, {"order", 8}});
     J& view = s.add("SoundCueView", "SoundCueView", "SoundCue", false);
@@ -367,6 +367,13 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     s.add("ItemCombine", "ItemCombine", "ItemDialog")["components"] = {
         uiRect(0, combineY, combineW, combineH, 22), uiImage("ui/combineButton"),
         uiButton({click("ItemBoxes", "ItemController", "itemCombine")})};
+    // The cue the dialog shows (SoundCue's third display): a picture only,
+    // over everything in the dialog, so it never takes a tap.
+    double cueW = 0, cueH = 0;
+    for (const CueRow& r : cueTable())
+        if (r.layer == CueLayer::InDialog) cueW = std::max(cueW, r.w), cueH = std::max(cueH, r.h);
+    s.add("SoundCueDialog", "SoundCueDialog", "ItemDialog", false)["components"] = {
+        uiRect(0, kDialogCueY, cueW, cueH, 23), uiImage("")};
 
     // ---- the door-open overlay, over everything but the banner. Shown with
     // index 1 by the help button (the locked door and how to play; closing

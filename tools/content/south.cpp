@@ -20,9 +20,11 @@ void wallSouth(Builder& b) {
     tap(p, "p3_safe", {100, 340, 200, 210}, [](Canvas& c) { content::safe(c, safe); });
     tap(p, "p3_bookcase", bookcase, [](Canvas& c) { content::bookcase(c, bookcase); });
     // overlay 0: the gear turning in the bookcase; 1: the safe open
-    sprite(p, overlay(p, "gear", {362, 430, 64, 64}), [](Canvas& c) {
-        c.rect({362, 430, 64, 64}, 0x4A2F22);
-        item(c, 6, {364, 432, 60, 60});
+    // in its socket, where the close-up has it (the socket is drawn with the bookcase)
+    const R sock = bookcaseSocket(bookcase);
+    sprite(p, overlay(p, "gear", sock), [sock](Canvas& c) {
+        gearSocket(c, sock);
+        item(c, 6, sock.inset(sock.w * 0.08));
     });
     sprite(p, overlay(p, "safeOpen", {40, 336, 264, 216}), [](Canvas& c) { safeOpen(c, safe); });
 }

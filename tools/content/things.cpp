@@ -1,5 +1,6 @@
 #include "things.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -170,6 +171,10 @@ void desk(Canvas& c, const R& r) {
         R d{drawers.x, drawers.y + i * drawers.h / 3, drawers.w, drawers.h / 3 - 6};
         c.rect(d, pal::woodLight);
         c.rrect({d.cx() - 12, d.cy() - 3, 24, 6}, 3, pal::brass);
+        if (i == 0) {  // the top drawer's keyhole, as the desk's close-up has it
+            c.circle(d.cx(), d.cy() + 7, 2, pal::black);
+            c.rect({d.cx() - 1, d.cy() + 7, 2, 4}, pal::black);
+        }
     }
     c.rect({r.x + 10, top + 10, r.w * 0.5, r.h - 40}, shade(pal::wood, 0.8));
 }
@@ -298,27 +303,42 @@ void safeOpen(Canvas& c, const R& r) {
            pal::steel);
 }
 
+// The bookcase as its close-up (place27) has it: three shelves, books at the
+// left of the top one and a niche at its right, the gear socket at the left
+// over the lower two, books at their right.
+R bookcaseSocket(const R& r) {
+    const double side = r.w * 0.25;
+    return {r.x + r.w * 0.11, r.y + r.h * 0.62 - side / 2, side, side};
+}
+
 void bookcase(Canvas& c, const R& r) {
     c.shadow(r, 4);
     c.rect(r, pal::woodDark);
-    const int shelves = 4;
-    double sh = (r.h - 20) / shelves;
-    const Rgb spines[] = {pal::red, pal::teal, pal::yellow, pal::blue, pal::green, pal::purple, pal::orange};
+    const int shelves = 3;
+    const double sh = (r.h - 20) / shelves;
+    const Rgb spines[] = {pal::red, pal::teal, pal::yellow, pal::blue, pal::green, pal::purple};
+    auto books = [&](const R& in, double x0, int n, int first, double tall) {
+        const double pitch = in.w * (n > 6 ? 0.054 : 0.061), w = pitch * 0.8;
+        for (int i = 0; i < n; ++i) {
+            const double h = in.h * tall * (0.94 + 0.06 * ((i * 5) % 3));
+            R b{x0 + i * pitch, in.bottom() - h, w, h};
+            c.rect(b, spines[(first + i) % 6]);
+            c.rect({b.x + 2, b.y + 8, b.w - 4, 3}, withAlpha(pal::white, 0.5));
+        }
+    };
     for (int s = 0; s < shelves; ++s) {
-        R in{r.x + 10, r.y + 10 + s * sh, r.w - 20, sh - 12};
+        R in{r.x + 10, r.y + 10 + s * sh, r.w - 20, sh - 10};
         c.rect(in, 0x4A2F22);
-        double x = in.x + 4;
-        int k = s * 3;
-        while (x < in.right() - 16) {
-            double w = 12 + (k * 7) % 11;
-            double h = in.h * (0.62 + 0.05 * ((k * 5) % 7));
-            if (x + w > in.right() - 4) break;
-            c.rect({x, in.bottom() - h, w, h}, spines[k % 7]);
-            c.rect({x + 2, in.bottom() - h + 8, w - 4, 3}, withAlpha(pal::white, 0.5));
-            x += w + 2;
-            ++k;
+        if (s == 0) {
+            books(in, in.x + in.w * 0.04, 8, 0, 0.72);
+            const R niche{in.x + in.w * 0.54, in.y + in.h * 0.28, in.w * 0.36, in.h * 0.72};
+            c.rect(niche, 0x3A2418);
+            c.rect({niche.x, niche.bottom() - 4, niche.w, 4}, pal::wood);
+        } else {
+            books(in, in.x + in.w * 0.54, s == 1 ? 6 : 4, s == 1 ? 3 : 1, s == 1 ? 0.72 : 0.5);
         }
     }
+    gearSocket(c, bookcaseSocket(r));
 }
 
 void windowFrame(Canvas& c, const R& r) {
@@ -401,9 +421,10 @@ void basket(Canvas& c, const R& r) {
 }
 
 void gearSocket(Canvas& c, const R& r) {
-    c.rrect(r, 10, pal::metalDark);
-    c.rrect(r.inset(8), 6, pal::steel);
-    c.ring(r.cx(), r.cy(), r.w * 0.3, pal::metalDark, 6);
+    const double u = std::min(1.0, r.w / 120);  // the rims thinner on a small one
+    c.rrect(r, 10 * u, pal::metalDark);
+    c.rrect(r.inset(8 * u), 6 * u, pal::steel);
+    c.ring(r.cx(), r.cy(), r.w * 0.3, pal::metalDark, 6 * u);
     c.circle(r.cx(), r.cy(), r.w * 0.08, pal::brassDark);
 }
 

@@ -34,6 +34,7 @@ void chest(Canvas& c, const R& r);
 void safe(Canvas& c, const R& r);
 void safeOpen(Canvas& c, const R& r);
 void bookcase(Canvas& c, const R& r);
+R bookcaseSocket(const R& bookcase);  // where its gear socket sits
 void windowFrame(Canvas& c, const R& r);
 void smallBox(Canvas& c, const R& r);
 void smallBoxOpen(Canvas& c, const R& r);

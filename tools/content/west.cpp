@@ -48,10 +48,10 @@ void wallWest(Builder& b) {
         c.rect(inner, 0x2A1E18);
         c.rect({inner.x, inner.y - 14, inner.w, 16}, pal::woodDark);
     });
-    sprite(p, overlay(p, "panelLamp", {520, 100, 22, 22}), [](Canvas& c) {
-        c.circle(531, 111, 10, pal::green);
-        c.circle(528, 108, 3, pal::glow);
-    });
+    // Shown once the cannon's code is right, until the panel opens. The panel's
+    // close-up cannot know of the cannon, so a lamp lit here would be seen
+    // from the room and not close up: the overlay keeps the panel as it is.
+    sprite(p, overlay(p, "panelLamp", {520, 100, 22, 22}), [](Canvas& c) { wallPanel(c, panel); });
     p.taps[5].active = false;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hints_check.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -110,13 +111,6 @@ TEST(SolverHints, ADeadEndNeedsAHintButNoWayOn) {
 
 // ---------------------------------------------------------------- the shipped table, broken
 
-std::string readText(const fs::path& f) {
-    std::ifstream in(f);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The fields of HintController in a scene document.
 json& hintFields(json& scene) {
     for (json& o : scene["objects"])
@@ -140,7 +134,7 @@ std::string brokenTable(const std::string& name, const std::function<void(json&)
     fs::create_directories(dir / "Scenes");
     for (const auto& f : fs::directory_iterator(fs::path(ASSETS_DIR) / "Scenes")) fs::copy(f.path(), dir / "Scenes");
     fs::create_directory_symlink(fs::path(ASSETS_DIR) / "Resources", dir / "Resources");
-    json scene = json::parse(readText(dir / "Scenes" / "gameScene.json"));
+    json scene = json::parse(testfiles::read(dir / "Scenes" / "gameScene.json"));
     edit(hintFields(scene));
     std::ofstream(dir / "Scenes" / "gameScene.json") << scene.dump(1);
     return dir.string();

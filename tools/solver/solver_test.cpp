@@ -12,18 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "explorer.h"
+#include "tests/support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readText(const fs::path& f) {
-    std::ifstream in(f);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A copy of the shipped scenes (pictures and sounds shared) with gameScene changed by `edit`.
 std::string brokenCopy(const std::string& name, const std::function<void(json&)>& edit) {
@@ -32,7 +26,7 @@ std::string brokenCopy(const std::string& name, const std::function<void(json&)>
     fs::create_directories(dir / "Scenes");
     for (const auto& f : fs::directory_iterator(fs::path(ASSETS_DIR) / "Scenes")) fs::copy(f.path(), dir / "Scenes");
     fs::create_directory_symlink(fs::path(ASSETS_DIR) / "Resources", dir / "Resources");
-    json scene = json::parse(readText(dir / "Scenes" / "gameScene.json"));
+    json scene = json::parse(testfiles::read(dir / "Scenes" / "gameScene.json"));
     edit(scene);
     std::ofstream(dir / "Scenes" / "gameScene.json") << scene.dump(1);
     return dir.string();
@@ -206,7 +200,7 @@ TEST(Solver, PlacesReachFlagsAndItemsOnlyThroughTheSkeleton) {
     for (const auto& f : fs::directory_iterator(fs::path(ASSETS_DIR) / "Script" / "places")) {
         const std::string name = f.path().filename().string();
         if (name == "Place.cpp" || name == "Place.h") continue;
-        std::string text = readText(f.path());
+        std::string text = testfiles::read(f.path());
         std::smatch m;
         EXPECT_FALSE(std::regex_search(text, m, around)) << name << " uses " << m.str();
     }

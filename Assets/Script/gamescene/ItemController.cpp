@@ -8,6 +8,7 @@
 #include "gamescene/ItemDialogController.h"
 #include "sound/SEName.h"
 #include "sound/SoundController.h"
+#include "sound/SoundCue.h"
 
 ESCAPE_SCRIPT(ItemController)
 
@@ -214,32 +215,39 @@ void ItemController::checkItemboxStatus(int _boxNo) {
     selectedItemNo = x;
 }
 
+// The COMBINE control: a pair that makes nothing says so ("Nothing
+// happens." in the dialog), as a picture only.
 void ItemController::itemCombine() {
-    if (isItemGet) return;
+    if (!combine()) SoundCue::Show("nothing");
+}
+
+bool ItemController::combine() {
+    if (isItemGet) return false;
     const int s = selectedItemNo;
     const int c = combineItemNo;
-    if (s == c || c == -1) return;
+    if (s == c || c == -1) return false;
     if (s < 0 || s >= static_cast<int>(combineData.size())) {
         eng::logWarning("ItemController: itemCombine: item " + num(s) + " has no entry in combineData");
-        return;
+        return false;
     }
-    if (combineData[s] != c) return;
+    if (combineData[s] != c) return false;
     if (s >= static_cast<int>(combineResultData.size())) {
         eng::logWarning("ItemController: itemCombine: item " + num(s) + " has no entry in combineResultData");
-        return;
+        return false;
     }
     const int r = combineResultData[s];
     // Checked before anything is used up, so a bad table costs no items.
     if (!isItem(r)) {
         eng::logWarning("ItemController: itemCombine: result " + num(r) + " of item " + num(s) +
                         " is not in items; nothing combined");
-        return;
+        return false;
     }
     itemUse(s);
     itemUse(combineItemNo);
     itemGet(r);
     selectedItemNo = -1;
     combineItemNo = -1;
+    return true;
 }
 
 void ItemController::dialogClose() {

@@ -51,6 +51,7 @@ class ItemController : public eng::Script {
     void validate(std::vector<std::string>& problems) const override;
 
 private:
+    bool combine();  // itemCombine's work: true when the pair made an item
     int boxCount() const { return static_cast<int>(itemboxes.size()); }
     ItemBoxController* box(int _boxNo) const;  // nullptr outside the list or for a lost box
     bool isItem(int _itemNo) const { return _itemNo >= 0 && _itemNo < static_cast<int>(items.size()); }

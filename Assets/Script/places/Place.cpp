@@ -223,6 +223,8 @@ void Place::playNamedSE(const std::string& name) {
     SoundCue::Show(name, tapped_);
 }
 
+void Place::showLocked() const { SoundCue::Show("locked", tapped_); }
+
 ItemController* Place::inventory() const {
     if (observer) observer->inventoryConsulted();
     return ItemController::Find();

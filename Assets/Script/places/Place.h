@@ -120,6 +120,9 @@ protected:
     void moveTo(int place);
     // Written playSE("name") (the macro below), so the name is listed for --validate.
     void playNamedSE(const std::string& name);
+    // A tap on a locked thing that has no sound of its own: "Locked." over
+    // it, a picture only (the game goes on exactly as without it).
+    void showLocked() const;
     bool takeItem(int item);               // itemGet; true when a box was free
     bool selectedIs(int item) const;
     void useItem(int item);

@@ -28,6 +28,10 @@ constexpr int key = 3;
 constexpr int boardLit = 4;
 constexpr int knobOut = 5;
 constexpr int doorOpen = 6;
+constexpr int cabinetOpen = 7;
+constexpr int gearInCabinet = 8;
+constexpr int backOpen = 9;
+constexpr int keyInCabinet = 10;
 }  // namespace ov
 }  // namespace p1
 

@@ -9,7 +9,7 @@ using namespace p1;
 
 class place1 : public Place {
     ESCAPE_SCRIPT_CLASS(place1)
-    place1() : Place({.no = 1, .overlays = Overlays::Each, .overlayCount = 7}) {
+    place1() : Place({.no = 1, .overlays = Overlays::Each, .overlayCount = 11}) {
         tap(tap::door, [this] { gimmick1(); });
         tap(tap::table, [this] { gimmick2(); });
         tap(tap::cabinet, [this] { gimmick3(); });
@@ -29,7 +29,7 @@ private:
 
     void visibility() override {
         hide(clearCanvas);
-        for (int k = ov::hatchOpen; k <= ov::doorOpen; ++k) hideOverlay(k);
+        for (int k = ov::hatchOpen; k <= ov::keyInCabinet; ++k) hideOverlay(k);
         for (int i = tap::door; i <= tap::hatch; ++i) showTap(i);
         hideTap(tap::hole);
         if (flag(28) > 0) showOverlay(ov::hatchOpen);  // the gear turned: the hatch opens
@@ -43,6 +43,10 @@ private:
             showOverlay(ov::key);
         }
         if (flag(7) > 0) hideOverlay(ov::key);          // the key taken
+        if (flag(10) >= 2) showOverlay(ov::cabinetOpen);  // the keypad's code opened its doors
+        if (flag(10) >= 2 && flag(38) == 0) showOverlay(ov::gearInCabinet);  // the gear still inside
+        if (flag(11) == 1) showOverlay(ov::backOpen);                     // the knob opened the back
+        if (flag(11) == 1 && flag(38) == 1) showOverlay(ov::keyInCabinet);  // the small key behind it
         if (flag(10) > 2) showOverlay(ov::boardLit);    // the cabinet's board lit
         if (flag(10) == 4) {                            // the cabinet's knob out
             hideOverlay(ov::boardLit);
@@ -70,6 +74,7 @@ private:
     void gimmick4() {  // the wall hatch
         if (flag(39) == 0 && flag(28) > 0) moveTo(39);
         else if (flag(39) > 0) moveTo(40);
+        else showLocked();  // shut until the gear turns behind the wall
     }
     void gimmick5() {
         if (flag(34) == 2) moveTo(7);

@@ -4,6 +4,7 @@
 // attempt are judged (4, then to place 11).
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
+#include "sound/SoundCue.h"
 
 using namespace p10;
 
@@ -130,7 +131,9 @@ private:
             solve(4, {}, "StartDelay3", [this] { moveTo(11); });
             return;
         }
-        // A wrong order stays lit: the attempt ends only when all twelve are lit.
+        // A wrong order stays lit: the attempt ends only when all twelve are
+        // lit. The red flash says so now, as on the other locks.
+        SoundCue::Show("wrong");
         startDelay("StartDelay4", 0.1f, [this] { StartDelay4(); });
     }
 

@@ -92,7 +92,11 @@ private:
         setOwnFlag(1);
     }
     void gimmick6() {  // A's lock
-        if (flag(46) != 0 || !selectedIs(8)) return;
+        if (flag(46) != 0) return;
+        if (!selectedIs(8)) {
+            showLocked();
+            return;
+        }
         playSE("key-in1");
         useItem(8);
         setFlag(46, 1);

@@ -35,9 +35,14 @@ private:
     }
     void gimmick2() {
         if (flag(21) > 0) moveTo(22);
+        else showLocked();  // the compartment's hatch, until the dial is solved
     }
     void gimmick3() {
-        if (placeFlagNo != 0 || !selectedIs(10)) return;
+        if (placeFlagNo != 0) return;
+        if (!selectedIs(10)) {
+            showLocked();
+            return;
+        }
         playSE("shoulder-touch1");
         useItem(10);
         setOwnFlag(1);

@@ -35,8 +35,10 @@ void SoundCue::validate(std::vector<std::string>& problems) const {
     if (sprites.size() != n || layers.size() != n || seconds.size() != n || widths.size() != n || heights.size() != n)
         problems.push_back("SoundCue: keys, sprites, layers, seconds, widths and heights differ in length; "
                            "the table comes from tools/content: regenerate");
-    if (displays.size() < 2 || !displays[0].get<eng::SpriteDisplay>() || !displays[1].get<eng::SpriteDisplay>())
-        problems.push_back("SoundCue: needs two displays with a SpriteDisplay (the thing's and the view's)");
+    if (displays.size() < kDisplays || !displays[0].get<eng::SpriteDisplay>() || !displays[1].get<eng::SpriteDisplay>() ||
+        !displays[2].get<eng::UIImage>())
+        problems.push_back("SoundCue: needs three displays: the thing's and the view's with a SpriteDisplay, the "
+                           "item dialog's with a UIImage");
     for (const eng::SceneObject& d : displays)
         for (const auto& c : d.components())
             if (std::string(c->typeName()) == "UIButton" || std::string(c->typeName()) == "BoxCollider")
@@ -53,16 +55,25 @@ void SoundCue::Show(const std::string& key, eng::SceneObject at) {
         }
 }
 
+void SoundCue::setPicture(const eng::SceneObject& d, const eng::Sprite& s) {
+    if (auto* sd = d.get<eng::SpriteDisplay>()) sd->setSprite(s);
+    if (auto* im = d.get<eng::UIImage>()) im->setSprite(s);
+}
+
+void SoundCue::setAlpha(const eng::SceneObject& d, float a) {
+    if (auto* sd = d.get<eng::SpriteDisplay>()) sd->alpha = a;
+    if (auto* im = d.get<eng::UIImage>()) im->tint.a = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
 void SoundCue::start(size_t i, eng::SceneObject at) {
     const int layer = i < layers.size() ? layers[i] : OverThing;
-    const int slot = layer == WholeView ? 1 : 0;
+    const int slot = layer == WholeView ? 1 : layer == InDialog ? 2 : 0;
     if (static_cast<int>(displays.size()) <= slot) return;
     const eng::SceneObject d = displays[static_cast<size_t>(slot)];
-    auto* sd = d.get<eng::SpriteDisplay>();
-    if (!sd) return;
-    sd->setSprite(i < sprites.size() ? sprites[i] : eng::Sprite());
+    if (!d.get<eng::SpriteDisplay>() && !d.get<eng::UIImage>()) return;
+    setPicture(d, i < sprites.size() ? sprites[i] : eng::Sprite());
 
-    if (layer != WholeView) {
+    if (auto* sd = d.get<eng::SpriteDisplay>(); sd && layer != WholeView) {
         // Centred on the thing, kept inside the view.
         eng::Vec2 centre{0, (kViewB + kViewT) / 2};
         eng::Vec2 thing{0, 0};
@@ -81,7 +92,8 @@ void SoundCue::start(size_t i, eng::SceneObject at) {
     s.key = keys[i];
     total_[slot] = std::max(i < seconds.size() ? seconds[i] : 0.0f, 1.0f / 60);
     s.left = total_[slot];
-    s.alpha = sd->alpha = 1.0f;
+    s.alpha = 1.0f;
+    setAlpha(d, 1.0f);
     d.setShown(true);
     // Shown from a delayed routine the frame's onUpdate has already run: ask
     // for the next frame here too, or the windowed loop could sleep on it.
@@ -96,7 +108,7 @@ float SoundCue::alphaFor(float left, float total) {
 void SoundCue::onUpdate() {
     const float dt = static_cast<float>(eng::frameDuration());
     bool fading = false;
-    for (int slot = 0; slot < 2; ++slot) {
+    for (int slot = 0; slot < kDisplays; ++slot) {
         Shown& s = shown_[slot];
         if (s.key.empty() || static_cast<int>(displays.size()) <= slot) continue;
         const eng::SceneObject d = displays[static_cast<size_t>(slot)];
@@ -104,11 +116,11 @@ void SoundCue::onUpdate() {
         if (s.left <= 0) {
             s = Shown();
             d.setShown(false);
-            if (auto* sd = d.get<eng::SpriteDisplay>()) sd->clear();
+            setPicture(d, eng::Sprite());
             continue;
         }
         s.alpha = alphaFor(s.left, total_[slot]);
-        if (auto* sd = d.get<eng::SpriteDisplay>()) sd->alpha = s.alpha;
+        setAlpha(d, s.alpha);
         fading = true;
     }
     // The windowed main loop sleeps when idle; a fading cue needs frames.

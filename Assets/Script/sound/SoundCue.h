@@ -1,14 +1,16 @@
 #pragma once
 
 // What the meaningful sounds say, shown too: "Locked." over a locked thing, a
-// ring round a pressed key, a green or red flash on a judged code. Phone
+// ring round a pressed key, a green or red flash on a judged code, "Nothing
+// happens." in the item dialog after a combine that made nothing. Phone
 // players often play with the sound off, so a cue shows whatever the mute
 // setting, never takes a tap (a picture only, no button or collider), and
 // fades by itself on the frame clock.
 //
 // The table (cue key -> picture, where it shows, how long) comes with the
-// scene from the content tool; a key is an SE name, or "wrong" for a lock
-// that judged an attempt wrong and reset its input (a silent moment).
+// scene from the content tool; a key is an SE name, or one of the silent
+// moments: "wrong" (a lock judged an attempt wrong), "locked" (a locked thing
+// tapped that has no sound of its own), "nothing" (a combine made nothing).
 
 #include <optional>
 #include <string>
@@ -23,7 +25,8 @@ class SoundCue : public eng::Script {
     ESCAPE_SCRIPT_CLASS(SoundCue)
 
     // Where a cue's picture goes.
-    enum Layer { OverThing = 0, WholeView = 1, RoundThing = 2 };
+    enum Layer { OverThing = 0, WholeView = 1, RoundThing = 2, InDialog = 3 };
+    static constexpr int kDisplays = 3;
 
     // The table, one entry per index.
     std::vector<std::string> keys;
@@ -31,7 +34,8 @@ class SoundCue : public eng::Script {
     std::vector<int> layers;
     std::vector<float> seconds;
     std::vector<float> widths, heights;  // OverThing: the picture's size in world units
-    // The displays: [0] over or round the thing, [1] the whole view.
+    // The displays: [0] over or round the thing, [1] the whole view (both
+    // SpriteDisplays), [2] in the item dialog (a UIImage, drawn over it).
     std::vector<eng::SceneObject> displays;
 
     // Shows the cue of `key`, if the table has one, over the thing `at` (a
@@ -44,7 +48,7 @@ class SoundCue : public eng::Script {
         float left = 0;  // seconds until it is gone
         float alpha = 0;
     };
-    const Shown& shown(int display) const { return shown_[display == 0 ? 0 : 1]; }
+    const Shown& shown(int display) const { return shown_[display < 0 || display >= kDisplays ? 0 : display]; }
 
     void bind(eng::Bindings& b) override;
     void onCreate() override;
@@ -54,7 +58,9 @@ private:
     void validate(std::vector<std::string>& problems) const override;
     void start(size_t entry, eng::SceneObject at);
     static float alphaFor(float left, float total);
+    static void setPicture(const eng::SceneObject& d, const eng::Sprite& s);
+    static void setAlpha(const eng::SceneObject& d, float a);
 
-    Shown shown_[2];
-    float total_[2] = {0, 0};
+    Shown shown_[kDisplays];
+    float total_[kDisplays] = {0, 0, 0};
 };

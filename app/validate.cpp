@@ -1,7 +1,10 @@
 // --validate: every scene of the build order loaded and checked against what
 // its scripts need, with every picture and clip it names read in full, then
 // the geometry and the tap areas (geometry_check.cpp, tap_area_check.cpp).
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -19,8 +22,18 @@ namespace app {
 
 namespace {
 
+// A picture's size from its header ("" when it reads), without decoding it.
+std::string pictureSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why = "missing or unreadable";
+    return in.bad() || bytes.empty() ? why : eng::ResourceStore::inspectPng(bytes, w, h, &why) ? "" : why;
+}
+
 // The pictures with words: every language but English has its own copy of
-// each (Resources/<code>/<path>), and each copy has its English one.
+// each (Resources/<code>/<path>), of the English one's size; each copy has its
+// English one. (Headers only: the shipped copies are the content tool's, and
+// reading 400 pictures in full would double the run.)
 std::vector<std::string> checkLanguages(const std::string& resources) {
     namespace fs = std::filesystem;
     std::vector<std::string> found;
@@ -49,8 +62,14 @@ std::vector<std::string> checkLanguages(const std::string& resources) {
                                 ".png; the other languages have theirs)");
                 continue;
             }
-            if (std::string why = eng::resources().checkSprite(code + "/" + path); !why.empty())
+            int w = 0, h = 0, ew = 0, eh = 0;
+            const std::string file = resources + "/" + code + "/" + path + ".png";
+            if (std::string why = pictureSize(file, w, h); !why.empty())
                 found.push_back("language " + code + ": the picture '" + code + "/" + path + "' is " + why);
+            else if (pictureSize(resources + "/" + path + ".png", ew, eh).empty() && (w != ew || h != eh))
+                found.push_back("language " + code + ": the picture '" + code + "/" + path + "' is " + std::to_string(w) +
+                                " x " + std::to_string(h) + ", its English one " + std::to_string(ew) + " x " +
+                                std::to_string(eh));
         }
     return found;
 }

@@ -58,6 +58,25 @@ self.addEventListener('message', (event) => {
   })());
 });
 
+// The page names the language packs it has fetched before this worker took
+// over (its first visit): they are cached now, checked as the others.
+self.addEventListener('message', (event) => {
+  if (!event.data || !Array.isArray(event.data.keep)) return;
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    for (const n of event.data.keep) {
+      const name = n + '?v=' + BUILD;
+      if (!ON_DEMAND.test(name) || !Object.prototype.hasOwnProperty.call(FILES, name) || (await cache.match(name))) continue;
+      try {
+        const [, response] = await fetchChecked(name);
+        await cache.put(name, response);
+      } catch (e) {
+        // fetched again when next asked for
+      }
+    }
+  })());
+});
+
 // The file of this build a request is for, or null.
 function listed(request) {
   if (request.method !== 'GET') return null;

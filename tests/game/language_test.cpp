@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,12 @@ TEST(Language, ValidateNamesThePictureALanguageLacks) {
          {"languages: language ja: the picture 'ui/clearText' is missing"}},
         {"every Korean picture gone", [](const fs::path& r) { fs::remove_all(r / "ko"); },
          {"languages: language ko: the picture 'title/start' is missing"}},
-        {"a Spanish picture cut in half",
-         [](const fs::path& r) { fs::resize_file(r / "es" / "title" / "start.png", fs::file_size(r / "es" / "title" / "start.png") / 2); },
-         {"languages: language es: the picture 'es/title/start' is"}},
+        {"a Spanish picture that is no picture",
+         [](const fs::path& r) { std::ofstream(r / "es" / "title" / "start.png", std::ios::trunc) << "not a picture"; },
+         {"languages: language es: the picture 'es/title/start' is not a PNG picture"}},
+        {"a Chinese picture of another size than the English one",
+         [](const fs::path& r) { fs::copy_file(r / "zh" / "title" / "restart.png", r / "zh" / "title" / "start.png", fs::copy_options::overwrite_existing); },
+         {"languages: language zh: the picture 'zh/title/start' is 680 x 168, its English one 680 x 192"}},
         {"a translation of a picture that is not there in English",
          [](const fs::path& r) {
              for (const char* code : {"ja", "zh", "ko", "es"}) fs::copy_file(r / code / "title" / "start.png", r / code / "title" / "stray.png");
@@ -126,23 +130,20 @@ TEST(Language, ValidateNamesThePictureALanguageLacks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Scenes and the shared pictures through links; the languages' own copied.
         const std::string dir = fixture::tempDir();
-        const fs::path shipped = fs::path(ASSETS_DIR);
-        fs::create_directory_symlink(shipped / "Scenes", dir + "/Scenes");
-        fs::create_directories(dir + "/Resources");
-        for (const auto& f : fs::directory_iterator(shipped / "Resources")) {
-            const std::string name = f.path().filename().string();
-            if (eng::isLanguage(name))
-                fs::copy(f.path(), dir + "/Resources/" + name, fs::copy_options::recursive);
-            else
-                fs::create_directory_symlink(f.path(), dir + "/Resources/" + name);
-        }
+        fs::copy(fs::path(ASSETS_DIR) / "Scenes", dir + "/Scenes", fs::copy_options::recursive);
+        fs::copy(fs::path(ASSETS_DIR) / "Resources", dir + "/Resources", fs::copy_options::recursive);
         c.breakIt(fs::path(dir) / "Resources");
         int status = -1;
         const std::string out = fixture::runValidate(dir, status);
         EXPECT_EQ(status, 1) << out;
         for (const std::string& e : c.expected) EXPECT_NE(out.find(e), std::string::npos) << out;
+        // the languages' fault alone: every line but the count is theirs
+        std::istringstream lines(out);
+        for (std::string l; std::getline(lines, l);)
+            if (l.find(" problem(s)") == std::string::npos) {
+                EXPECT_EQ(l.rfind("languages: ", 0), 0u) << l;
+            }
         fs::remove_all(dir);
     }
 }

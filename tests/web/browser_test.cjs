@@ -802,7 +802,7 @@ async function languageFromTheBrowser(browser, server, errors) {
     const asked = [];
     page.on('request', (r) => {
       const name = new URL(r.url()).pathname.slice(1);
-      if (/^(title|game)-[a-z]{2}\.pack$/.test(name)) asked.push(name);
+      if (/^(title|game)(-[a-z]{2})?\.pack$/.test(name)) asked.push(name);
     });
     const st = await load(page, server.url + '/index.html', []);
     return {context, page, asked, st};
@@ -814,20 +814,28 @@ async function languageFromTheBrowser(browser, server, errors) {
   });
   const titleJa = readPack(path.join(site, 'title-ja.pack')).files.map((f) => f.path);
   check(st.language === 'ja' && first.arrived <= first.frame && titleJa.includes('Resources/ja/title/start.png') &&
-        titleJa.includes('Resources/ja/title/language.png') && titleJa.every((p) => p.startsWith('Resources/ja/')),
-        `navigator.languages ${JSON.stringify(first.languages)}: the title starts in Japanese, its pictures with words before the first frame`);
+        titleJa.includes('Resources/ja/title/language.png') && titleJa.includes('Resources/title/title.png') &&
+        !titleJa.includes('Resources/title/start.png') && !asked.includes('title.pack'),
+        `navigator.languages ${JSON.stringify(first.languages)}: the title starts in Japanese from its own title pack, before the first frame (title.pack not fetched)`);
   await waitState(page, () => asked.includes('game-ja.pack'), 'the game\'s Japanese pictures', []);
-  check(asked.every((n) => n.endsWith('-ja.pack')), 'only the Japanese packs are fetched: ' + asked.join(', '));
+  check(asked.every((n) => n.endsWith('-ja.pack') || n === 'game.pack'),
+        'only the Japanese packs and the shared game pack are fetched: ' + asked.join(', '));
   await command(page, 'click LanguageButton');
   st = await waitState(page, (s) => s.scene === 'title' && s.language === 'zh' && s.buttons.StartButton.shown, 'the title in Chinese', []);
   const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY));
   check(asked.includes('title-zh.pack') && saved.language === 'zh',
         'the language control switches the title to Chinese at once, fetching its pack, and saves the choice');
+  for (const code of ['ko', 'es', 'en']) {
+    await command(page, 'click LanguageButton');
+    st = await waitState(page, (s) => s.scene === 'title' && s.language === code && s.buttons.StartButton.shown, 'the title in ' + code, []);
+  }
+  check(asked.includes('title.pack'), 'round to English, the title fetches its English pictures (title.pack): ' + asked.join(', '));
   await context.close();
 
   ({context, page, asked, st} = await visit('fr-FR'));
   await page.waitForTimeout(300);
-  check(st.language === 'en' && asked.length === 0, 'a browser in French plays in English, fetching no language\'s pack: ' + asked.join(', '));
+  check(st.language === 'en' && asked.every((n) => n === 'title.pack' || n === 'game.pack'),
+        'a browser in French plays in English, fetching no language\'s pack: ' + asked.join(', '));
   await context.close();
 }
 

@@ -15,8 +15,10 @@
 // cut exactly one seamless period out of whatever the decoder hands back.
 // Results are cached by content, so a rebuild redoes only what changed.
 // The pictures with words of a language other than English (Resources/<code>/)
-// go into packs of their own, title-<code>.pack and game-<code>.pack split as
-// the English ones are: a page fetches only its language's.
+// go into packs of their own: title-<code>.pack, what title.pack holds with
+// the language's pictures in place of the English ones (a page in that
+// language fetches it instead of title.pack), and game-<code>.pack, the
+// language's own pictures of the game, beside game.pack.
 'use strict';
 
 const crypto = require('crypto');
@@ -258,8 +260,10 @@ async function main() {
       const mine = pics.filter((p) => languageOf(p) === code);
       if (!mine.length) continue;
       const english = (p) => rel(p).slice(code.length + 1);  // ja/title/start.png -> title/start.png
-      own[code] = {title: mine.filter((p) => early.has(english(p))), game: mine.filter((p) => !early.has(english(p)))};
-      fs.writeFileSync(path.join(a.out, `title-${code}.pack`), pack(own[code].title, {}));
+      const ownTitle = mine.filter((p) => early.has(english(p))), replaced = new Set(ownTitle.map(english));
+      own[code] = {title: [...title.filter((f) => !replaced.has(rel(f))), ...ownTitle],
+                   game: mine.filter((p) => !early.has(english(p)))};
+      fs.writeFileSync(path.join(a.out, `title-${code}.pack`), pack(own[code].title, {scenes: first, clips: clipInfo}));
       fs.writeFileSync(path.join(a.out, `game-${code}.pack`), pack(own[code].game, {}));
     }
 

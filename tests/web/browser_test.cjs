@@ -268,7 +268,9 @@ function shippedPictures() {
   const title = readPack(path.join(site, 'title.pack')), game = readPack(path.join(site, 'game.pack'));
   // and every language's own pictures with words
   const own = fs.readdirSync(site).filter((f) => /^(title|game)-[a-z]{2}\.pack$/.test(f)).map((f) => readPack(path.join(site, f)));
-  const shipped = [title, game, ...own].flatMap((p) => p.files).filter((f) => f.kind === 'file' && f.path.endsWith('.png'));
+  // (a language's title pack holds the shared pictures of the title again: each counted once)
+  const shipped = [...new Map([title, game, ...own].flatMap((p) => p.files).filter((f) => f.kind === 'file' && f.path.endsWith('.png'))
+                                 .map((f) => [f.path, f])).values()];
   let worst = 0, worstName = '', bytes = 0, originals = 0;
   for (const f of shipped) {
     const original = path.join(assets, f.path);

@@ -115,6 +115,11 @@ std::string ResourceStore::confine(const std::string& path, const std::string& e
         start = end + 1;
     }
     std::string file = root_ + "/" + path + ext;
+#ifdef __EMSCRIPTEN__
+    // The page alone fills the web build's file system, and it makes no links,
+    // so nothing leads out; each link looked up would be a trip to JavaScript.
+    return file;
+#endif
     std::string real = realPath(file);
     if (real.empty()) return file;  // missing: the caller decides what that means
     std::string rootReal = realPath(root_);

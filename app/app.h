@@ -32,8 +32,21 @@ bool parseOptions(int argc, char** argv, Options& out, int& exitCode);
 std::string defaultAssetsDir();
 std::string defaultPrefsFile();
 
+// Where automation reads its commands and writes what they answer: streams for
+// the executable and the tests, the page's text for the web build (which links
+// no iostreams).
+class AutomationIO {
+public:
+    virtual ~AutomationIO() = default;
+    virtual int get() = 0;                         // the next byte (0..255), or -1 at the end
+    virtual void out(const std::string& text) = 0;  // standard output
+    virtual void err(const std::string& text) = 0;  // an error, shown at once
+    virtual void flush() {}                         // what went to out, shown
+};
+
 // Runs automation commands from `in`; returns the exit status (0, or 2 on a bad command).
 // Messages count lines from `firstLine` (the web page feeds its lines one call at a time).
+int runAutomation(eng::Engine& e, AutomationIO& in, int firstLine = 1);
 int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err, int firstLine = 1);
 
 // The automation commands a few lines at a time (the web page's escapeCommand):

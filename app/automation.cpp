@@ -1,9 +1,6 @@
 // Automation mode: one command a line, '#' starts a comment. A command that
 // cannot be parsed or names something missing ends the run with status 2.
 #include <cmath>
-#include <istream>
-#include <ostream>
-#include <sstream>
 
 #include "app/app.h"
 #include "engine/components.h"
@@ -23,9 +20,9 @@ enum class LineRead { Line, End, TooLong };
 
 // One line without its newline; a last line without one counts too. Reads no
 // further than kMaxLineBytes, so an endless line (/dev/zero) stops there.
-LineRead readLine(std::istream& in, std::string& line) {
+LineRead readLine(AutomationIO& in, std::string& line) {
     line.clear();
-    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    for (int c = in.get(); c >= 0; c = in.get()) {
         if (c == '\n') return LineRead::Line;
         if (line.size() == kMaxLineBytes) return LineRead::TooLong;
         line += static_cast<char>(c);
@@ -33,11 +30,16 @@ LineRead readLine(std::istream& in, std::string& line) {
     return line.empty() ? LineRead::End : LineRead::Line;
 }
 
+// Words between white space (space, tab, newline, vertical tab, form feed, return).
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) out.push_back(w);
+    const char* space = " \t\n\v\f\r";
+    for (size_t at = line.find_first_not_of(space); at != std::string::npos;) {
+        size_t end = line.find_first_of(space, at);
+        if (end == std::string::npos) end = line.size();
+        out.push_back(line.substr(at, end - at));
+        at = line.find_first_not_of(space, end);
+    }
     return out;
 }
 
@@ -57,11 +59,11 @@ bool integer(const std::string& s, long& out) {
 
 }  // namespace
 
-int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostream& err, int firstLine) {
+int runAutomation(eng::Engine& e, AutomationIO& in, int firstLine) {
     std::string line;
     int lineNo = firstLine - 1;
     auto fail = [&](const std::string& msg) {
-        err << "escape: script line " << lineNo << ": " << msg << std::endl;
+        in.err("escape: script line " + std::to_string(lineNo) + ": " + msg + "\n");
         return 2;
     };
     auto frame = [&](std::vector<eng::PointerEvent> ev) { e.runFrame(kFrame, ev); };
@@ -118,7 +120,8 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
             if (!args(0)) return fail("state takes no arguments");
             nlohmann::json st = engineState(e);
             addGameState(st);
-            out << st.dump() << std::endl;
+            in.out(st.dump() + "\n");
+            in.flush();
         } else if (cmd == "screenshot") {
             if (!args(1)) return fail("screenshot wants a FILE");
             std::string why;
@@ -129,14 +132,14 @@ int runAutomation(eng::Engine& e, std::istream& in, std::ostream& out, std::ostr
         } else {
             return fail("unknown command '" + cmd + "'");
         }
-        out.flush();
+        in.flush();
         // A script may drive the real window too: show what it did.
         if (!e.backend().headless()) {
             e.render();
             e.backend().present(e.framebuffer());
         }
         if (e.failed()) {
-            err << "escape: " << e.fatalError() << std::endl;
+            in.err("escape: " + e.fatalError() + "\n");
             return 2;
         }
         if (e.quitRequested()) break;  // the game quit (the back key on the title)

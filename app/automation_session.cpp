@@ -1,34 +1,35 @@
-#include <sstream>
-#include <streambuf>
-
 #include "app/app.h"
 
 namespace app {
 
 namespace {
 
-// The caller's text read where it lies (the page's can be megabytes long).
-class TextBuffer : public std::streambuf {
+// The caller's text read where it lies (the page's can be megabytes long);
+// what the lines print is kept.
+class TextIO : public AutomationIO {
 public:
-    explicit TextBuffer(std::string_view text) {
-        // The get area is only read: nothing is put back into it.
-        char* p = const_cast<char*>(text.data());
-        setg(p, p, p + text.size());
-    }
+    explicit TextIO(std::string_view text) : text_(text) {}
+    int get() override { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : -1; }
+    void out(const std::string& text) override { out_ += text; }
+    void err(const std::string& text) override { err_ += text; }
+    std::string printed() const { return out_ + err_; }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+    std::string out_, err_;
 };
 
 }  // namespace
 
 std::string AutomationSession::run(std::string_view lines) {
-    TextBuffer text(lines);
-    std::istream in(&text);
-    std::ostringstream out, err;
-    runAutomation(engine_, in, out, err, linesRun_ + 1);
+    TextIO text(lines);
+    runAutomation(engine_, text, linesRun_ + 1);
     // Each call is at least one line (an empty one too), and a newline at its
     // end only ends its last line.
     for (char c : lines) linesRun_ += c == '\n';
     if (lines.empty() || lines.back() != '\n') ++linesRun_;
-    return out.str() + err.str();
+    return text.printed();
 }
 
 }  // namespace app

@@ -7,12 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/components.h"
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/script.h"
@@ -102,14 +101,12 @@ Engine::~Engine() {
 
 std::vector<std::string> Engine::sceneList(std::string& error) const {
     std::string file = cfg_.assets + "/Scenes/scenes.json";
-    std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    if (!readTextFile(file, text)) {
         error = file + ": cannot read the list of scenes";
         return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = file + ": invalid JSON";
         return {};

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include <stb_image.h>
@@ -17,6 +16,7 @@
 #endif
 
 #include "engine/log.h"
+#include "engine/file_read.h"
 #include "engine/png_rows.h"
 
 namespace eng {
@@ -28,27 +28,13 @@ const std::string kEmpty;
 // Reads a resource file of at most ResourceStore::kMaxFileBytes, in one read
 // when its size can be told.
 bool readFile(const std::string& file, std::vector<uint8_t>& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return why = "missing or unreadable", false;
-    const std::string tooLarge = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB";
-    const std::streamoff size = in.tellg();
-    if (size >= 0 && in.seekg(0)) {
-        if (static_cast<std::uintmax_t>(size) > ResourceStore::kMaxFileBytes) return why = tooLarge, false;
-        out.resize(static_cast<size_t>(size));
-        if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
-        if (in.bad() || in.gcount() != size) return why = "unreadable", false;
-        return true;
-    }
-    // A size that cannot be told (not a plain file): in pieces, up to the limit.
-    in.clear();
-    in.seekg(0);
-    out.clear();
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        out.insert(out.end(), buf, buf + in.gcount());
-        if (out.size() > ResourceStore::kMaxFileBytes) return why = tooLarge, false;
-    }
-    if (in.bad()) return why = "unreadable", false;
+    FileReader in(file);
+    const std::int64_t size = in.size();
+    if (size < 0) return why = "missing or unreadable", false;
+    if (static_cast<std::uintmax_t>(size) > ResourceStore::kMaxFileBytes)
+        return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
+    out.resize(static_cast<size_t>(size));
+    if (size > 0 && in.read(out.size(), out.data()) != out.size()) return why = "unreadable", false;
     return true;
 }
 
@@ -130,6 +116,11 @@ std::string ResourceStore::confine(const std::string& path, const std::string& e
         start = end + 1;
     }
     std::string file = root_ + "/" + path + ext;
+#ifdef __EMSCRIPTEN__
+    // The page alone fills the web build's file system, and it makes no links,
+    // so nothing leads out; each link looked up would be a trip to JavaScript.
+    return file;
+#endif
     std::string real = realPath(file);
     if (real.empty()) return file;  // missing: the caller decides what that means
     std::string rootReal = realPath(root_);
@@ -447,18 +438,12 @@ bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out,
 }
 
 bool ResourceStore::inspectWavFile(const std::string& file, SoundClipData& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return why = "missing or unreadable", false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return why = "unreadable", false;
+    FileReader in(file);
+    const std::int64_t size = in.size();
+    if (size < 0) return why = "missing or unreadable", false;
     if (static_cast<std::uintmax_t>(size) > kMaxFileBytes)
         return why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB", false;
-    auto at = [&](size_t pos, size_t n, uint8_t* to) -> size_t {
-        in.clear();
-        if (!in.seekg(std::streamoff(pos))) return 0;
-        in.read(reinterpret_cast<char*>(to), std::streamsize(n));
-        return size_t(in.gcount());
-    };
+    auto at = [&](size_t pos, size_t n, uint8_t* to) -> size_t { return in.readAt(std::int64_t(pos), n, to); };
     WavLayout l;
     if (!walkWav(size_t(size), at, l, why)) return false;
     describe(l, out);

@@ -1,15 +1,14 @@
 #include "engine/scene.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_read.h"
 #include "engine/components.h"
 #include "engine/resources.h"
 
@@ -591,15 +590,13 @@ SceneLoadResult buildScene(const std::string& fileLabel, const std::string& json
 }
 
 SceneLoadResult loadSceneFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readTextFile(path, text)) {
         SceneLoadResult r;
         r.error = path + ": cannot read the scene file";
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return buildScene(path, ss.str());
+    return buildScene(path, text);
 }
 
 }  // namespace eng

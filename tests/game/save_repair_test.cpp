@@ -17,6 +17,7 @@
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemController.h"
+#include "save/SaveData.h"
 #include "shipped_game.h"
 
 namespace {
@@ -123,6 +124,24 @@ TEST(SaveRepair, ARepeatedKeyIsSaidAndItsLastValueKept) {
     ASSERT_EQ(s.warned.size(), 1u) << ::testing::PrintToString(s.warned);
     EXPECT_NE(s.warned[0].find("holds \"currentPlace\" more than once"), std::string::npos) << s.warned[0];
     EXPECT_EQ(GamesceneController::Find()->currentPlace, 2);
+}
+
+// The saved lists ("placeFlag", "hintsSeen") read field by field: each text
+// before a ",", and what follows the last "," only when there is something.
+TEST(SaveRepair, ASavedListIsReadFieldByField) {
+    const struct {
+        std::string text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"", {}},
+        {",", {""}},
+        {"0,1,", {"0", "1"}},
+        {"0,,1,", {"0", "", "1"}},
+        {"0,1", {"0", "1"}},
+        {",,x", {"", "", "x"}},
+        {std::string("a\0b,", 4), {std::string("a\0b", 3)}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaveData::listFields(c.text), c.fields) << "\"" << c.text << "\"";
 }
 
 // A second copy of an item can never appear: taking an item the boxes already

@@ -1,7 +1,6 @@
 #include "hints/HintController.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -128,15 +127,15 @@ void HintController::showPicture(eng::UIImage* image, const std::string& path, e
 void HintController::loadSeen() {
     seen_.assign(static_cast<size_t>(table_.size()), 0);
     const std::string text = eng::prefs().getString(SaveData::kHintsSeen, "");
-    std::istringstream in(text);
     size_t i = 0;
     bool odd = !text.empty() && text.back() != ',';
-    for (std::string v; std::getline(in, v, ','); ++i) {
+    for (const std::string& v : SaveData::listFields(text)) {
         if (v != "0" && v != "1" && v != "2") {
             odd = true;
             break;
         }
         if (i < seen_.size()) seen_[i] = v[0] - '0';
+        ++i;
     }
     if (odd) {
         eng::logWarning("HintController: saved \"hintsSeen\" is not the game's (" + text.substr(0, 40) +

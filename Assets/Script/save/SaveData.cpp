@@ -1,6 +1,5 @@
 #include "save/SaveData.h"
 
-#include <sstream>
 #include <variant>
 
 #include "engine/language.h"
@@ -61,11 +60,21 @@ std::string flagText(const std::vector<int>& flags) {
     return s;
 }
 
+std::vector<std::string> listFields(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t from = 0; from < text.size();) {
+        size_t comma = text.find(',', from);
+        if (comma == std::string::npos) comma = text.size();
+        out.push_back(text.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return out;
+}
+
 bool hasProgress() {
     const eng::PreferenceStore& p = eng::prefs();
     if (p.getInt(kCurrentPlace, 0) != 0) return true;
-    std::istringstream flags(p.getString(kFlags, ""));
-    for (std::string entry; std::getline(flags, entry, ',');)
+    for (const std::string& entry : listFields(p.getString(kFlags, "")))
         if (!entry.empty() && entry != "0") return true;
     for (const auto& [key, value] : p.values())
         if (isBoxKey(key) && std::holds_alternative<int>(value) && std::get<int>(value) >= 0) return true;

@@ -43,6 +43,10 @@ bool isProgressKey(const std::string& key);
 // The saved text form of the flags.
 std::string flagText(const std::vector<int>& flags);
 
+// The fields of a saved list ("0,1,2,"): every text before a ",", and the
+// text after the last "," when there is any.
+std::vector<std::string> listFields(const std::string& text);
+
 // The saved game holds some progress (a flag, a place or an item).
 bool hasProgress();
 

@@ -816,9 +816,10 @@ async function languageFromTheBrowser(browser, server, errors) {
   });
   const titleJa = readPack(path.join(site, 'title-ja.pack')).files.map((f) => f.path);
   check(st.language === 'ja' && first.arrived <= first.frame && titleJa.includes('Resources/ja/title/start.png') &&
-        titleJa.includes('Resources/ja/title/language.png') && titleJa.includes('Resources/title/title.png') &&
+        titleJa.includes('Resources/ja/title/language.png') && titleJa.includes('Resources/ui/soundOn.png') &&
         !titleJa.includes('Resources/title/start.png') && !asked.includes('title.pack'),
-        `navigator.languages ${JSON.stringify(first.languages)}: the title starts in Japanese from its own title pack, before the first frame (title.pack not fetched)`);
+        `navigator.languages ${JSON.stringify(first.languages)}: the title starts in Japanese from its own title pack, before the first frame (title.pack not fetched)` +
+        ` [${st.language}; pack in at ${first.arrived.toFixed(0)} ms, first frame ${first.frame.toFixed(0)} ms; asked ${asked.join(', ')}]`);
   await waitState(page, () => asked.includes('game-ja.pack'), 'the game\'s Japanese pictures', []);
   check(asked.every((n) => n.endsWith('-ja.pack') || n === 'game.pack'),
         'only the Japanese packs and the shared game pack are fetched: ' + asked.join(', '));

@@ -58,17 +58,17 @@ bench:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)"
 	./bench/startup.sh $(BUILD)
 
-# The whole suite built with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
+# The engine's and the game's suites built with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	$(MAKE) deps EXTRA_PACKAGES="$(CLANG_PACKAGES)"
 	CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DESCAPE_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^Solver\.EveryReachable'
-# (The full dead-end proof replays the game tens of thousands of times; it runs
-# in the normal build, and the sanitized suite covers the same scripts and the
-# solver's fault tests, which start near their fault.)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+# (The sanitized build is the engine's and the game's suites, with the fuzz
+# corpora: the tools, the dead-end proof among them, are built and checked by
+# the normal build, `make test`.)
 
 # Every fuzz target for FUZZ_SECONDS each, all at once (libFuzzer, clang).
 fuzz:

@@ -342,6 +342,17 @@ Engine::DrawnInputs Engine::drawnInputs() const {
             backend_->screenSize(), pressedButton()};
 }
 
+bool Engine::picturesWaiting() const {
+    auto waits = [](const Sprite& s) { return s && s.data()->late && !s.data()->arrive(); };
+    for (const SceneObject& o : world_.all()) {
+        if (!o.shownInTree()) continue;
+        const UIImage* ui = o.get<UIImage>();
+        const SpriteDisplay* sd = o.get<SpriteDisplay>();
+        if ((ui && o.get<UIRect>() && waits(ui->sprite())) || (sd && waits(sd->sprite()))) return true;
+    }
+    return false;
+}
+
 bool Engine::needsRedraw() const { return drawn_ == 0 || !(drawnInputs() == lastDrawn_); }
 
 void Engine::render() {

@@ -3,14 +3,18 @@
 // and the worker caches exactly those files, each checked against its SHA-256,
 // so a page only ever runs with the files of its own build.
 //
-//   node web/tools/site.cjs WEB_SOURCE_DIR SITE_DIR
+//   node web/tools/site.cjs WEB_SOURCE_DIR SITE_DIR [BOOT_JSON]
+//
+// BOOT_JSON (web_assets.cjs --boot): the files the code starts on, put into
+// the page.
 'use strict';
 
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-const [src, site] = process.argv.slice(2);
+const [src, site, bootFile] = process.argv.slice(2);
+const boot = bootFile ? fs.readFileSync(bootFile, 'utf8') : '{}';
 // Loaded by the page's script with the build in the query; the rest by name.
 const VERSIONED = ['escape.js', 'escape.wasm', 'title.pack', 'game.pack'];
 const PLAIN = ['manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
@@ -26,11 +30,11 @@ const page = lean(fs.readFileSync(path.join(src, 'index.html'), 'utf8'));
 const worker = fs.readFileSync(path.join(src, 'sw.js'), 'utf8');
 const build = crypto.createHash('sha256');
 for (const f of [...VERSIONED, ...PLAIN]) build.update(f + '\0').update(fs.readFileSync(path.join(site, f)));
-build.update(page).update(worker);
+build.update(page).update(worker).update(boot);
 const id = build.digest('hex').slice(0, 16);
 
 const bytes = Object.fromEntries(VERSIONED.map((f) => [f, fs.statSync(path.join(site, f)).size]));
-const html = page.replace(/%BUILD%/g, id).replace('%SITE%', JSON.stringify({build: id, bytes}));
+const html = page.replace(/%BUILD%/g, id).replace('%SITE%', () => JSON.stringify({build: id, bytes, boot: JSON.parse(boot)}).replace(/</g, '\\u003c'));
 fs.writeFileSync(path.join(site, 'index.html'), html);
 
 const files = {'index.html': sha(html)};

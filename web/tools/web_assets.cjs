@@ -36,7 +36,7 @@ function args() {
     a[k] = process.argv[i + 1];
   }
   for (const need of ['assets', 'out', 'cache'])
-    if (!a[need]) throw new Error('usage: web_assets.cjs --assets DIR --out SITE --cache DIR [--first-scenes a,b]');
+    if (!a[need]) throw new Error('usage: web_assets.cjs --assets DIR --out SITE --cache DIR [--first-scenes a,b] [--boot FILE]');
   return a;
 }
 
@@ -190,14 +190,35 @@ async function sound(file, rel, cache, tmp) {
 // ---- what the first scenes show
 
 // Every string in a scene file that names a resource.
-function resourcesNamed(sceneFile, known) {
+function resourcesNamed(sceneFile, known, doc) {
   const out = new Set();
   const visit = (v) => {
     if (typeof v === 'string' && known.has(v)) out.add(v);
     else if (v && typeof v === 'object') Object.values(v).forEach(visit);
   };
-  visit(JSON.parse(fs.readFileSync(sceneFile, 'utf8')));
+  visit(doc !== undefined ? doc : JSON.parse(fs.readFileSync(sceneFile, 'utf8')));
   return out;
+}
+
+// The pictures a scene file shows only on objects it starts hidden (inactive,
+// or under an inactive parent): the first frame does not draw them, so they
+// can come after it. A picture named anywhere else (a script's field) is not.
+function hiddenAtStart(sceneFile, known) {
+  const objects = JSON.parse(fs.readFileSync(sceneFile, 'utf8')).objects || [];
+  const byName = new Map(objects.map((o) => [o.name, o]));
+  const hidden = (o, depth = 0) => !!o && depth < objects.length &&
+    (o.active === false || (o.parent !== undefined && hidden(byName.get(o.parent), depth + 1)));
+  const shown = new Set(), onHidden = new Set();
+  for (const o of objects) {
+    for (const c of o.components || []) {
+      const drawn = (c.type === 'UIImage' || c.type === 'SpriteDisplay') && typeof c.sprite === 'string';
+      if (drawn && hidden(o)) onHidden.add(c.sprite);
+      const rest = drawn ? {...c, sprite: undefined} : c;
+      for (const name of resourcesNamed(null, known, rest)) shown.add(name);
+    }
+    for (const name of resourcesNamed(null, known, {...o, components: undefined})) shown.add(name);
+  }
+  return new Set([...onHidden].filter((n) => !shown.has(n)));
 }
 
 // ESCPACK1, the header's length (u32 LE), the header (JSON), the files' bytes
@@ -219,10 +240,14 @@ async function main() {
     const resources = walk(resDir);
     const byName = new Map(resources.map((r) => [r.replace(/\.(png|wav)$/, ''), r]));
     const first = a.firstScenes.split(',').filter(Boolean);
-    const early = new Set();
-    for (const s of first)
-      for (const name of resourcesNamed(path.join(scenesDir, s + '.json'), byName))
-        if (byName.get(name).endsWith('.png')) early.add(byName.get(name));
+    const early = new Set(), late = new Set();
+    for (const s of first) {
+      const file = path.join(scenesDir, s + '.json');
+      const hidden = hiddenAtStart(file, byName);
+      for (const name of resourcesNamed(file, byName))
+        if (byName.get(name).endsWith('.png')) (hidden.has(name) ? late : early).add(byName.get(name));
+    }
+    for (const r of early) late.delete(r);  // shown at the start of another first scene
 
     const jobs = os.cpus().length;
     const pictures = resources.filter((r) => r.endsWith('.png'));
@@ -240,11 +265,24 @@ async function main() {
     // Every clip's length is known from the start: the engine reads it when a
     // scene names the clip, long before the sound itself arrives.
     const clipInfo = Object.fromEntries(sounds.map((s) => [s.path, s.info]));
-    const title = [...scenes.filter(isFirst), ...pics.filter((p) => early.has(p.path.slice('Resources/'.length)))];
+    // The list of scenes and the first scenes that show no pictures (init) go
+    // into the page itself, so the code starts on them while title.pack is
+    // still on its way.
+    const named = new Map(first.map((s) => [`Scenes/${s}.json`, resourcesNamed(path.join(scenesDir, s + '.json'), byName).size]));
+    const isBoot = (f) => f.path === 'Scenes/scenes.json' || named.get(f.path) === 0;
+    if (a.boot) fs.writeFileSync(a.boot, JSON.stringify(Object.fromEntries(scenes.filter(isBoot).map((f) => [f.path, f.bytes.toString('utf8')]))));
+    const title = [...scenes.filter((f) => isFirst(f) && !(a.boot && isBoot(f))),
+                   ...pics.filter((p) => early.has(p.path.slice('Resources/'.length)))];
     // The game's pictures first (START waits for them), the effects, the music last.
-    const game = [...scenes.filter((s) => !isFirst(s)), ...pics.filter((p) => !title.includes(p)),
+    // The title's hidden pictures first in game.pack (its dialogs may be
+    // opened at once); their sizes in title.pack, for the engine to lay them
+    // out before they are here.
+    const isLate = (p) => late.has(p.path.slice('Resources/'.length));
+    const later = Object.fromEntries(pics.filter(isLate).map((p) => [p.path.slice('Resources/'.length).replace(/\.png$/, ''),
+                                                                        [p.bytes.readUInt32BE(16), p.bytes.readUInt32BE(20)]]));
+    const game = [...pics.filter(isLate), ...scenes.filter((s) => !isFirst(s)), ...pics.filter((p) => !title.includes(p) && !isLate(p)),
                   ...sounds.filter((s) => !music(s)), ...sounds.filter(music)];
-    fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo}));
+    fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo, later}));
     fs.writeFileSync(path.join(a.out, 'game.pack'), pack(game, {}));
 
     const icon = png.decode(fs.readFileSync(path.join(resDir, 'ui/icon.png')));

@@ -11,6 +11,7 @@
 #include "engine/components.h"
 #include "engine/file_read.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/script.h"
 
@@ -342,15 +343,23 @@ Engine::DrawnInputs Engine::drawnInputs() const {
             backend_->screenSize(), pressedButton()};
 }
 
-bool Engine::picturesWaiting() const {
-    auto waits = [](const Sprite& s) { return s && s.data()->late && !s.data()->arrive(); };
+int Engine::picturesWaiting() const {
+    int n = 0;
+    // A small picture that has just arrived is decoded now, while the frame is
+    // held anyway (a large one is fitted when drawn).
+    auto waits = [](const Sprite& s) {
+        if (!s || !s.data()->late) return false;
+        if (!s.data()->arrive()) return true;
+        if (size_t(s.data()->w) * size_t(s.data()->h) * 4 < kFitBytes) s.data()->decoded();
+        return false;
+    };
     for (const SceneObject& o : world_.all()) {
         if (!o.shownInTree()) continue;
         const UIImage* ui = o.get<UIImage>();
         const SpriteDisplay* sd = o.get<SpriteDisplay>();
-        if ((ui && o.get<UIRect>() && waits(ui->sprite())) || (sd && waits(sd->sprite()))) return true;
+        n += (ui && o.get<UIRect>() && waits(ui->sprite())) || (sd && waits(sd->sprite()));
     }
-    return false;
+    return n;
 }
 
 bool Engine::needsRedraw() const { return drawn_ == 0 || !(drawnInputs() == lastDrawn_); }

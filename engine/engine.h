@@ -144,7 +144,7 @@ public:
     // Something shown now is a late picture whose file has not arrived
     // (ResourceStore::setLateFiles): a frame drawn now would miss it, so the web
     // build's loop holds the last frame and shows the page's loading bar.
-    bool picturesWaiting() const;
+    int picturesWaiting() const;  // how many (0: none)
     void requestFrames() { keepAwake_ = true; }  // a script needs the next frame soon
 
 private:

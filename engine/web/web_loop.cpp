@@ -46,6 +46,8 @@ struct Loop {
     double timerAt = 0;  // when it fires, on the backend's clock
     bool first = true, stopped = false;
     bool waiting = false;  // the last frame was held for a late picture
+    int stillToCome = 0;   // how many pictures it was held for
+    bool mustDraw = false; // drawn unseen while held: the frame after must be shown
     double last = 0;
     std::string scene;  // the scene of the last frame
 };
@@ -77,12 +79,24 @@ EM_BOOL onAnimationFrame(double, void*) {
     if (loop.first && e.sceneLoadPending()) return schedule(), false;
     // A late picture to show and not here: the last frame stays (never one
     // with a blank where the picture goes), and frames go on until it is.
-    if (e.picturesWaiting() != loop.waiting) {
+    const int waiting = e.picturesWaiting();
+    if ((waiting > 0) != loop.waiting) {
         loop.waiting = !loop.waiting;
         escape_js_frame_waits(loop.waiting ? 1 : 0);
     }
-    if (loop.waiting) return schedule(), false;
-    if (loop.first || ev.exposed || ev.resized || e.needsRedraw()) {
+    if (loop.waiting) {
+        // Drawn unseen each time another picture has come: a large one is
+        // decoded at its drawn size meanwhile, not after the last arrives.
+        if (waiting != loop.stillToCome) {
+            loop.stillToCome = waiting;
+            e.render();
+            loop.mustDraw = true;
+        }
+        return schedule(), false;
+    }
+    loop.stillToCome = 0;
+    if (loop.first || loop.mustDraw || ev.exposed || ev.resized || e.needsRedraw()) {
+        loop.mustDraw = false;
         e.render();
         e.backend().present(e.framebuffer());
     }

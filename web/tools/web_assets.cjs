@@ -271,18 +271,21 @@ async function main() {
     const named = new Map(first.map((s) => [`Scenes/${s}.json`, resourcesNamed(path.join(scenesDir, s + '.json'), byName).size]));
     const isBoot = (f) => f.path === 'Scenes/scenes.json' || named.get(f.path) === 0;
     if (a.boot) fs.writeFileSync(a.boot, JSON.stringify(Object.fromEntries(scenes.filter(isBoot).map((f) => [f.path, f.bytes.toString('utf8')]))));
+    // The largest picture first: the page draws the frame unseen as each one
+    // comes, so the title picture is decoded while the small ones arrive.
     const title = [...scenes.filter((f) => isFirst(f) && !(a.boot && isBoot(f))),
-                   ...pics.filter((p) => early.has(p.path.slice('Resources/'.length)))];
+                   ...pics.filter((p) => early.has(p.path.slice('Resources/'.length))).sort((x, y) => y.bytes.length - x.bytes.length)];
     // The game's pictures first (START waits for them), the effects, the music last.
     // The title's hidden pictures first in game.pack (its dialogs may be
-    // opened at once); their sizes in title.pack, for the engine to lay them
-    // out before they are here.
+    // opened at once). The sizes of all the first scenes' pictures in
+    // title.pack's header: the title scene loads as soon as its file is in,
+    // its pictures as they come (the first frame waits for those it shows).
     const isLate = (p) => late.has(p.path.slice('Resources/'.length));
-    const later = Object.fromEntries(pics.filter(isLate).map((p) => [p.path.slice('Resources/'.length).replace(/\.png$/, ''),
+    const sizes = Object.fromEntries(pics.filter((p) => isLate(p) || title.includes(p)).map((p) => [p.path.slice('Resources/'.length).replace(/\.png$/, ''),
                                                                         [p.bytes.readUInt32BE(16), p.bytes.readUInt32BE(20)]]));
     const game = [...pics.filter(isLate), ...scenes.filter((s) => !isFirst(s)), ...pics.filter((p) => !title.includes(p) && !isLate(p)),
                   ...sounds.filter((s) => !music(s)), ...sounds.filter(music)];
-    fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo, later}));
+    fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo, sizes}));
     fs.writeFileSync(path.join(a.out, 'game.pack'), pack(game, {}));
 
     const icon = png.decode(fs.readFileSync(path.join(resDir, 'ui/icon.png')));

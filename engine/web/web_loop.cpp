@@ -85,10 +85,11 @@ EM_BOOL onAnimationFrame(double, void*) {
         escape_js_frame_waits(loop.waiting ? 1 : 0);
     }
     if (loop.waiting) {
-        // Drawn unseen each time another picture has come: a large one is
-        // decoded at its drawn size meanwhile, not after the last arrives.
-        if (waiting != loop.stillToCome) {
-            loop.stillToCome = waiting;
+        // Drawn unseen once, when the first picture has come (the largest: the
+        // packs send it first), so that it is decoded at its drawn size while
+        // the rest arrive. More often would cost more than it saves.
+        if (loop.stillToCome == 0) loop.stillToCome = waiting;
+        if (waiting < loop.stillToCome && !loop.mustDraw) {
             e.render();
             loop.mustDraw = true;
         }

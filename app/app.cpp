@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/build_defaults.h"
+#include "engine/language.h"
 #include "engine/log.h"
 
 #ifndef ESCAPE_DEFAULT_ASSETS
@@ -26,7 +27,7 @@ namespace {
 
 const char* kUsage =
     "usage: escape [--assets DIR] [--prefs FILE] [--headless] [--script FILE|-] [--size WxH]\n"
-    "              [--scene NAME] [--no-ads] [--validate] [--ad-unit ID] [--ad-keyword WORD]\n"
+    "              [--scene NAME] [--lang CODE] [--no-ads] [--validate] [--ad-unit ID] [--ad-keyword WORD]\n"
     "              [--renderer software|accelerated] [--help] [--version]\n";
 
 const char* kHelp =
@@ -46,6 +47,9 @@ const char* kHelp =
     "  --size WxH        the screen in pixels: the window's size (default: the largest\n"
     "                    phone-shaped window that fits the display), headless 540x960\n"
     "  --scene NAME      start in that scene instead of the first (init, title, gameScene)\n"
+    "  --lang CODE       play in en, ja, zh, ko or es for this run (default: the language\n"
+    "                    chosen on the title, else the system's, else English; English\n"
+    "                    headless)\n"
     "  --no-ads          no banner\n"
     "  --validate        check every scene against what its scripts need; prints each\n"
     "                    problem, exit status 1 when there is one\n"
@@ -173,6 +177,12 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
             if (!value(o.script)) return false;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--lang") {
+            if (!value(o.language)) return false;
+            if (!eng::isLanguage(o.language)) {
+                std::fprintf(stderr, "escape: --lang wants en, ja, zh, ko or es, got '%s'\n", o.language.c_str());
+                return false;
+            }
         } else if (a == "--no-ads") {
             o.ads = false;
         } else if (a == "--validate") {
@@ -239,6 +249,7 @@ int run(int argc, char** argv) {
     cfg.prefsFile = o.validate ? "" : o.prefs;  // validation reads scenes only, never the save
     cfg.ads = o.ads;
     cfg.adSettings = {o.adUnit, o.adKeyword};
+    cfg.language = o.language;
     eng::Engine engine(cfg, std::move(backend));
 
     if (o.validate) return validateScenes(engine, std::cout);

@@ -20,6 +20,7 @@ struct Options {
     eng::Size size{540, 960};
     bool sizeGiven = false;  // --size: also the window's size
     std::string scene;
+    std::string language;  // --lang: en, ja, zh, ko or es, over the saved and the system's
     bool ads = true;
     bool validate = false;
     std::string adUnit, adKeyword;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "engine/language.h"
 #include "engine/engine.h"
 #include "engine/components.h"
 #include "gamescene/FlagController.h"
@@ -112,6 +113,7 @@ void addGameState(json& st) {
     st["se"] = SoundController::takePlayed();
     SoundController* sound = eng::findFirst<SoundController>() ? SoundController::Instance() : nullptr;
     st["soundMute"] = sound && sound->volume.Mute;
+    st["language"] = eng::language();
     // The music channel: which clip is on it and whether it plays (no lookup
     // through Instance, which would warn in scenes without the controller).
     const SoundController* sc = eng::findFirst<SoundController>();

@@ -1,17 +1,80 @@
 // --validate: every scene of the build order loaded and checked against what
 // its scripts need, with every picture and clip it names read in full, then
 // the geometry and the tap areas (geometry_check.cpp, tap_area_check.cpp).
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/app.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/script.h"
 
 namespace app {
+
+namespace {
+
+// A picture's size from its header ("" when it reads), without decoding it.
+std::string pictureSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why = "missing or unreadable";
+    return in.bad() || bytes.empty() ? why : eng::ResourceStore::inspectPng(bytes, w, h, &why) ? "" : why;
+}
+
+// The pictures with words: every language but English has its own copy of
+// each (Resources/<code>/<path>), of the English one's size; each copy has its
+// English one. (Headers only: the shipped copies are the content tool's, and
+// reading 400 pictures in full would double the run.)
+std::vector<std::string> checkLanguages(const std::string& resources) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    std::set<std::string> withWords;  // resource paths, over all the languages
+    std::vector<std::pair<std::string, std::set<std::string>>> own;
+    for (std::string_view code : eng::kLanguages) {
+        if (code == eng::kDefaultLanguage) continue;
+        std::set<std::string> paths;
+        const fs::path dir = fs::path(resources) / code;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".png") {
+                std::string rel = fs::relative(it->path(), dir).replace_extension().generic_string();
+                withWords.insert(rel);
+                paths.insert(std::move(rel));
+            }
+        own.emplace_back(std::string(code), std::move(paths));
+    }
+    for (const std::string& path : withWords)
+        if (!eng::resources().spriteExists(path))
+            found.push_back("the picture '" + path + "' has translations but no English one");
+    for (const auto& [code, paths] : own)
+        for (const std::string& path : withWords) {
+            if (!paths.count(path)) {
+                found.push_back("language " + code + ": the picture '" + path + "' is missing (" + code + "/" + path +
+                                ".png; the other languages have theirs)");
+                continue;
+            }
+            int w = 0, h = 0, ew = 0, eh = 0;
+            const std::string file = resources + "/" + code + "/" + path + ".png";
+            if (std::string why = pictureSize(file, w, h); !why.empty())
+                found.push_back("language " + code + ": the picture '" + code + "/" + path + "' is " + why);
+            else if (pictureSize(resources + "/" + path + ".png", ew, eh).empty() && (w != ew || h != eh))
+                found.push_back("language " + code + ": the picture '" + code + "/" + path + "' is " + std::to_string(w) +
+                                " x " + std::to_string(h) + ", its English one " + std::to_string(ew) + " x " +
+                                std::to_string(eh));
+        }
+    return found;
+}
+
+}  // namespace
 
 int validateScenes(eng::Engine& e, std::ostream& out) {
     std::string error;
@@ -46,6 +109,10 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
         checkTargets(r.objects, found);
         for (const std::string& p : found) out << name << ": " << p << "\n";
         problems += static_cast<int>(found.size());
+    }
+    for (const std::string& p : checkLanguages(e.resources().root())) {
+        out << "languages: " << p << "\n";
+        ++problems;
     }
     out << (problems ? std::to_string(problems) + " problem(s)" : std::string("scenes valid")) << std::endl;
     return problems ? 1 : 0;

@@ -73,6 +73,9 @@ public:
     virtual bool fullscreen() const { return false; }
     virtual void setFullscreen(bool) {}
     virtual void setWindowIcon(const Image&) {}
+    // The player's languages, most preferred first ("ja-JP", "en-US"): the
+    // system's (none headless, so a run never depends on the machine).
+    virtual std::vector<std::string> preferredLocales() const { return {}; }
 };
 
 std::unique_ptr<Backend> makeHeadlessBackend(Size screen);

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include "engine/language.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -61,6 +63,17 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
     setPrefs(&prefs_);
     setAds(ads_.get());
     setAdSettings(cfg_.adSettings);
+    resources_.setLanguage(startLanguage());
+}
+
+// The one asked for, else the player's choice, else the system's first that
+// the game speaks, else English.
+std::string Engine::startLanguage() const {
+    if (isLanguage(cfg_.language)) return cfg_.language;
+    if (SavedLanguage saved = savedLanguage())
+        if (std::string s = saved(); isLanguage(s)) return s;
+    std::string system = languageForLocales(backend_->preferredLocales());
+    return system.empty() ? std::string(kDefaultLanguage) : system;
 }
 
 Engine::~Engine() {

@@ -60,6 +60,9 @@ struct EngineConfig {
     std::string prefsFile;
     bool ads = true;
     AdSettings adSettings;
+    // The language to run in (--lang), over the player's choice and the
+    // system's; "" for those (language.h).
+    std::string language;
 };
 
 class Engine {
@@ -67,6 +70,8 @@ public:
     Engine(EngineConfig cfg, std::unique_ptr<Backend> backend);
     ~Engine();
     Engine(const Engine&) = delete;
+    // The language the engine started in (EngineConfig::language).
+    std::string startLanguage() const;
     Engine& operator=(const Engine&) = delete;
 
     // Builds a scene now (start-up). False with `error` set when the scene

@@ -80,6 +80,7 @@ ResourceStore& resources() {
     return *gResources;
 }
 void setResources(ResourceStore* r) { gResources = r; }
+bool hasResources() { return gResources != nullptr; }
 
 const std::string& Sprite::path() const { return d_ ? d_->path : kEmpty; }
 const std::string& SoundClip::name() const { return d_ ? d_->name : kEmpty; }
@@ -143,21 +144,31 @@ bool ResourceStore::fileExists(const std::string& path, const std::string& ext) 
 
 Sprite ResourceStore::loadSprite(const std::string& path) {
     for (auto& d : sprites_)
-        if (d->path == path) {
+        if (d->path == path && d->language == language_) {
             ++d->refs;
             return Sprite(d);
         }
-    std::string file = resolve(path, ".png");
+    // The language's own copy of a picture with words, when it has one.
+    // A picture not here yet and on its way (its own copy first): its size
+    // from what was announced.
+    int lateW = 0, lateH = 0;
+    auto announced = [&](const std::string& p) {
+        return comesLater_ && comesLater_(p, lateW, lateH) && lateW > 0 && lateH > 0 && lateW <= kMaxImageSide &&
+               lateH <= kMaxImageSide;
+    };
+    const std::string own = language_ == "en" ? "" : language_ + "/" + path;
+    bool ownLate = false;
+    std::string pick = path;
+    if (!own.empty() && (fileExists(own, ".png") || (ownLate = announced(own)))) pick = own;
+    std::string file = resolve(pick, ".png");
     if (file.empty()) return Sprite();
     auto d = std::make_shared<SpriteData>();
     d->path = path;
+    d->language = language_;
     d->file = file;
     std::string why;
-    const bool read = readFile(file, d->png, why);
-    // Not here yet, and on its way: its size from what was announced.
-    int lateW = 0, lateH = 0;
-    if (!read && comesLater_ && comesLater_(path, lateW, lateH) && lateW > 0 && lateH > 0 &&
-        lateW <= kMaxImageSide && lateH <= kMaxImageSide) {
+    const bool read = !ownLate && readFile(file, d->png, why);
+    if (!read && (ownLate || announced(pick))) {
         d->late = true;
         d->w = lateW;
         d->h = lateH;

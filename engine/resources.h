@@ -88,6 +88,7 @@ struct FittedImage {
 // memory until they show.
 struct SpriteData {
     std::string path;
+    std::string language;        // the language it was loaded for (its file may be the English one)
     std::string file;            // where it was read from, for the warning
     std::vector<uint8_t> png;    // the file, until it is decoded whole
     bool pending = false;        // nothing of png decoded yet
@@ -175,6 +176,12 @@ public:
     // log line) when it is refused. ext includes the dot: ".png".
     std::string resolve(const std::string& path, const std::string& ext) const;
 
+    // The language of the pictures loaded from now on (language.h): a picture
+    // with words is read from "<code>/<path>" when the language has its own
+    // copy, else from `path` (English, and every picture without words).
+    void setLanguage(std::string code) { language_ = std::move(code); }
+    const std::string& language() const { return language_; }
+
     Sprite loadSprite(const std::string& path);  // empty sprite + one warning when missing
     // Pictures whose files arrive after their scenes load (the web build streams
     // what the title keeps hidden): asked about a missing picture's path, says
@@ -227,6 +234,7 @@ private:
     std::string confine(const std::string& path, const std::string& ext, std::string& why) const;
     bool fileExists(const std::string& path, const std::string& ext) const;
     std::string root_;
+    std::string language_ = "en";
     std::vector<std::shared_ptr<SpriteData>> sprites_;
     std::vector<std::shared_ptr<SoundClipData>> clips_;
     std::vector<std::string> warnedMissing_;
@@ -234,6 +242,7 @@ private:
 };
 
 ResourceStore& resources();
+bool hasResources();
 void setResources(ResourceStore* r);
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/build_defaults.h"
 #include "engine/engine.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/web/web.h"
 
@@ -54,8 +55,10 @@ EM_JS(void, escape_js_offer_commands, (), {
 
 // The page streams the game's files in while the title is up; a scene whose
 // files are not all there yet waits (the page shows the loading bar over it).
-EM_JS(int, escape_js_scene_ready, (const char* name), {
-    return !Module.escapeSceneReady || Module.escapeSceneReady(UTF8ToString(name)) ? 1 : 0;
+// The language's own pictures with words come in packs of their own: the page
+// fetches the one the scene needs in the language it will be shown in.
+EM_JS(int, escape_js_scene_ready, (const char* name, const char* language), {
+    return !Module.escapeSceneReady || Module.escapeSceneReady(UTF8ToString(name), UTF8ToString(language)) ? 1 : 0;
 });
 
 // The pictures the first scenes keep hidden come after the first frame (first
@@ -103,7 +106,8 @@ int main() {
         h = size[1];
         return true;
     });
-    game->setSceneGate([](const std::string& scene) { return escape_js_scene_ready(scene.c_str()) != 0; });
+    game->setSceneGate(
+        [](const std::string& scene) { return escape_js_scene_ready(scene.c_str(), eng::language().c_str()) != 0; });
 
     std::string error;
     std::string first = game->firstScene(error);

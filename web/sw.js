@@ -26,10 +26,14 @@ async function fetchChecked(name) {
   return [name, new Response(body, {headers: {'Content-Type': type}})];
 }
 
+// A language's own packs are cached when its page first asks for them, not
+// here: a player gets only the pictures of the language played.
+const ON_DEMAND = /^(title|game)-[a-z]{2}\.pack\?/;
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     // All or nothing: the cache is filled only when every file has been checked.
-    const checked = await Promise.all(Object.keys(FILES).map(fetchChecked));
+    const checked = await Promise.all(Object.keys(FILES).filter((n) => !ON_DEMAND.test(n)).map(fetchChecked));
     await caches.delete(CACHE);
     const cache = await caches.open(CACHE);
     await Promise.all(checked.map(([name, response]) => cache.put(name, response)));
@@ -54,6 +58,25 @@ self.addEventListener('message', (event) => {
   })());
 });
 
+// The page names the language packs it has fetched before this worker took
+// over (its first visit): they are cached now, checked as the others.
+self.addEventListener('message', (event) => {
+  if (!event.data || !Array.isArray(event.data.keep)) return;
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    for (const n of event.data.keep) {
+      const name = n + '?v=' + BUILD;
+      if (!ON_DEMAND.test(name) || !Object.prototype.hasOwnProperty.call(FILES, name) || (await cache.match(name))) continue;
+      try {
+        const [, response] = await fetchChecked(name);
+        await cache.put(name, response);
+      } catch (e) {
+        // fetched again when next asked for
+      }
+    }
+  })());
+});
+
 // The file of this build a request is for, or null.
 function listed(request) {
   if (request.method !== 'GET') return null;
@@ -70,6 +93,13 @@ self.addEventListener('fetch', (event) => {
   if (!name) return;  // not ours: the network as usual
   event.respondWith((async () => {
     const hit = await caches.match(name, {cacheName: CACHE});
-    return hit || fetch(event.request);
+    if (hit || !ON_DEMAND.test(name)) return hit || fetch(event.request);
+    try {
+      const [, response] = await fetchChecked(name);
+      await (await caches.open(CACHE)).put(name, response.clone());
+      return response;
+    } catch (e) {
+      return fetch(event.request);
+    }
   })());
 });

@@ -328,6 +328,15 @@ public:
     AudioBackend& audio() override { return *audio_; }
     bool headless() const override { return false; }
 
+    std::vector<std::string> preferredLocales() const override {
+        std::vector<std::string> out;
+        SDL_Locale* l = SDL_GetPreferredLocales();
+        for (SDL_Locale* at = l; at && at->language; ++at)
+            out.push_back(std::string(at->language) + (at->country ? std::string("-") + at->country : std::string()));
+        SDL_free(l);
+        return out;
+    }
+
     bool fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
     void setFullscreen(bool on) override {
         // The desktop's own mode: no mode switch, the frame just gets the whole screen.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -164,6 +165,12 @@ EM_JS(void, escape_js_audio_init, (), {
         (hidden ? A.ctx.suspend() : A.ctx.resume()).catch(function() {});
     };
     Module.escapeAudio = A;
+});
+
+// navigator.languages, one a line, into `out` (cut at `size` bytes).
+EM_JS(void, escape_js_languages, (char* out, int size), {
+    var l = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(Array.prototype.join.call(l, String.fromCharCode(10)), out, size);
 });
 
 EM_JS(void, escape_js_audio_clip, (int id, const char* path), { Module.escapeAudio.clips[id] = {path: UTF8ToString(path)}; });
@@ -366,6 +373,20 @@ public:
 
     AudioBackend& audio() override { return audio_; }
     bool headless() const override { return false; }
+
+    std::vector<std::string> preferredLocales() const override {
+        std::vector<std::string> out;
+        char all[1024] = {};
+        escape_js_languages(all, sizeof all);
+        const std::string s = all;
+        for (size_t at = 0; at < s.size();) {
+            size_t end = s.find('\n', at);
+            if (end == std::string::npos) end = s.size();
+            if (end > at) out.push_back(s.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    }
 
     // The browser's back, as the native build's back key.
     void back() {

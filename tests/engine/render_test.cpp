@@ -712,6 +712,32 @@ TEST(LatePicture, LoadsPendingAndHoldsTheFrameOnlyWhileShown) {
     EXPECT_TRUE(eng::takeCapturedLog().empty());
 }
 
+// In another language, a picture's own copy announced as on its way is
+// waited for: the English one that is already there is not drawn instead.
+TEST(LatePicture, ALanguagesOwnCopyIsWaitedForNotTheEnglishOne) {
+    LateFolder f;
+    fs::create_directories(f.assets + "/Resources/ja/dialog");
+    f.arrive("dialog/panel", "rgba");  // the English one, here
+    eng::setLogQuiet(true);
+    eng::takeCapturedLog();
+    eng::ResourceStore store(f.assets + "/Resources");
+    store.setLanguage("ja");
+    store.setLateFiles([](const std::string& path, int& w, int& h) {
+        if (path != "ja/dialog/panel") return false;
+        w = 640, h = 760;
+        return true;
+    });
+    const eng::Sprite s = store.loadSprite("dialog/panel");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s.data()->late);
+    EXPECT_FALSE(s.data()->arrive());
+    fs::copy_file(f.pics.dir + "/rgb.png", f.assets + "/Resources/ja/dialog/panel.png");
+    EXPECT_TRUE(s.data()->arrive());
+    ASSERT_NE(s.image(), nullptr);
+    EXPECT_EQ(s.image()->w, 640) << "its own copy, not the English picture (720x600)";
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+}
+
 // What can come instead of the announced picture: each draws nothing and
 // stops the wait (a frame never waits for ever on a bad file), with one
 // warning; an announcement no picture can have is no announcement.

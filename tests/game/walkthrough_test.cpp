@@ -74,4 +74,36 @@ TEST(Walkthrough, FreshStartToTheClearScreenWithAKillHalfway) {
     EXPECT_TRUE(!left.good() || (saved.is_object() && saved.empty())) << text.str();
 }
 
+// The rules do not change with the language: one game process plays the whole
+// walkthrough once in each language, switched on the title between the games
+// (the end of a game wipes its progress, never the language chosen).
+TEST(Walkthrough, EveryLanguagePlaysTheSameGame) {
+    std::vector<Line> steps;
+    for (const Line& l : readSteps(std::string(TESTS_DIR) + "/game/walkthrough.txt"))
+        if (!isRestart(l)) steps.push_back(l);
+    const std::string dir = fixture::tempDir();
+    Player player(dir + "/save.json", dir + "/err.txt");
+    ASSERT_TRUE(player.running());
+    // (English is the walkthrough above.)
+    for (const char* code : {"ja", "zh", "ko", "es"}) {
+        SCOPED_TRACE(code);
+        player.send("frames 2");
+        json st = player.state();
+        ASSERT_EQ(st["scene"], "title");
+        for (int i = 0; i < 5 && st["language"] != code; ++i) {
+            player.send("click LanguageButton");
+            st = player.state();
+        }
+        ASSERT_EQ(st["language"], code);
+        st = enterGame(player);
+        ASSERT_EQ(st["scene"], "gameScene");
+        ASSERT_EQ(st["language"], code);
+        for (const Line& l : steps) ASSERT_EQ(play(player, l), "") << "walkthrough.txt line " << l.no;
+        st = player.state();
+        EXPECT_EQ(st["scene"], "title") << "the clear screen leads back to the title";
+        EXPECT_EQ(st["language"], code) << "the end of the game keeps the language";
+    }
+    EXPECT_EQ(player.quit(), 0);
+}
+
 }  // namespace

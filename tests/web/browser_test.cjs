@@ -266,7 +266,11 @@ function readPack(file) {
 function shippedPictures() {
   const png = require('../../web/tools/png.cjs');
   const title = readPack(path.join(site, 'title.pack')), game = readPack(path.join(site, 'game.pack'));
-  const shipped = [...title.files, ...game.files].filter((f) => f.kind === 'file' && f.path.endsWith('.png'));
+  // and every language's own pictures with words
+  const own = fs.readdirSync(site).filter((f) => /^(title|game)-[a-z]{2}\.pack$/.test(f)).map((f) => readPack(path.join(site, f)));
+  // (a language's title pack holds the shared pictures of the title again: each counted once)
+  const shipped = [...new Map([title, game, ...own].flatMap((p) => p.files).filter((f) => f.kind === 'file' && f.path.endsWith('.png'))
+                                 .map((f) => [f.path, f])).values()];
   let worst = 0, worstName = '', bytes = 0, originals = 0;
   for (const f of shipped) {
     const original = path.join(assets, f.path);
@@ -824,6 +828,56 @@ async function hintOnce(browser, server, errors) {
   await page.context().close();
 }
 
+// The browser's language: a page in Japanese starts in Japanese, the title's
+// own pack there before the first frame and no other language's fetched; the
+// title's control switches at once and is saved. A language the game does not
+// speak is English, with no language's pack at all.
+async function languageFromTheBrowser(browser, server, errors) {
+  async function visit(locale) {
+    const context = await browser.newContext({...phone, locale});
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const asked = [];
+    page.on('request', (r) => {
+      const name = new URL(r.url()).pathname.slice(1);
+      if (/^(title|game)(-[a-z]{2})?\.pack$/.test(name)) asked.push(name);
+    });
+    const st = await load(page, server.url + '/index.html', []);
+    return {context, page, asked, st};
+  }
+  let {context, page, asked, st} = await visit('ja-JP');
+  const first = await page.evaluate(() => {
+    const pack = performance.getEntriesByType('resource').find((e) => /\/title-ja\.pack/.test(e.name));
+    return {arrived: pack ? pack.responseEnd : Infinity, frame: window.escapeFirstFrame, languages: navigator.languages};
+  });
+  const titleJa = readPack(path.join(site, 'title-ja.pack')).files.map((f) => f.path);
+  check(st.language === 'ja' && first.arrived <= first.frame && titleJa.includes('Resources/ja/title/start.png') &&
+        titleJa.includes('Resources/ja/title/language.png') && titleJa.includes('Resources/ui/soundOn.png') &&
+        !titleJa.includes('Resources/title/start.png') && !asked.includes('title.pack'),
+        `navigator.languages ${JSON.stringify(first.languages)}: the title starts in Japanese from its own title pack, before the first frame (title.pack not fetched)` +
+        ` [${st.language}; pack in at ${first.arrived.toFixed(0)} ms, first frame ${first.frame.toFixed(0)} ms; asked ${asked.join(', ')}]`);
+  await waitState(page, () => asked.includes('game-ja.pack'), 'the game\'s Japanese pictures', []);
+  check(asked.every((n) => n.endsWith('-ja.pack') || n === 'game.pack'),
+        'only the Japanese packs and the shared game pack are fetched: ' + asked.join(', '));
+  await command(page, 'click LanguageButton');
+  st = await waitState(page, (s) => s.scene === 'title' && s.language === 'zh' && s.buttons.StartButton.shown, 'the title in Chinese', []);
+  const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY));
+  check(asked.includes('title-zh.pack') && saved.language === 'zh',
+        'the language control switches the title to Chinese at once, fetching its pack, and saves the choice');
+  for (const code of ['ko', 'es', 'en']) {
+    await command(page, 'click LanguageButton');
+    st = await waitState(page, (s) => s.scene === 'title' && s.language === code && s.buttons.StartButton.shown, 'the title in ' + code, []);
+  }
+  check(asked.includes('title.pack'), 'round to English, the title fetches its English pictures (title.pack): ' + asked.join(', '));
+  await context.close();
+
+  ({context, page, asked, st} = await visit('fr-FR'));
+  await page.waitForTimeout(300);
+  check(st.language === 'en' && asked.every((n) => n === 'title.pack' || n === 'game.pack'),
+        'a browser in French plays in English, fetching no language\'s pack: ' + asked.join(', '));
+  await context.close();
+}
+
 async function main() {
   const server = await serve(site);
   const browser = await launchChromium(findChromium());
@@ -839,6 +893,7 @@ async function main() {
     await refusedWrites(browser, server, errors);
     await reloadMidRoutine(browser, server, errors);
     await hintOnce(browser, server, errors);
+    await languageFromTheBrowser(browser, server, errors);
     check(errors.length === 0, 'no script errors on the pages' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {
     await browser.close();

@@ -1,5 +1,7 @@
 #include "art.h"
 
+#include "texts.h"
+
 #include <cmath>
 
 #include "cues.h"
@@ -48,11 +50,11 @@ void boxFrame(Canvas& c, bool selected) {
     c.polyLine({{r.right() - 17, r.y + 10}, {r.right() - 12, r.y + 15}, {r.right() - 5, r.y + 6}}, pal::white, 3);
 }
 
-void pill(Canvas& c, const R& r, Rgb face, const std::string& text, double size) {
+void pill(Canvas& c, const R& r, Rgb face, const std::string& id, double size) {
     c.rrect(r.moved(0, 4), r.h / 2, shade(face, 0.6));
     c.rrect(r, r.h / 2, face);
     c.rrectLine(r.inset(3), r.h / 2 - 3, withAlpha(pal::white, 0.5), 2);
-    c.text(text, r.cx(), r.cy(), size, pal::white);
+    say(c, id, r.inset(r.h * 0.35, 6), size, pal::white);
 }
 
 // The room's door, big, shut or open onto daylight.
@@ -122,11 +124,15 @@ void titlePicture(Canvas& c) {
         c.line(640 + std::cos(a) * 14, 570 + std::sin(a) * 14, 640 + std::cos(a) * 28, 570 + std::sin(a) * 28, pal::glow, 4);
     }
     // the logo
-    c.text("ESCAPE", 404, 318, 120, 0x6B2A18);
-    c.text("ESCAPE", 400, 312, 120, pal::paper);
-    R band{180, 392, 440, 64};
+    const R logo{40, 250, 720, 124};
+    say(c, "title.logo", logo.moved(4, 6), 120, 0x6B2A18);
+    say(c, "title.logo", logo, 120, pal::paper);
+    const std::string& sub = tr("title.band");
+    const double subSize = fitSize(c, sub, 600, 44);
+    const double bandW = std::max(440.0, (subSize > 0 ? c.textWidth(sub, subSize) : 600) + 64);
+    R band{400 - bandW / 2, 392, bandW, 64};
     c.rrect(band, 32, 0x6B2A18);
-    c.text("THE ROOM", band.cx(), band.cy(), 44, pal::yellow);
+    say(c, "title.band", band.inset(32, 6), 44, pal::yellow);
 }
 
 // A speaker, with sound waves when on and a cross when off, on a dark disc.
@@ -202,12 +208,11 @@ std::vector<Art> screenArt() {
                      const double tx = 30, ty = noticeH / 2;
                      c.poly({{tx, ty - 15}, {tx + 16, ty + 13}, {tx - 16, ty + 13}}, pal::yellow);
                      c.text("!", tx, ty + 3, 20, pal::ink);
-                     c.text("PROGRESS IS NOT BEING SAVED", noticeW / 2 + 20, ty - 8, 19, pal::white);
-                     c.text("Your game lasts until you close it", noticeW / 2 + 20, ty + 13, 15,
-                            shade(pal::paper, 0.95), false);
+                     say(c, "notice.title", {48, ty - 19, noticeW - 50, 22}, 19, pal::white);
+                     say(c, "notice.body", {48, ty + 4, noticeW - 50, 18}, 15, shade(pal::paper, 0.95), false);
                  }});
     a.push_back({"ui/combineButton", combineW, combineH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, combineW - 8, combineH - 10}, pal::teal, "COMBINE", 28);
+                     pill(c, {4, 2, combineW - 8, combineH - 10}, pal::teal, "item.combine", 28);
                  }});
     a.push_back({"ui/backdrop", 800, 1400, 0.5, [](Canvas& c) {
                      c.fill(0x2B211C);
@@ -222,23 +227,22 @@ std::vector<Art> screenArt() {
         a.push_back({"ui/doorOpen" + std::to_string(k), 640, 960, 0.5, [k](Canvas& c) { bigDoor(c, k == 0); }});
         a.push_back({"ui/openText" + std::to_string(k), 560, 120, 1, [k](Canvas& c) {
                          c.rrect({4, 4, 552, 112}, 24, withAlpha(pal::black, 0.55));
-                         c.text(k == 0 ? "THE DOOR IS OPEN!" : "THE DOOR IS LOCKED", 280, 44, 40,
-                                k == 0 ? pal::yellow : pal::paper);
-                         c.text(k == 0 ? "OK TAKES YOU BACK TO THE TITLE" : "FIND ITS KEY: TAP THINGS TO LOOK CLOSER",
-                                280, 90, 20, shade(pal::paper, 0.9), false);
+                         say(c, k == 0 ? "door.open" : "door.locked", {24, 18, 512, 52}, 40, k == 0 ? pal::yellow : pal::paper);
+                         say(c, k == 0 ? "door.openSay" : "door.lockedSay", {24, 74, 512, 34}, 20,
+                             shade(pal::paper, 0.9), false);
                      }});
     }
-    a.push_back({"ui/doorOpenClose", 280, 80, 2, [](Canvas& c) { pill(c, {4, 2, 272, 70}, pal::green, "OK", 34); }});
+    a.push_back({"ui/doorOpenClose", 280, 80, 2, [](Canvas& c) { pill(c, {4, 2, 272, 70}, pal::green, "door.ok", 34); }});
     a.push_back({"ui/clear", 640, 960, 0.5, clearBackground});
     a.push_back({"ui/clearText", 560, 200, 1, [](Canvas& c) {
                      c.rrect({4, 4, 552, 192}, 30, withAlpha(0x6B2A18, 0.85));
-                     c.text("ESCAPED!", 280, 80, 72, pal::yellow);
-                     c.text("THANK YOU FOR PLAYING", 280, 150, 28, pal::paper);
+                     say(c, "clear.title", {24, 34, 512, 92}, 72, pal::yellow);
+                     say(c, "clear.thanks", {24, 130, 512, 40}, 28, pal::paper);
                  }});
     a.push_back({"ui/clearClose", clearCloseW, clearBtnH, 2,
-                 [](Canvas& c) { pill(c, {4, 2, clearCloseW - 8, clearBtnH - 10}, pal::teal, "TITLE", 34); }});
+                 [](Canvas& c) { pill(c, {4, 2, clearCloseW - 8, clearBtnH - 10}, pal::teal, "clear.toTitle", 34); }});
     a.push_back({"ui/clearOutside", clearOutsideW, clearBtnH, 2,
-                 [](Canvas& c) { pill(c, {4, 2, clearOutsideW - 8, clearBtnH - 10}, pal::green, "STEP OUTSIDE", 30); }});
+                 [](Canvas& c) { pill(c, {4, 2, clearOutsideW - 8, clearBtnH - 10}, pal::green, "clear.outside", 30); }});
     a.push_back({"ui/helpButton", helpSize, helpSize, 2, [](Canvas& c) {
                      const double m = helpSize / 2;
                      c.circle(m, m + 2, m - 4, withAlpha(pal::black, 0.35));
@@ -249,22 +253,41 @@ std::vector<Art> screenArt() {
     for (int k = 0; k < 13; ++k)
         a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) { item(c, k, {6, 6, 116, 116}); }});
     a.push_back({"title/title", 800, 1400, 1, titlePicture});
-    a.push_back({"title/start", 340, 96, 2, [](Canvas& c) { pill(c, {4, 2, 332, 86}, pal::green, "START", 40); }});
-    a.push_back({"title/restart", 340, 84, 2, [](Canvas& c) { pill(c, {4, 2, 332, 74}, pal::teal, "NEW GAME", 34); }});
+    a.push_back({"title/start", 340, 96, 2, [](Canvas& c) { pill(c, {4, 2, 332, 86}, pal::green, "title.start", 40); }});
+    a.push_back({"title/restart", 340, 84, 2, [](Canvas& c) { pill(c, {4, 2, 332, 74}, pal::teal, "title.newGame", 34); }});
     // the "start over?" panel over the title, asked before a new game wipes progress
     a.push_back({"title/confirmShade", 8, 8, 1, [](Canvas& c) { c.fill(withAlpha(pal::black, 0.55)); }});
     a.push_back({"title/confirmPanel", confirmW, confirmH, 1, [](Canvas& c) {
                      R r{0, 0, confirmW, confirmH};
                      c.rrect(r.inset(2), 28, pal::woodDark);
                      c.rrect(r.inset(10), 22, pal::paper);
-                     c.text("START OVER?", confirmW / 2, 74, 44, pal::ink);
-                     c.text("Your saved game will be lost.", confirmW / 2, 126, 24, pal::inkSoft, false);
+                     say(c, "confirm.question", {30, 44, confirmW - 60, 60}, 44, pal::ink);
+                     say(c, "confirm.body", {30, 106, confirmW - 60, 40}, 24, pal::inkSoft, false);
                  }});
     a.push_back({"title/confirmYes", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::red, "START OVER", 32);
+                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::red, "confirm.yes", 32);
                  }});
     a.push_back({"title/confirmNo", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "KEEP PLAYING", 32);
+                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "confirm.no", 32);
+                 }});
+    // the language control: a globe and the language's own name
+    a.push_back({"title/language", languageW, languageH, 2, [](Canvas& c) {
+                     R r{4, 4, languageW - 8, languageH - 8};
+                     c.rrect(r, 20, withAlpha(pal::black, 0.5));
+                     c.rrectLine(r.inset(2), 18, withAlpha(pal::white, 0.7), 2.5);
+                     const double gx = 36, gy = languageH / 2, gr = 17;
+                     c.ring(gx, gy, gr, pal::white, 3);
+                     c.line(gx - gr, gy, gx + gr, gy, pal::white, 2.5);
+                     c.line(gx, gy - gr, gx, gy + gr, pal::white, 2.5);
+                     cairo_save(c.cr());
+                     cairo_translate(c.cr(), gx, gy);
+                     cairo_scale(c.cr(), 0.45, 1);
+                     cairo_arc(c.cr(), 0, 0, gr, 0, 2 * M_PI);
+                     cairo_restore(c.cr());
+                     c.setColor(pal::white);
+                     cairo_set_line_width(c.cr(), 2.5);
+                     cairo_stroke(c.cr());
+                     say(c, "language.name", {62, 12, languageW - 76, languageH - 24}, 28, pal::white);
                  }});
     a.push_back({"title/confirmClose", confirmCloseSize, confirmCloseSize, 2, [](Canvas& c) { closeCross(c, confirmCloseSize); }});
     // what the meaningful sounds say, and the entry lamps (cues.cpp)

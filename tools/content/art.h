@@ -42,6 +42,8 @@ constexpr double noticeW = 400, noticeH = 52;
 constexpr double confirmY = 40, confirmW = 540, confirmH = 440;
 constexpr double confirmYesY = 70, confirmNoY = 170, confirmBtnW = 360, confirmBtnH = 84;
 constexpr double confirmCloseX = 220, confirmCloseY = -140, confirmCloseSize = kMinTarget;
+// The title's language control, in the top bar at the left (the sound control has the right).
+constexpr double languageX = -220, languageTop = 44, languageW = 200, languageH = kMinTarget;
 // the item dialog's shade: everything above the item boxes, on any screen shape
 constexpr double shadeBottom = boxY - boxSize / 2 - 4, shadeH = 1600;
 // the help button, in the view's top-left corner (the sound control has the right) (no tap area goes there)

@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include "texts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -177,7 +179,7 @@ void Canvas::shadow(const R& r, double radius, double dx, double dy) {
 }
 
 double Canvas::textWidth(const std::string& s, double size, bool bold) {
-    cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr_, language().font, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t e;
@@ -186,7 +188,7 @@ double Canvas::textWidth(const std::string& s, double size, bool bold) {
 }
 
 void Canvas::text(const std::string& s, double x, double y, double size, Rgb c, bool bold, int align) {
-    cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr_, language().font, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t e;

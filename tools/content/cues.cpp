@@ -12,6 +12,7 @@ namespace {
 constexpr double kCaptionW = 220, kCaptionH = 64, kViewFullW = kViewW, kViewFullH = kViewH;
 constexpr double kWideCaptionW = 340;  // a caption that says a sentence
 
+// The id of the words a cue picture shows (texts/<code>.txt).
 const char* word(const char* sprite) {
     for (const CueWord& w : cueWords())
         if (std::string(w.sprite) == sprite) return w.text;
@@ -25,10 +26,8 @@ void caption(Canvas& c, Rgb face, const char* sprite, const Draw& sign, double w
     c.rrect(r.inset(3), kCaptionH / 2 - 3, face);
     c.rrectLine(r.inset(6), kCaptionH / 2 - 6, withAlpha(pal::white, 0.75), 2.5);
     sign(c);
-    const char* text = word(sprite);
-    double size = 26;
-    while (size > 14 && c.textWidth(text, size) > w - 84) size -= 1;  // a longer word: smaller, still inside
-    c.text(text, (40 + w) / 2, kCaptionH / 2 + 1, size, pal::white);
+    // beside the sign; a longer text smaller, then on two lines, still inside
+    say(c, word(sprite), {62, 9, w - 84, kCaptionH - 18}, 26, pal::white);
 }
 
 void padlock(Canvas& c, bool open) {
@@ -69,7 +68,7 @@ void flash(Canvas& c, Rgb col, const char* sprite, const Draw& sign) {
     c.rrect(badge, 36, col);
     c.rrectLine(badge.inset(4), 32, withAlpha(pal::white, 0.8), 3);
     sign(c);
-    c.text(word(sprite), badge.cx() + 22, badge.cy() + 1, 32, pal::white);
+    say(c, word(sprite), {badge.x + 50, badge.y + 8, badge.w - 60, badge.h - 14}, 32, pal::white);
 }
 
 void tick(Canvas& c) { c.polyLine({{222, 88}, {236, 102}, {262, 72}}, pal::white, 7); }
@@ -100,13 +99,13 @@ const std::vector<CueRow>& cueTable() {
 
 const std::vector<CueWord>& cueWords() {
     static const std::vector<CueWord> words = {
-        {"ui/cueLocked", "Locked."},
-        {"ui/cueUnlocked", "UNLOCKED"},
-        {"ui/cueFitted", "FITTED"},
-        {"ui/cueBoom", "BOOM!"},
-        {"ui/cueRight", "RIGHT"},
-        {"ui/cueWrong", "WRONG"},
-        {"ui/cueNothing", "Nothing happens."},
+        {"ui/cueLocked", "cue.locked"},
+        {"ui/cueUnlocked", "cue.unlocked"},
+        {"ui/cueFitted", "cue.fitted"},
+        {"ui/cueBoom", "cue.boom"},
+        {"ui/cueRight", "cue.right"},
+        {"ui/cueWrong", "cue.wrong"},
+        {"ui/cueNothing", "cue.nothing"},
     };
     return words;
 }

@@ -25,10 +25,11 @@ struct CueRow {
 };
 const std::vector<CueRow>& cueTable();
 
-// Every word the cue pictures show, by picture: the one place for their texts.
+// The words each cue picture shows, by picture: the id of their text in the
+// text tables (texts/<code>.txt, "cue.*"), the one place for them.
 struct CueWord {
     const char* sprite;
-    const char* text;
+    const char* text;  // text id
 };
 const std::vector<CueWord>& cueWords();
 

@@ -204,7 +204,7 @@ void drawerCloseup(Builder& b) {
     Tap& t8 = tap(p, "p13_tin", tin, [tin](Canvas& c) {
         c.rrect(tin, 12, pal::metalDark);
         c.rrect(tin.inset(8), 8, pal::metal);
-        c.text("TIN", tin.cx(), tin.cy(), 26, pal::metalDark);
+        say(c, "room.tin", {tin.x + 8, tin.cy() - 18, tin.w - 16, 36}, 26, pal::metalDark);
     });
     t8.parent = t8.drawIn = 0;
     t8.z = 1;
@@ -232,7 +232,7 @@ void drawerCloseup(Builder& b) {
         note(c, {tinOpen.x + 190, tinOpen.y + 26, 170, 120}, 0.05);
         symbol(c, 2, tinOpen.x + 240, tinOpen.y + 86, 26, pal::yellow);
         symbol(c, 0, tinOpen.x + 310, tinOpen.y + 86, 24, pal::inkSoft);
-        c.text("FIRST", tinOpen.x + 275, tinOpen.y + 48, 16, pal::inkSoft);
+        say(c, "room.tinFirst", {tinOpen.x + 200, tinOpen.y + 37, 150, 22}, 16, pal::inkSoft);
     });
     sprite(p, 5, {});
 }
@@ -252,7 +252,7 @@ void slotBoardCloseup(Builder& b) {
     }
     tap(p, "p16_tab", tab, [tab](Canvas& c) {
         note(c, tab);
-        c.text("PULL", tab.cx(), tab.cy() + 6, 22, pal::inkSoft);
+        say(c, "room.pull", {tab.x + 12, tab.cy() + 6 - 16, tab.w - 24, 32}, 22, pal::inkSoft);
     });
     for (int k = 0; k < 4; ++k) overlay(p, "slot" + str(k), slotRect(board, k), 2);
     int cardOv = overlay(p, "card", card, 3);
@@ -277,7 +277,7 @@ void slotBoardCloseup(Builder& b) {
                 default: symbol(c, 2, sh.cx(), sh.cy(), sh.w / 2, pal::ink); break;
             }
         }
-        c.text("ALL IN PLACE", card.cx(), card.bottom() - 60, 24, pal::inkSoft);
+        say(c, "room.allInPlace", {card.x + 30, card.bottom() - 82, card.w - 60, 44}, 24, pal::inkSoft);
     });
     p.fields["btnAns"] = ints(kAns16);
 }
@@ -406,7 +406,7 @@ void digitLock(Builder& b) {
             c.rrect(plate, 14, pal::brassDark);
             c.rrect(plate.inset(8), 10, uncovered ? pal::brass : shade(pal::brass, 0.9));
             if (!uncovered) {
-                c.text("LOCKED", plate.cx(), plate.cy(), 36, pal::brassDark);
+                say(c, "room.lockedPlate", {plate.x + 48, plate.cy() - 30, plate.w - 96, 60}, 36, pal::brassDark);
                 c.circle(plate.x + 30, plate.y + 30, 6, pal::brassDark);
                 c.circle(plate.right() - 30, plate.y + 30, 6, pal::brassDark);
             }
@@ -420,7 +420,7 @@ void digitLock(Builder& b) {
         R w = wheel(k);
         // Under the wheel overlays, which only a solved lock hides: O P E N.
         Tap& t = tap(p, "p21_wheel" + str(k), w,
-                     [w, k](Canvas& c) { wheelWindow(c, w, std::string(1, "OPEN"[k]), 0xCDEBC8); });
+                     [w, k](Canvas& c) { wheelWindow(c, w, letterOf(tr("room.dialOpen"), static_cast<size_t>(k)), 0xCDEBC8); });
         t.onlyOn = {"place21a"};
         overlay(p, "wheel" + str(k), w);
     }
@@ -454,14 +454,14 @@ void letterCloseup(Builder& b) {
     t.z = 1;
     sprite(p, ov, [sheet](Canvas& c) {
         note(c, sheet.inset(6));
-        c.text("THE SIDE LOCK", sheet.cx(), sheet.y + 70, 28, pal::ink);
+        say(c, "room.sideLock", {sheet.x + 30, sheet.y + 46, sheet.w - 60, 48}, 28, pal::ink);
         for (int k = 0; k < 4; ++k) {
             R box{sheet.x + 40 + k * 95, sheet.y + 150, 80, 200};
             c.rrectLine(box, 10, pal::inkSoft, 3);
             for (int d = 0; d < kAns21[k]; ++d)
                 c.circle(box.x + 22 + (d % 2) * 36, box.y + 24 + (d / 2) * 38, 12, pal::ink);
         }
-        c.text("COUNT THE DOTS", sheet.cx(), sheet.bottom() - 120, 22, pal::inkSoft);
+        say(c, "room.countDots", {sheet.x + 30, sheet.bottom() - 150, sheet.w - 60, 60}, 22, pal::inkSoft);
     });
 }
 

@@ -17,13 +17,16 @@ struct Hint {
     std::string id;      // short name, for the proof's messages and the walkthrough
     std::string when;    // the condition under which it applies
     std::string done;    // true once the player has followed it
-    std::string nudge;   // where to look; gives away no more than the next step
-    std::string answer;  // the next step, plainly
+    // Its texts are in the text tables (texts/<code>.txt): hint.<id>.nudge (where
+    // to look; gives away no more than the next step) and hint.<id>.answer (the
+    // next step, plainly).
 };
+std::string nudgeId(const Hint& h);
+std::string answerId(const Hint& h);
 
 const std::vector<Hint>& hintTable();
-// Checks the table before anything is written: ids, conditions, texts that
-// fit their pictures. Each problem is said on stderr; returns how many.
+// Checks the table before anything is written: ids and conditions (the texts
+// are fitted as they are drawn, in every language). Each problem is said on stderr; returns how many.
 int checkHints();
 
 // Resource paths of the pictures the hints are drawn into, in one folder and

@@ -1,4 +1,4 @@
-// content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE]
+// content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE [--lang CODE]]
 //
 // Draws every picture of the game (room views, overlays, controls, items, the
 // title) and writes the scene files and the scripts' names of the tap areas
@@ -7,7 +7,10 @@
 // place table instead; --preview draws one check picture per place (overlays
 // on, tap areas outlined); --sheet draws the contact sheet: every place in
 // each of its pictures, one row a place, labelled, and the screens and items
-// below.
+// below, in the language --lang names (English unless told). Every picture
+// with text is drawn in every language (Resources/<code>/ but for English),
+// each text fitted to its box; one that cannot fit at a readable size stops
+// the run with a message naming it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "names.h"
 #include "hints.h"
 #include "scenes.h"
+#include "texts.h"
 #include "things.h"
 
 namespace fs = std::filesystem;
@@ -92,8 +96,33 @@ int checkPlaces(const std::vector<Place>& places) {
 
 struct Writer {
     fs::path res;
-    size_t files = 0, bytes = 0;
+    size_t files = 0, bytes = 0, localized = 0;
     bool ok = true;
+
+    // One picture, drawn by `draw` on a w x h canvas (`scale` pixels a unit,
+    // origin at (ox, oy)): in English at `path`, and once per other language
+    // at "<code>/<path>" when its drawing asked for any text.
+    void picture(const std::string& path, int w, int h, double scale, double ox, double oy,
+                 const std::function<void(Canvas&)>& draw) {
+        setLanguage("en");
+        setPictureName(path);
+        const size_t asked = textsAsked();
+        {
+            Canvas c(w, h, scale, ox, oy);
+            draw(c);
+            write(c, path);
+        }
+        if (textsAsked() == asked) return;
+        ++localized;
+        for (const Language& l : languages()) {
+            if (std::string(l.code) == "en") continue;
+            setLanguage(l.code);
+            Canvas c(w, h, scale, ox, oy);
+            draw(c);
+            write(c, std::string(l.code) + "/" + path);
+        }
+        setLanguage("en");
+    }
 
     void write(Canvas& c, const std::string& path) {
         fs::path f = res / (path + ".png");
@@ -135,19 +164,18 @@ void drawTapThings(Canvas& c, const Place& p, const Background& b) {
 
 void drawPlace(Writer& w, const Place& p) {
     const std::string dir = "roomBG/place" + std::to_string(p.no) + "/";
-    for (const Background& b : p.backgrounds) {
-        Canvas c(kViewW, kViewH);
-        b.draw(c);
-        drawTapThings(c, p, b);
-        w.write(c, dir + b.name);
-    }
+    for (const Background& b : p.backgrounds)
+        w.picture(dir + b.name, kViewW, kViewH, 1.0, 0, 0, [&](Canvas& c) {
+            b.draw(c);
+            drawTapThings(c, p, b);
+        });
     for (const Sprite& s : p.sprites) {
         const R& r = p.overlays[static_cast<size_t>(s.on)].r;
-        Canvas c(static_cast<int>(r.w), static_cast<int>(r.h), 1.0, r.x, r.y);
-        if (s.draw) s.draw(c);
-        for (const Tap& t : p.taps)
-            if (t.draw && t.drawIn == s.on) t.draw(c);
-        w.write(c, dir + s.name);
+        w.picture(dir + s.name, static_cast<int>(r.w), static_cast<int>(r.h), 1.0, r.x, r.y, [&](Canvas& c) {
+            if (s.draw) s.draw(c);
+            for (const Tap& t : p.taps)
+                if (t.draw && t.drawIn == s.on) t.draw(c);
+        });
     }
 }
 
@@ -265,8 +293,17 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
     };
     using namespace layout;
     Group screens{"screens", {}}, items{"items", {}};
+    // (the 640 x 960 design area sits at (80, 220) of the title's 800 x 1400)
     screens.tiles.push_back(screen("title", 800, 1400,
-                                   {{"title/title", 0, 0}, {"title/start", 230, 862}, {"title/restart", 230, 978}}));
+                                   {{"title/title", 0, 0}, {"title/start", 230, 862}, {"title/restart", 230, 978},
+                                    {"title/language", 400 + languageX - languageW / 2, 220 + languageTop - languageH / 2},
+                                    {"ui/soundOn", 400 + soundX - soundSize / 2, 220 + soundTop - soundSize / 2},
+                                    {"ui/notSaving", 400 - noticeW / 2, 220 + languageTop + languageH / 2 + 4}}));
+    screens.tiles.push_back(screen("title: start over?", 800, 1400,
+                                   {{"title/title", 0, 0}, {"title/confirmShade", 0, 0},
+                                    {"title/confirmPanel", 400 - confirmW / 2, 700 + confirmY - confirmH / 2},
+                                    {"title/confirmYes", 400 - confirmBtnW / 2, 700 + confirmYesY - confirmBtnH / 2},
+                                    {"title/confirmNo", 400 - confirmBtnW / 2, 700 + confirmNoY - confirmBtnH / 2}}));
     screens.tiles.push_back(screen("help: doorOpen1", 640, 960,
                                    {{"ui/doorOpen1", 0, 0}, {"ui/openText1", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
     screens.tiles.push_back(screen("clear", 640, 960,
@@ -364,16 +401,36 @@ void printMap(const std::vector<Place>& places) {
     }
 }
 
+// The texts that did not fit, each said; true when there was one.
+bool reportFit() {
+    for (const std::string& f : fitProblems()) std::fprintf(stderr, "content: %s\n", f.c_str());
+    if (fitProblems().empty()) return false;
+    std::fprintf(stderr, "content: %zu text(s) do not fit at a readable size: shorten them or break them with \\n\n",
+                 fitProblems().size());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string opt = argc >= 3 ? argv[2] : "";
-    if (argc < 2 || argc > 4 || (argc == 3 && opt != "--map") || (argc == 4 && opt != "--preview" && opt != "--sheet")) {
-        std::fprintf(stderr, "usage: content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE]\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string lang = "en";
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--lang") {
+            lang = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+            break;
+        }
+    bool known = false;
+    for (const Language& l : languages()) known = known || lang == l.code;
+    const std::string opt = args.size() >= 2 ? args[1] : "";
+    if (args.empty() || args.size() > 3 || (args.size() == 2 && opt != "--map") ||
+        (args.size() == 3 && opt != "--preview" && opt != "--sheet") || !known) {
+        std::fprintf(stderr, "usage: content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE [--lang en|ja|zh|ko|es]]\n");
         return 2;
     }
     const std::vector<Place> places = allPlaces();
-    if (int n = checkPlaces(places) + checkHints()) {
+    if (int n = checkPlaces(places) + checkHints() + loadTexts() + checkFonts()) {
         std::fprintf(stderr, "content: %d problem(s) in the description; nothing written\n", n);
         return 1;
     }
@@ -382,19 +439,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt == "--preview") {
-        for (const Place& p : places) preview(p, argv[3]);
+        setLanguage(lang);
+        for (const Place& p : places) preview(p, args[2]);
         return 0;
     }
     if (opt == "--sheet") {
-        if (!writeSheet(places, argv[3])) {
-            std::fprintf(stderr, "content: cannot write %s\n", argv[3]);
+        setLanguage(lang);
+        if (!writeSheet(places, args[2])) {
+            std::fprintf(stderr, "content: cannot write %s\n", args[2].c_str());
             return 1;
         }
-        return 0;
+        return reportFit() ? 1 : 0;
     }
-    const fs::path assets = argv[1];
+    const fs::path assets = args[0];
     if (!fs::is_directory(assets)) {
-        std::fprintf(stderr, "content: %s is not a folder\n", argv[1]);
+        std::fprintf(stderr, "content: %s is not a folder\n", args[0].c_str());
         return 2;
     }
     // A place gets its script in the scene once the script's source exists.
@@ -406,17 +465,18 @@ int main(int argc, char** argv) {
     // Start the generated folders afresh so no stale picture is left behind
     // (se/ and bgm/ hold the sounds and the music and are not ours).
     for (const char* d : {"roomBG", "ui", "items", "title", "hints"}) fs::remove_all(w.res / d);
+    for (const Language& l : languages())
+        if (std::string(l.code) != "en") fs::remove_all(w.res / l.code);
     for (const Place& p : places) drawPlace(w, p);
-    for (const Art& a : screenArt()) {
-        Canvas c(static_cast<int>(a.w * a.scale + 0.5), static_cast<int>(a.h * a.scale + 0.5), a.scale);
-        a.draw(c);
-        w.write(c, a.path);
-    }
+    for (const Art& a : screenArt())
+        w.picture(a.path, static_cast<int>(a.w * a.scale + 0.5), static_cast<int>(a.h * a.scale + 0.5), a.scale, 0, 0, a.draw);
     fs::create_directories(assets / "Scenes");
     bool scenes = writeScenes((assets / "Scenes").string(), places, scripted);
     bool names = writeIfChanged(assets / "Script" / "places" / "PlaceNames.h", placeNamesHeader(places));
-    std::printf("content: %zu pictures (%.2f MB), scenes %s, place names %s; place scripts for %zu of %zu places\n",
-                w.files, w.bytes / 1048576.0, scenes ? "written" : "FAILED", names ? "written" : "FAILED", scripted.size(),
-                places.size());
+    std::printf("content: %zu pictures (%.2f MB; %zu with text, drawn in %zu languages), scenes %s, place names %s; "
+                "place scripts for %zu of %zu places\n",
+                w.files, w.bytes / 1048576.0, w.localized, languages().size(), scenes ? "written" : "FAILED",
+                names ? "written" : "FAILED", scripted.size(), places.size());
+    if (reportFit()) return 1;
     return w.ok && scenes && names ? 0 : 1;
 }

@@ -99,9 +99,9 @@ void addSoundButton(Scene& s, int order) {
 
 // The notice that progress is not being saved (the save cannot be read or
 // written), shown by its script for as long as that lasts.
-void addSaveNotice(Scene& s, int order) {
+void addSaveNotice(Scene& s, int order, double top = soundTop) {
     s.add("SaveNotice", "SaveNotice")["components"] = J::array({script("SaveNotice", {{"notice", "SaveNoticeImage"}})});
-    J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {0, soundTop}},
+    J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {0, top}},
               {"size", {noticeW, noticeH}}, {"order", order}};
     s.add("SaveNoticeImage", "SaveNoticeImage", "SaveNotice", false)["components"] = {rect, uiImage("ui/notSaving")};
 }
@@ -433,7 +433,14 @@ bool writeTitle(const std::string& file) {
     s.add("RestartButton", "RestartButton")["components"] = {uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
                                                              uiButton({call("restartGame")})};
     addSoundButton(s, 3);
-    addSaveNotice(s, 3);
+    // The language control, top left (the sound control has the right): the
+    // next language at each press, at once, and saved.
+    s.add("LanguageButton", "LanguageButton")["components"] = {
+        {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {languageX, languageTop}}, {"size", {languageW, languageH}},
+         {"order", 3}},
+        uiImage("title/language"), uiButton({call("nextLanguage")})};
+    // the bar's left holds the language control: the notice goes under it
+    addSaveNotice(s, 3, languageTop + languageH + 4);
     // The back key on the title quits: a control of the keys only, not on the screen.
     s.add("TitleQuit", "TitleQuit")["components"] = J::array({backButton({call("quitGame")})});
     // "Start over?", over everything; its shade keeps taps off the title's buttons.

@@ -55,7 +55,7 @@ void door(Canvas& c, const R& r, bool exitSign) {
     if (exitSign) {
         R s{r.cx() - 50, r.y - 52, 100, 32};
         c.rrect(s, 6, pal::green);
-        c.text("EXIT", s.cx(), s.cy(), 20, pal::white);
+        say(c, "room.exit", s.inset(6, 3), 20, pal::white);
     }
 }
 
@@ -135,7 +135,7 @@ void hatchOpen(Canvas& c, const R& r, int it) {
     R back = r.inset(14, 12);
     back.h -= 10;
     c.rect(back, 0x3A3533);
-    c.text("TURN THE KNOB", back.cx(), back.y + 10, std::min(11.0, back.w / 9), pal::metal);
+    say(c, "room.turnKnob", {back.x - 6, back.y + 2, back.w + 12, 16}, std::min(11.0, back.w / 9), pal::metal);
     // rows of scratches, too small to read from here: the turns are read in place 40
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 6; ++i) {
@@ -435,9 +435,9 @@ void switchBox(Canvas& c, const R& r) {
     c.rect({r.cx() - 10, r.y + r.h * 0.2, 20, r.h * 0.6}, pal::black);
     // 2 is the safe's power: the cable leaves from that end, and says so
     c.text("1", r.cx() + 40, r.y + r.h * 0.24, 22, pal::ink);
-    c.text("OFF", r.cx() + 40, r.y + r.h * 0.24 + 24, 13, pal::inkSoft);
+    say(c, "room.off", {r.cx() + 18, r.y + r.h * 0.24 + 16, 44, 16}, 13, pal::inkSoft);
     c.text("2", r.cx() + 40, r.y + r.h * 0.76, 22, pal::ink);
-    c.text("ON", r.cx() + 40, r.y + r.h * 0.76 + 24, 13, pal::inkSoft);
+    say(c, "room.on", {r.cx() + 18, r.y + r.h * 0.76 + 16, 44, 16}, 13, pal::inkSoft);
     c.line(r.x, r.y + r.h * 0.76, r.x - 30, r.y + r.h * 0.76, pal::black, 6);
     c.circle(r.cx(), r.cy(), 14, pal::steel);
 }

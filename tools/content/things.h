@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "texts.h"
 #include "palette.h"
 
 namespace content {

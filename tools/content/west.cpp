@@ -255,9 +255,7 @@ void panelCloseup(Builder& b) {
     t2.z = 1;
     sprite(p, ov, [big](Canvas& c) {
         note(c, big.inset(10));
-        c.text("THE OWL", big.cx(), big.y + 120, 40, pal::ink);
-        c.text("KEEPS THE", big.cx(), big.y + 180, 40, pal::ink);
-        c.text("DOOR KEY", big.cx(), big.y + 240, 40, pal::ink);
+        say(c, "room.owlNote", {big.x + 40, big.y + 80, big.w - 80, 200}, 40, pal::ink);
         arrow(c, big.cx(), big.y + 380, 40, 2, pal::inkSoft);
     });
 }

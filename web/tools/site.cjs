@@ -16,7 +16,9 @@ const path = require('path');
 const [src, site, bootFile] = process.argv.slice(2);
 const boot = bootFile ? fs.readFileSync(bootFile, 'utf8') : '{}';
 // Loaded by the page's script with the build in the query; the rest by name.
-const VERSIONED = ['escape.js', 'escape.wasm', 'title.pack', 'game.pack'];
+// Each language's own packs too (title-ja.pack, game-ja.pack, ...).
+const LANGUAGE_PACKS = fs.readdirSync(site).filter((f) => /^(title|game)-[a-z]{2}\.pack$/.test(f)).sort();
+const VERSIONED = ['escape.js', 'escape.wasm', 'title.pack', 'game.pack', ...LANGUAGE_PACKS];
 const PLAIN = ['manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 // The page is downloaded before anything else: its comment lines and
@@ -34,7 +36,8 @@ build.update(page).update(worker).update(boot);
 const id = build.digest('hex').slice(0, 16);
 
 const bytes = Object.fromEntries(VERSIONED.map((f) => [f, fs.statSync(path.join(site, f)).size]));
-const html = page.replace(/%BUILD%/g, id).replace('%SITE%', () => JSON.stringify({build: id, bytes, boot: JSON.parse(boot)}).replace(/</g, '\\u003c'));
+const languages = [...new Set(LANGUAGE_PACKS.map((f) => f.slice(-7, -5)))];
+const html = page.replace(/%BUILD%/g, id).replace('%SITE%', () => JSON.stringify({build: id, bytes, languages, boot: JSON.parse(boot)}).replace(/</g, '\\u003c'));
 fs.writeFileSync(path.join(site, 'index.html'), html);
 
 const files = {'index.html': sha(html)};

@@ -14,6 +14,11 @@
 // a copy of its loop's tail before and of its head after, so that the page can
 // cut exactly one seamless period out of whatever the decoder hands back.
 // Results are cached by content, so a rebuild redoes only what changed.
+// The pictures with words of a language other than English (Resources/<code>/)
+// go into packs of their own: title-<code>.pack, what title.pack holds with
+// the language's pictures in place of the English ones (a page in that
+// language fetches it instead of title.pack), and game-<code>.pack, the
+// language's own pictures of the game, beside game.pack.
 'use strict';
 
 const crypto = require('crypto');
@@ -28,6 +33,7 @@ const LOOP_PAD = 4096;  // frames of the loop repeated on each side of music
 const MP3_KBPS = 48;
 const ICON_SIZES = [192, 512];
 const RECIPE = 'web-assets 1';  // change to redo every cached result
+const LANGUAGES = ['ja', 'zh', 'ko', 'es'];  // engine/language.h, but for English
 
 function args() {
   const a = {firstScenes: 'init,title'};
@@ -271,22 +277,40 @@ async function main() {
     const named = new Map(first.map((s) => [`Scenes/${s}.json`, resourcesNamed(path.join(scenesDir, s + '.json'), byName).size]));
     const isBoot = (f) => f.path === 'Scenes/scenes.json' || named.get(f.path) === 0;
     if (a.boot) fs.writeFileSync(a.boot, JSON.stringify(Object.fromEntries(scenes.filter(isBoot).map((f) => [f.path, f.bytes.toString('utf8')]))));
-    // The largest picture first: the page draws the frame unseen as each one
-    // comes, so the title picture is decoded while the small ones arrive.
-    const title = [...scenes.filter((f) => isFirst(f) && !(a.boot && isBoot(f))),
-                   ...pics.filter((p) => early.has(p.path.slice('Resources/'.length))).sort((x, y) => y.bytes.length - x.bytes.length)];
-    // The game's pictures first (START waits for them), the effects, the music last.
+    const rel = (p) => p.path.slice('Resources/'.length);
+    const languageOf = (p) => (LANGUAGES.includes(rel(p).split('/')[0]) ? rel(p).split('/')[0] : '');
+    const shared = pics.filter((p) => !languageOf(p));
+    // The largest picture first: the page draws the frame unseen once the
+    // first has come, so the title picture is decoded while the rest arrive.
+    const bySize = (x, y) => y.bytes.length - x.bytes.length;
+    const titleScenes = scenes.filter((f) => isFirst(f) && !(a.boot && isBoot(f)));
+    const title = [...titleScenes, ...shared.filter((p) => early.has(rel(p))).sort(bySize)];
     // The title's hidden pictures first in game.pack (its dialogs may be
-    // opened at once). The sizes of all the first scenes' pictures in
-    // title.pack's header: the title scene loads as soon as its file is in,
-    // its pictures as they come (the first frame waits for those it shows).
-    const isLate = (p) => late.has(p.path.slice('Resources/'.length));
-    const sizes = Object.fromEntries(pics.filter((p) => isLate(p) || title.includes(p)).map((p) => [p.path.slice('Resources/'.length).replace(/\.png$/, ''),
-                                                                        [p.bytes.readUInt32BE(16), p.bytes.readUInt32BE(20)]]));
-    const game = [...pics.filter(isLate), ...scenes.filter((s) => !isFirst(s)), ...pics.filter((p) => !title.includes(p) && !isLate(p)),
+    // opened at once); then the game's pictures (START waits for them), the
+    // effects, the music last. The sizes of all the first scenes' pictures go
+    // in the title pack's header: the title scene loads as soon as its file is
+    // in, its pictures as they come (the first frame waits for those it shows).
+    const isLate = (p) => late.has(rel(p));
+    const sizesOf = (list) => Object.fromEntries(list.filter((p) => p.kind === 'file' && p.path.endsWith('.png')).map((p) =>
+      [rel(p).replace(/\.png$/, ''), [p.bytes.readUInt32BE(16), p.bytes.readUInt32BE(20)]]));
+    const sizes = sizesOf([...title, ...shared.filter(isLate)]);
+    const game = [...shared.filter(isLate), ...scenes.filter((s) => !isFirst(s)), ...shared.filter((p) => !title.includes(p) && !isLate(p)),
                   ...sounds.filter((s) => !music(s)), ...sounds.filter(music)];
     fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo, sizes}));
     fs.writeFileSync(path.join(a.out, 'game.pack'), pack(game, {}));
+    const own = {};
+    for (const code of LANGUAGES) {
+      const mine = pics.filter((p) => languageOf(p) === code);
+      if (!mine.length) continue;
+      const english = (p) => rel(p).slice(code.length + 1);  // ja/title/start.png -> title/start.png
+      const ownTitle = mine.filter((p) => early.has(english(p))), replaced = new Set(ownTitle.map(english));
+      const ownLate = mine.filter((p) => late.has(english(p)));
+      own[code] = {title: [...titleScenes, ...[...title.filter((f) => f.path.endsWith('.png') && !replaced.has(rel(f))), ...ownTitle].sort(bySize)],
+                   game: [...ownLate, ...mine.filter((p) => !early.has(english(p)) && !late.has(english(p)))]};
+      const ownSizes = {...sizes, ...sizesOf([...ownTitle, ...ownLate])};
+      fs.writeFileSync(path.join(a.out, `title-${code}.pack`), pack(own[code].title, {scenes: first, clips: clipInfo, sizes: ownSizes}));
+      fs.writeFileSync(path.join(a.out, `game-${code}.pack`), pack(own[code].game, {}));
+    }
 
     const icon = png.decode(fs.readFileSync(path.join(resDir, 'ui/icon.png')));
     for (const n of ICON_SIZES)
@@ -295,7 +319,8 @@ async function main() {
     const total = (list) => list.reduce((s, f) => s + f.bytes.length, 0);
     console.log(`web assets: title.pack ${kb(total(title))} (${title.length} files), game.pack ${kb(total(game))} (${game.length} files); ` +
                 `pictures ${kb(total(pics))} from ${kb(pictures.reduce((s, r) => s + fs.statSync(path.join(resDir, r)).size, 0))}, ` +
-                `sounds ${kb(total(sounds))} from ${kb(clips.reduce((s, r) => s + fs.statSync(path.join(resDir, r)).size, 0))}`);
+                `sounds ${kb(total(sounds))} from ${kb(clips.reduce((s, r) => s + fs.statSync(path.join(resDir, r)).size, 0))}; ` +
+                Object.entries(own).map(([c, p]) => `${c} ${kb(total(p.title))} + ${kb(total(p.game))}`).join(', '));
   } finally {
     fs.rmSync(tmp, {recursive: true, force: true});
   }

@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "engine/language.h"
+#include "engine/log.h"
 #include "engine/prefs.h"
 
 namespace SaveData {
@@ -24,7 +26,29 @@ bool isProgressKey(const std::string& key) {
     return key == kFlags || key == kCurrentPlace || isBoxKey(key) || key == kHintsSeen;
 }
 
-bool isKey(const std::string& key) { return isProgressKey(key) || key == kSoundMute; }
+bool isKey(const std::string& key) { return isProgressKey(key) || key == kSoundMute || key == kLanguage; }
+
+std::string language() {
+    const eng::PreferenceStore& p = eng::prefs();
+    const auto& values = p.values();
+    auto it = values.find(kLanguage);
+    if (it == values.end()) return "";
+    if (const std::string* s = std::get_if<std::string>(&it->second); s && eng::isLanguage(*s)) return *s;
+    eng::logWarning(std::string("SaveData: \"") + kLanguage + "\" is no language the game speaks; the system's applies");
+    return "";
+}
+
+void setLanguage(const std::string& code) {
+    if (!eng::isLanguage(code)) return;
+    eng::PreferenceStore& p = eng::prefs();
+    p.setString(kLanguage, code);
+    p.save();
+}
+
+namespace {
+// The engine picks the start's language before any script runs: it asks here.
+[[maybe_unused]] const bool kLanguageRead = (eng::setSavedLanguage(&language), true);
+}  // namespace
 
 std::string flagText(const std::vector<int>& flags) {
     std::string s;

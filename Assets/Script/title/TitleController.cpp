@@ -1,6 +1,7 @@
 #include "title/TitleController.h"
 
 #include "engine/engine.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "init/AdmobController.h"
 #include "myscript/DisplayController.h"
@@ -20,6 +21,7 @@ void TitleController::bind(eng::Bindings& b) {
     b.on("confirmRestart", [this] { confirmRestart(); });
     b.on("closeRestartConfirm", [this] { closeRestartConfirm(); });
     b.on("quitGame", [this] { quitGame(); });
+    b.on("nextLanguage", [this] { nextLanguage(); });
 }
 
 void TitleController::onCreate() {
@@ -85,6 +87,16 @@ void TitleController::closeRestartConfirm() { restartConfirm.setShown(false); }
 void TitleController::quitGame() {
     if (taken) return;  // the game is already on its way
     eng::quitGame();
+}
+
+void TitleController::nextLanguage() {
+    if (taken) return;  // the game is already on its way
+    const std::string next = eng::nextLanguage(eng::language());
+    SaveData::setLanguage(next);
+    eng::setLanguage(next);
+    playButtonSound();
+    // The title again, its pictures in the new language (they load by language).
+    eng::loadScene("title");
 }
 
 void TitleController::StartDelay(float _val) {

@@ -1,0 +1,70 @@
+#include "engine/language.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/resources.h"
+
+namespace eng {
+
+bool isLanguage(std::string_view code) {
+    return std::find(kLanguages.begin(), kLanguages.end(), code) != kLanguages.end();
+}
+
+std::string nextLanguage(std::string_view code) {
+    auto it = std::find(kLanguages.begin(), kLanguages.end(), code);
+    if (it == kLanguages.end() || ++it == kLanguages.end()) it = kLanguages.begin();
+    return std::string(*it);
+}
+
+std::string languageForLocale(std::string_view locale) {
+    // "ja_JP.UTF-8@x" -> "ja-jp"; then its parts
+    std::string s;
+    for (char c : locale) {
+        if (c == '.' || c == '@') break;
+        s += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= s.size();) {
+        size_t end = s.find('-', at);
+        if (end == std::string::npos) end = s.size();
+        parts.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    const std::string& lang = parts.front();
+    if (lang == "zh") {
+        for (size_t i = 1; i < parts.size(); ++i) {
+            if (parts[i] == "hans") return "zh";
+            if (parts[i] == "hant" || parts[i] == "tw" || parts[i] == "hk" || parts[i] == "mo") return "";
+        }
+        return "zh";
+    }
+    return isLanguage(lang) ? lang : "";
+}
+
+std::string languageForLocales(const std::vector<std::string>& locales) {
+    for (const std::string& l : locales)
+        if (std::string code = languageForLocale(l); !code.empty()) return code;
+    return "";
+}
+
+const std::string& language() {
+    static const std::string english(kDefaultLanguage);
+    return hasResources() ? resources().language() : english;
+}
+
+void setLanguage(std::string_view code) {
+    if (isLanguage(code) && hasResources()) resources().setLanguage(std::string(code));
+}
+
+namespace {
+SavedLanguage& saved() {
+    static SavedLanguage s = nullptr;
+    return s;
+}
+}  // namespace
+
+void setSavedLanguage(SavedLanguage read) { saved() = read; }
+SavedLanguage savedLanguage() { return saved(); }
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+// The languages the game speaks, and which one a player's system asks for.
+//
+// A picture with words exists once per language: the English one at its own
+// path, the others at "<code>/<path>" in the resources folder (the resource
+// store picks them, language.h's codes name them). The chosen language is the
+// game's to save; the engine starts in the one the game says was chosen, else
+// in the system's (English when it speaks none of them, and always when
+// headless, so tests never depend on the machine's locale).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+inline constexpr std::array<std::string_view, 5> kLanguages = {"en", "ja", "zh", "ko", "es"};
+inline constexpr std::string_view kDefaultLanguage = "en";
+
+bool isLanguage(std::string_view code);
+// The language after `code` in kLanguages, round to the first (the title's control).
+std::string nextLanguage(std::string_view code);
+
+// The game's code for a locale ("ja-JP", "ja_JP.UTF-8", "zh-Hans-CN", "es-419",
+// "EN"): "" when the game does not speak it. Chinese in Traditional script
+// (zh-Hant, or Taiwan, Hong Kong and Macao with no script given) is not the
+// Simplified Chinese the game has.
+std::string languageForLocale(std::string_view locale);
+// The first of the preferred locales (most preferred first) the game speaks; "" for none.
+std::string languageForLocales(const std::vector<std::string>& locales);
+
+// The language the pictures are drawn in now, and a change of it (takes effect
+// for pictures loaded from then on: the title loads itself again).
+const std::string& language();
+void setLanguage(std::string_view code);
+
+// Where the game keeps the player's choice: the engine asks it at start-up,
+// before the first scene ("" when none was made). The game's save code sets it.
+using SavedLanguage = std::string (*)();
+void setSavedLanguage(SavedLanguage read);
+SavedLanguage savedLanguage();
+
+}  // namespace eng

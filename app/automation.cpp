@@ -133,8 +133,9 @@ int runAutomation(eng::Engine& e, AutomationIO& in, int firstLine) {
             return fail("unknown command '" + cmd + "'");
         }
         in.flush();
-        // A script may drive the real window too: show what it did.
-        if (!e.backend().headless()) {
+        // A script may drive the real window too: show what it did (unless a
+        // picture it shows is still on its way: the loop draws it once it is here).
+        if (!e.backend().headless() && !e.picturesWaiting()) {
             e.render();
             e.backend().present(e.framebuffer());
         }

@@ -104,9 +104,17 @@ async function main() {
   const code = gz('escape.wasm') + gz('escape.js');
   const packs = ['title.pack', 'game.pack'];
   const assets = packs.reduce((n, f) => n + gz(f), 0);
+  // A player gets one language's packs: English's (title.pack, game.pack) or
+  // another's (its title pack in place of title.pack, game.pack and its own
+  // game pack). The figures are those of the language that costs the most.
   const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile() && !f.endsWith('.png') || /^icon-\d+\.png$/.test(f));
-  const beforeStatic = ['index.html', 'escape.js', 'escape.wasm', 'title.pack'].reduce((n, f) => n + served(f), 0);
-  const wholeStatic = files.reduce((n, f) => n + served(f), 0);
+  const languagePack = (f) => /^(title|game)-[a-z]{2}\.pack$/.test(f);
+  const codes = [...new Set(files.filter(languagePack).map((f) => f.slice(-7, -5)))];
+  const shared = files.filter((f) => !languagePack(f) && f !== 'title.pack').reduce((n, f) => n + served(f), 0);
+  const titleOf = (c) => (c === 'en' ? 'title.pack' : `title-${c}.pack`);
+  const ownGame = (c) => (c === 'en' || !files.includes(`game-${c}.pack`) ? 0 : served(`game-${c}.pack`));
+  const beforeStatic = Math.max(...['en', ...codes].map((c) => ['index.html', 'escape.js', 'escape.wasm', titleOf(c)].reduce((n, f) => n + served(f), 0)));
+  const wholeStatic = Math.max(...['en', ...codes].map((c) => shared + served(titleOf(c)) + ownGame(c)));
   const raw = (f) => fs.statSync(path.join(site, f)).size;
 
   const server = await serve(site);
@@ -162,6 +170,7 @@ async function main() {
   const T = PHONE_TARGETS;
   console.log(`phone profile: ${PHONE.latency} ms round trip, ${PHONE.downloadThroughput * 8 / 1e6} Mbit/s down, ` +
               `${PHONE.uploadThroughput * 8 / 1e3} kbit/s up, CPU ${PHONE.cpu}x slower, nothing cached, web/serve.py (gzip -6)`);
+  console.log(`  (bytes: the language that costs the most of ${['en', ...codes].join(' ')})`);
   console.log(`  before the first frame, gzip -6 ${kb(beforeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].before)})   <= ${T.beforeKB} KB: ${mark(beforeStatic <= T.beforeKB * 1024)}`);
   console.log(`  the whole game, gzip -6         ${kb(wholeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].whole)})   <= ${T.wholeKB} KB: ${mark(wholeStatic <= T.wholeKB * 1024)}`);
   console.log(`  load to first frame, median     ${(g.toFixed(3) + ' s').padStart(10)}   (runs: ${phoneGame.map((r) => r.first.toFixed(3)).join(' ')})   <= ${T.firstFrameS} s: ${mark(g <= T.firstFrameS)}`);

@@ -13,6 +13,7 @@
 #include "engine/components.h"
 #include "engine/file_read.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/script.h"
 
@@ -353,6 +354,25 @@ double Engine::nextDeadline() const {
 Engine::DrawnInputs Engine::drawnInputs() const {
     return {world_.changeCount(), camera_.orthographicSize, camera_.position, ads_->showsBanner(),
             backend_->screenSize(), pressedButton()};
+}
+
+int Engine::picturesWaiting() const {
+    int n = 0;
+    // A small picture that has just arrived is decoded now, while the frame is
+    // held anyway (a large one is fitted when drawn).
+    auto waits = [](const Sprite& s) {
+        if (!s || !s.data()->late) return false;
+        if (!s.data()->arrive()) return true;
+        if (size_t(s.data()->w) * size_t(s.data()->h) * 4 < kFitBytes) s.data()->decoded();
+        return false;
+    };
+    for (const SceneObject& o : world_.all()) {
+        if (!o.shownInTree()) continue;
+        const UIImage* ui = o.get<UIImage>();
+        const SpriteDisplay* sd = o.get<SpriteDisplay>();
+        n += (ui && o.get<UIRect>() && waits(ui->sprite())) || (sd && waits(sd->sprite()));
+    }
+    return n;
 }
 
 bool Engine::needsRedraw() const { return drawn_ == 0 || !(drawnInputs() == lastDrawn_); }

@@ -144,6 +144,12 @@ public:
     uint64_t framesDrawn() const { return drawn_; }
 
     void requestSceneLoad(const std::string& name) { pendingScene_ = name; }
+    // A scene load asked for and not done yet (waiting at the scene gate, or for the next frame).
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    // Something shown now is a late picture whose file has not arrived
+    // (ResourceStore::setLateFiles): a frame drawn now would miss it, so the web
+    // build's loop holds the last frame and shows the page's loading bar.
+    int picturesWaiting() const;  // how many (0: none)
     void requestFrames() { keepAwake_ = true; }  // a script needs the next frame soon
 
 private:

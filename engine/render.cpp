@@ -685,7 +685,8 @@ namespace {
 // yet (its body is decoded when drawn).
 bool drawable(const Sprite& s) {
     if (!s) return false;
-    const SpriteData& d = *s.data();
+    SpriteData& d = *s.data();
+    if (d.late) d.arrive();  // its file may have come since
     return d.image.w > 0 ? d.image.h > 0 : !d.png.empty() && d.w > 0 && d.h > 0;
 }
 

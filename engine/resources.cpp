@@ -149,15 +149,34 @@ Sprite ResourceStore::loadSprite(const std::string& path) {
             return Sprite(d);
         }
     // The language's own copy of a picture with words, when it has one.
+    // A picture not here yet and on its way (its own copy first): its size
+    // from what was announced.
+    int lateW = 0, lateH = 0;
+    auto announced = [&](const std::string& p) {
+        return comesLater_ && comesLater_(p, lateW, lateH) && lateW > 0 && lateH > 0 && lateW <= kMaxImageSide &&
+               lateH <= kMaxImageSide;
+    };
     const std::string own = language_ == "en" ? "" : language_ + "/" + path;
-    std::string file = resolve(!own.empty() && fileExists(own, ".png") ? own : path, ".png");
+    bool ownLate = false;
+    std::string pick = path;
+    if (!own.empty() && (fileExists(own, ".png") || (ownLate = announced(own)))) pick = own;
+    std::string file = resolve(pick, ".png");
     if (file.empty()) return Sprite();
     auto d = std::make_shared<SpriteData>();
     d->path = path;
     d->language = language_;
     d->file = file;
     std::string why;
-    if (!readFile(file, d->png, why) || !inspectPng(d->png, d->w, d->h, &why)) {
+    const bool read = !ownLate && readFile(file, d->png, why);
+    if (!read && (ownLate || announced(pick))) {
+        d->late = true;
+        d->w = lateW;
+        d->h = lateH;
+        d->refs = 1;
+        sprites_.push_back(d);
+        return Sprite(d);
+    }
+    if (!read || !inspectPng(d->png, d->w, d->h, &why)) {
         bool warned = false;
         for (const auto& w : warnedMissing_) warned = warned || w == path;
         if (!warned) {
@@ -209,7 +228,29 @@ void SpriteData::markBroken(const std::string& why) {
     warned = true;
 }
 
+bool SpriteData::arrive() {
+    if (!late) return true;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readFile(file, bytes, why)) return false;  // not here yet
+    late = false;
+    int fw = 0, fh = 0;
+    if (!ResourceStore::inspectPng(bytes, fw, fh, &why)) {
+        markBroken(why);
+        return true;
+    }
+    if (fw != w || fh != h) {
+        markBroken("not the size it was announced at (" + std::to_string(fw) + "x" + std::to_string(fh) + ", not " +
+                   std::to_string(w) + "x" + std::to_string(h) + ")");
+        return true;
+    }
+    png = std::move(bytes);
+    pending = true;
+    return true;
+}
+
 const Image* SpriteData::decoded() {
+    if (late && !arrive()) return nullptr;
     if (!png.empty()) {
         std::string why;
         if (!ResourceStore::decodePng(png, image, &why)) {
@@ -227,6 +268,7 @@ bool SpriteData::readRows(const std::function<void(int y, const uint8_t* rgba)>&
     const Image* whole = image.w > 0 && image.h > 0 ? &image : nullptr;
     Image held;
     if (!whole) {
+        if (late && !arrive()) return false;
         if (png.empty()) return false;  // found broken before
         int y = 0;
         if (streamPngRows(png, w, h, [&](const uint8_t* r) { row(y++, r); })) {

@@ -92,6 +92,7 @@ struct SpriteData {
     std::string file;            // where it was read from, for the warning
     std::vector<uint8_t> png;    // the file, until it is decoded whole
     bool pending = false;        // nothing of png decoded yet
+    bool late = false;           // its file has not arrived yet (ResourceStore::setLateFiles)
     bool warned = false;         // its path has been reported once already this run
     int w = 0, h = 0;            // from the header
     Image image;                 // the whole picture, once decoded whole
@@ -110,6 +111,10 @@ struct SpriteData {
     bool readRows(const std::function<void(int y, const uint8_t* rgba)>& row);
     // What was wrong with the body: warned once, and nothing is held.
     void markBroken(const std::string& why);
+    // A late picture's file read now if it has arrived: true once it is here
+    // (or found broken, with the warning: it will draw nothing either way),
+    // false while it is still on its way. True for any other picture.
+    bool arrive();
 };
 
 // A held sprite. Copying the handle does not add a reference: references are
@@ -178,6 +183,14 @@ public:
     const std::string& language() const { return language_; }
 
     Sprite loadSprite(const std::string& path);  // empty sprite + one warning when missing
+    // Pictures whose files arrive after their scenes load (the web build streams
+    // what the title keeps hidden): asked about a missing picture's path, says
+    // whether it is on its way and its size (w x h, as its header will say).
+    // Such a picture loads as late, draws nothing until its file is there, and
+    // Engine::picturesWaiting() holds the frame that would show it.
+    void setLateFiles(std::function<bool(const std::string& path, int& w, int& h)> comesLater) {
+        comesLater_ = std::move(comesLater);
+    }
     void unloadSprite(const Sprite& s);          // drops one reference; unknown or empty: nothing
     void releaseUnused();                        // frees sprites with no references
     bool spriteExists(const std::string& path) const;
@@ -225,6 +238,7 @@ private:
     std::vector<std::shared_ptr<SpriteData>> sprites_;
     std::vector<std::shared_ptr<SoundClipData>> clips_;
     std::vector<std::string> warnedMissing_;
+    std::function<bool(const std::string&, int&, int&)> comesLater_;
 };
 
 ResourceStore& resources();

@@ -61,6 +61,16 @@ EM_JS(int, escape_js_scene_ready, (const char* name, const char* language), {
     return !Module.escapeSceneReady || Module.escapeSceneReady(UTF8ToString(name), UTF8ToString(language)) ? 1 : 0;
 });
 
+// The pictures the first scenes keep hidden come after the first frame (first
+// in game.pack): the title pack's header gives their sizes.
+EM_JS(int, escape_js_late_size, (const char* path, int* size), {
+    var s = Module.escapeLater && Module.escapeLater[UTF8ToString(path)];
+    if (!s) return 0;
+    HEAP32[size >> 2] = s[0];
+    HEAP32[(size >> 2) + 1] = s[1];
+    return 1;
+});
+
 // The page has put the game's files in place: a waiting scene load goes on.
 extern "C" EMSCRIPTEN_KEEPALIVE void escape_assets_arrived() { eng::web::wake(); }
 
@@ -89,6 +99,13 @@ int main() {
     // Every commit (each frame's end, the page hiding) reaches localStorage at
     // once: a frame whose save stayed in memory would be lost with the tab.
     game->setAfterCommit(mirror);
+    game->resources().setLateFiles([](const std::string& path, int& w, int& h) {
+        int size[2] = {0, 0};
+        if (!escape_js_late_size(path.c_str(), size)) return false;
+        w = size[0];
+        h = size[1];
+        return true;
+    });
     game->setSceneGate(
         [](const std::string& scene) { return escape_js_scene_ready(scene.c_str(), eng::language().c_str()) != 0; });
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -27,6 +28,12 @@ EM_JS(int, escape_js_is_first_scene, (const char* name), {
     return first.indexOf(UTF8ToString(name)) >= 0 ? 1 : 0;
 });
 
+// Something shown is a picture still on its way: the page shows its loading
+// bar over the held frame (1), or takes it away (0).
+EM_JS(void, escape_js_frame_waits, (int waits), {
+    if (Module.escapeFrameWaits) Module.escapeFrameWaits(!!waits);
+});
+
 namespace eng::web {
 namespace {
 
@@ -38,6 +45,9 @@ struct Loop {
     long timer = 0;  // 0: none
     double timerAt = 0;  // when it fires, on the backend's clock
     bool first = true, stopped = false;
+    bool waiting = false;  // the last frame was held for a late picture
+    int stillToCome = 0;   // how many pictures it was held for
+    bool mustDraw = false; // drawn unseen while held: the frame after must be shown
     double last = 0;
     std::string scene;  // the scene of the last frame
 };
@@ -54,12 +64,40 @@ EM_BOOL onAnimationFrame(double, void*) {
     const double dt = loop.first ? kFrameSeconds : std::min(now - loop.last, 1.0);
     loop.last = now;
     for (KeyEvent& k : ev.keys) e.queueKey(std::move(k));  // as the native loop does
+    // While the frame is held, a press would land on what the player cannot
+    // see: presses wait for the picture (a release still ends a held press).
+    if (loop.waiting)
+        std::erase_if(ev.pointer, [](const PointerEvent& p) { return p.type == PointerEvent::Down; });
     e.runFrame(dt, ev.pointer);
     if (e.sceneName() != loop.scene) {
         loop.scene = e.sceneName();
         detail::armBack(!escape_js_is_first_scene(loop.scene.c_str()));
     }
-    if (loop.first || ev.exposed || ev.resized || e.needsRedraw()) {
+    // The first frame is the first scene that shows something: the scenes
+    // before it (init) hand over to it at once, unless it waits at the scene
+    // gate for its files (the page's loading bar stays up meanwhile).
+    if (loop.first && e.sceneLoadPending()) return schedule(), false;
+    // A late picture to show and not here: the last frame stays (never one
+    // with a blank where the picture goes), and frames go on until it is.
+    const int waiting = e.picturesWaiting();
+    if ((waiting > 0) != loop.waiting) {
+        loop.waiting = !loop.waiting;
+        escape_js_frame_waits(loop.waiting ? 1 : 0);
+    }
+    if (loop.waiting) {
+        // Drawn unseen once, when the first picture has come (the largest: the
+        // packs send it first), so that it is decoded at its drawn size while
+        // the rest arrive. More often would cost more than it saves.
+        if (loop.stillToCome == 0) loop.stillToCome = waiting;
+        if (waiting < loop.stillToCome && !loop.mustDraw) {
+            e.render();
+            loop.mustDraw = true;
+        }
+        return schedule(), false;
+    }
+    loop.stillToCome = 0;
+    if (loop.first || loop.mustDraw || ev.exposed || ev.resized || e.needsRedraw()) {
+        loop.mustDraw = false;
         e.render();
         e.backend().present(e.framebuffer());
     }
@@ -91,7 +129,7 @@ void schedule() {
         return;
     }
     if (loop.framePending) return;
-    if (loop.first || e.wantsFrameNow()) return requestFrame();
+    if (loop.first || loop.waiting || e.wantsFrameNow()) return requestFrame();
     const double due = e.nextDeadline();
     if (due < 0) {  // nothing due: the next event wakes us
         if (loop.timer) emscripten_clear_timeout(loop.timer);

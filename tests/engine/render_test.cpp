@@ -634,3 +634,155 @@ TEST(DrawSprite, ABrokenPictureWarnsOnceAndDrawsNothing) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- late pictures
+
+namespace {
+
+// A picture announced to come later (the web build's title keeps its dialogs'
+// pictures for after the first frame): it loads with the announced size,
+// draws nothing while missing, holds the frame only while shown, and once
+// its file is there draws exactly as a picture that was there all along.
+struct LateFolder {
+    Pictures pics;  // rgb, rgba, grey, broken in pics.dir
+    std::string assets;
+    LateFolder() {
+        assets = pics.dir + "/assets";
+        fs::create_directories(assets + "/Resources/dialog");
+    }
+    void arrive(const std::string& name, const std::string& from) {
+        fs::copy_file(pics.dir + "/" + from + ".png", assets + "/Resources/" + name + ".png",
+                      fs::copy_options::overwrite_existing);
+    }
+};
+
+TEST(LatePicture, LoadsPendingAndHoldsTheFrameOnlyWhileShown) {
+    LateFolder f;
+    eng::setLogQuiet(true);
+    eng::takeCapturedLog();
+    eng::EngineConfig cfg;
+    cfg.ads = false;
+    cfg.assets = f.assets;
+    eng::Engine engine(cfg, eng::makeHeadlessBackend({540, 960}));
+    engine.resources().setLateFiles([](const std::string& path, int& w, int& h) {
+        if (path != "dialog/panel") return false;
+        w = 720, h = 600;
+        return true;
+    });
+
+    const eng::Sprite s = engine.resources().loadSprite("dialog/panel");
+    ASSERT_TRUE(s) << "announced: loads though its file is not here";
+    EXPECT_TRUE(s.data()->late);
+    EXPECT_EQ(s.data()->w, 720);
+    EXPECT_EQ(s.data()->h, 600);
+    EXPECT_FALSE(engine.resources().loadSprite("dialog/other")) << "not announced: missing, as ever";
+    const std::vector<std::string> log = eng::takeCapturedLog();
+    ASSERT_EQ(log.size(), 1u) << "only the unannounced one warns";
+    EXPECT_NE(log[0].find("dialog/other"), std::string::npos);
+
+    eng::World& w = engine.world();
+    eng::SceneObject dialog = w.create("dialog");
+    auto* r = dialog.add<eng::UIRect>();
+    r->size = {720, 600};
+    dialog.add<eng::UIImage>()->setSprite(s);
+    dialog.setShown(false);
+    EXPECT_FALSE(engine.picturesWaiting()) << "hidden: the frame draws";
+    dialog.setShown(true);
+    EXPECT_TRUE(engine.picturesWaiting()) << "shown and not here: the frame waits";
+
+    Framebuffer fb;
+    fb.resize(540, 960);
+    eng::renderScene(fb, false);  // drawn anyway (a screenshot): the picture is left out, nothing breaks
+    EXPECT_TRUE(engine.picturesWaiting());
+
+    f.arrive("dialog/panel", "rgba");
+    EXPECT_FALSE(engine.picturesWaiting()) << "here now";
+    EXPECT_FALSE(s.data()->late);
+    eng::renderScene(fb, false);
+
+    // The same scene with the picture there from the start.
+    eng::Engine twin(cfg, eng::makeHeadlessBackend({540, 960}));
+    eng::SceneObject same = twin.world().create("dialog");
+    same.add<eng::UIRect>()->size = {720, 600};
+    same.add<eng::UIImage>()->setSprite(twin.resources().loadSprite("dialog/panel"));
+    Framebuffer want;
+    want.resize(540, 960);
+    eng::renderScene(want, false);
+    EXPECT_TRUE(fb.rgba == want.rgba) << "drawn as if it had been there all along";
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+}
+
+// In another language, a picture's own copy announced as on its way is
+// waited for: the English one that is already there is not drawn instead.
+TEST(LatePicture, ALanguagesOwnCopyIsWaitedForNotTheEnglishOne) {
+    LateFolder f;
+    fs::create_directories(f.assets + "/Resources/ja/dialog");
+    f.arrive("dialog/panel", "rgba");  // the English one, here
+    eng::setLogQuiet(true);
+    eng::takeCapturedLog();
+    eng::ResourceStore store(f.assets + "/Resources");
+    store.setLanguage("ja");
+    store.setLateFiles([](const std::string& path, int& w, int& h) {
+        if (path != "ja/dialog/panel") return false;
+        w = 640, h = 760;
+        return true;
+    });
+    const eng::Sprite s = store.loadSprite("dialog/panel");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s.data()->late);
+    EXPECT_FALSE(s.data()->arrive());
+    fs::copy_file(f.pics.dir + "/rgb.png", f.assets + "/Resources/ja/dialog/panel.png");
+    EXPECT_TRUE(s.data()->arrive());
+    ASSERT_NE(s.image(), nullptr);
+    EXPECT_EQ(s.image()->w, 640) << "its own copy, not the English picture (720x600)";
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+}
+
+// What can come instead of the announced picture: each draws nothing and
+// stops the wait (a frame never waits for ever on a bad file), with one
+// warning; an announcement no picture can have is no announcement.
+TEST(LatePicture, WhatArrivesInsteadWarnsOnceAndEndsTheWait) {
+    struct Case {
+        const char* what;
+        int w, h;          // announced
+        const char* from;  // what arrives ("" nothing)
+        bool loads;
+        const char* warning;  // "" none
+    };
+    const std::vector<Case> cases = {
+        {"another size than announced", 640, 700, "rgba", true, "not the size it was announced at"},
+        {"a body that breaks off", 640, 760, "broken", true, "dialog/panel"},
+        {"announced at no size", 0, 600, "", false, "missing"},
+        {"announced larger than any picture may be", 720, eng::ResourceStore::kMaxImageSide + 1, "", false,
+         "missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LateFolder f;
+        eng::setLogQuiet(true);
+        eng::takeCapturedLog();
+        eng::ResourceStore store(f.assets + "/Resources");
+        store.setLateFiles([&](const std::string&, int& w, int& h) {
+            w = c.w, h = c.h;
+            return true;
+        });
+        const eng::Sprite s = store.loadSprite("dialog/panel");
+        ASSERT_EQ(bool(s), c.loads);
+        if (*c.from) f.arrive("dialog/panel", c.from);
+        if (s) {
+            EXPECT_TRUE(s.data()->arrive()) << "the wait ends";
+            Framebuffer fb;
+            fb.resize(540, 960);
+            fb.fill(kNavy);
+            const std::vector<uint8_t> before = fb.rgba;
+            eng::drawSprite(fb, s, 270, 480, 320, 380, 0);
+            eng::drawSprite(fb, s, 270, 480, 320, 380, 0);
+            EXPECT_TRUE(fb.rgba == before) << "draws nothing";
+        }
+        const std::vector<std::string> log = eng::takeCapturedLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(c.warning), std::string::npos) << log[0];
+    }
+}
+
+}  // namespace

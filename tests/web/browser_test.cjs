@@ -393,6 +393,42 @@ async function startBeforeTheGame(browser, server, errors) {
   await page.context().close();
 }
 
+// ---- NEW GAME before the title's hidden pictures are here (they come first
+// in game.pack): the tap opens the restart dialog at once, but the frame is
+// held, never drawn with blanks, with the loading bar over it; once they
+// arrive the dialog shows, and it works
+
+async function restartBeforeItsPictures(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  const release = server.hold('game.pack');
+  const log = [];
+  let st = await load(page, server.url + '/index.html', log);
+  const canvas = () => page.evaluate(() => document.getElementById('canvas').toDataURL().split(',')[1]);
+  const title = await canvas();
+  await tapButton(page, st, 'RestartButton');
+  await page.waitForTimeout(500);
+  st = await state(page, log);
+  const held = await look(page, null, title);
+  const cls = await page.evaluate(() => document.getElementById('loading').className);
+  check(st.scene === 'title' && st.buttons.RestartConfirmNo && held.differ === 0 && cls === 'waiting' &&
+        JSON.parse(await stored(page)).currentPlace === 7,
+        'NEW GAME tapped before its dialog\'s pictures: the dialog is open, the title\'s frame held with the loading bar over it, the save untouched');
+  release();
+  await page.waitForFunction(() => document.getElementById('loading').className !== 'waiting', null, {timeout: 30000});
+  await page.waitForTimeout(200);
+  const shown = await look(page, null, title);
+  const missing = log.filter((l) => /missing|unreadable|sprite/.test(l));
+  check(shown.differ > 0.3 && missing.length === 0,
+        `then the dialog shows over the title (${(100 * shown.differ).toFixed(0)}% of the pixels changed), every picture there` +
+        (missing.length ? ': ' + missing[0] : ''));
+  st = await state(page, log);
+  await tapButton(page, st, 'RestartConfirmNo');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game after NO', log);
+  check(st.currentPlace === 7, "its NO goes on with the saved game");
+  await page.context().close();
+}
+
 // ---- installable, offline, the back key, and a new build replacing the old
 
 async function installability(page) {
@@ -457,7 +493,7 @@ async function newBuild(server, visit) {
     const web = path.join(__dirname, '..', '..', 'web');
     for (const f of ['sw.js', 'manifest.webmanifest']) fs.copyFileSync(path.join(web, f), path.join(src, f));
     fs.writeFileSync(path.join(src, 'index.html'), fs.readFileSync(path.join(web, 'index.html'), 'utf8').replace('<title>', '<!-- a newer build -->\n<title>'));
-    spawnSync(process.execPath, [path.join(web, 'tools', 'site.cjs'), src, other], {stdio: 'ignore'});
+    spawnSync(process.execPath, [path.join(web, 'tools', 'site.cjs'), src, other, path.join(path.dirname(site), 'boot.json')], {stdio: 'ignore'});
     server.dir = other;
 
     let page = visit.page;
@@ -851,6 +887,7 @@ async function main() {
     await hostileCommands(await playAndResume(browser, server, errors));
     await hostileStoredSaves(browser, server, errors);
     await startBeforeTheGame(browser, server, errors);
+    await restartBeforeItsPictures(browser, server, errors);
     await newBuild(server, await offlineAndBack(server, errors));
     await servedAsAPhoneSeesIt();
     await refusedWrites(browser, server, errors);

@@ -3,14 +3,18 @@
 // and the worker caches exactly those files, each checked against its SHA-256,
 // so a page only ever runs with the files of its own build.
 //
-//   node web/tools/site.cjs WEB_SOURCE_DIR SITE_DIR
+//   node web/tools/site.cjs WEB_SOURCE_DIR SITE_DIR [BOOT_JSON]
+//
+// BOOT_JSON (web_assets.cjs --boot): the files the code starts on, put into
+// the page.
 'use strict';
 
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-const [src, site] = process.argv.slice(2);
+const [src, site, bootFile] = process.argv.slice(2);
+const boot = bootFile ? fs.readFileSync(bootFile, 'utf8') : '{}';
 // Loaded by the page's script with the build in the query; the rest by name.
 // Each language's own packs too (title-ja.pack, game-ja.pack, ...).
 const LANGUAGE_PACKS = fs.readdirSync(site).filter((f) => /^(title|game)-[a-z]{2}\.pack$/.test(f)).sort();
@@ -28,12 +32,12 @@ const page = lean(fs.readFileSync(path.join(src, 'index.html'), 'utf8'));
 const worker = fs.readFileSync(path.join(src, 'sw.js'), 'utf8');
 const build = crypto.createHash('sha256');
 for (const f of [...VERSIONED, ...PLAIN]) build.update(f + '\0').update(fs.readFileSync(path.join(site, f)));
-build.update(page).update(worker);
+build.update(page).update(worker).update(boot);
 const id = build.digest('hex').slice(0, 16);
 
 const bytes = Object.fromEntries(VERSIONED.map((f) => [f, fs.statSync(path.join(site, f)).size]));
 const languages = [...new Set(LANGUAGE_PACKS.map((f) => f.slice(-7, -5)))];
-const html = page.replace(/%BUILD%/g, id).replace('%SITE%', JSON.stringify({build: id, bytes, languages}));
+const html = page.replace(/%BUILD%/g, id).replace('%SITE%', () => JSON.stringify({build: id, bytes, languages, boot: JSON.parse(boot)}).replace(/</g, '\\u003c'));
 fs.writeFileSync(path.join(site, 'index.html'), html);
 
 const files = {'index.html': sha(html)};

@@ -42,7 +42,7 @@ function args() {
     a[k] = process.argv[i + 1];
   }
   for (const need of ['assets', 'out', 'cache'])
-    if (!a[need]) throw new Error('usage: web_assets.cjs --assets DIR --out SITE --cache DIR [--first-scenes a,b]');
+    if (!a[need]) throw new Error('usage: web_assets.cjs --assets DIR --out SITE --cache DIR [--first-scenes a,b] [--boot FILE]');
   return a;
 }
 
@@ -196,14 +196,35 @@ async function sound(file, rel, cache, tmp) {
 // ---- what the first scenes show
 
 // Every string in a scene file that names a resource.
-function resourcesNamed(sceneFile, known) {
+function resourcesNamed(sceneFile, known, doc) {
   const out = new Set();
   const visit = (v) => {
     if (typeof v === 'string' && known.has(v)) out.add(v);
     else if (v && typeof v === 'object') Object.values(v).forEach(visit);
   };
-  visit(JSON.parse(fs.readFileSync(sceneFile, 'utf8')));
+  visit(doc !== undefined ? doc : JSON.parse(fs.readFileSync(sceneFile, 'utf8')));
   return out;
+}
+
+// The pictures a scene file shows only on objects it starts hidden (inactive,
+// or under an inactive parent): the first frame does not draw them, so they
+// can come after it. A picture named anywhere else (a script's field) is not.
+function hiddenAtStart(sceneFile, known) {
+  const objects = JSON.parse(fs.readFileSync(sceneFile, 'utf8')).objects || [];
+  const byName = new Map(objects.map((o) => [o.name, o]));
+  const hidden = (o, depth = 0) => !!o && depth < objects.length &&
+    (o.active === false || (o.parent !== undefined && hidden(byName.get(o.parent), depth + 1)));
+  const shown = new Set(), onHidden = new Set();
+  for (const o of objects) {
+    for (const c of o.components || []) {
+      const drawn = (c.type === 'UIImage' || c.type === 'SpriteDisplay') && typeof c.sprite === 'string';
+      if (drawn && hidden(o)) onHidden.add(c.sprite);
+      const rest = drawn ? {...c, sprite: undefined} : c;
+      for (const name of resourcesNamed(null, known, rest)) shown.add(name);
+    }
+    for (const name of resourcesNamed(null, known, {...o, components: undefined})) shown.add(name);
+  }
+  return new Set([...onHidden].filter((n) => !shown.has(n)));
 }
 
 // ESCPACK1, the header's length (u32 LE), the header (JSON), the files' bytes
@@ -225,10 +246,14 @@ async function main() {
     const resources = walk(resDir);
     const byName = new Map(resources.map((r) => [r.replace(/\.(png|wav)$/, ''), r]));
     const first = a.firstScenes.split(',').filter(Boolean);
-    const early = new Set();
-    for (const s of first)
-      for (const name of resourcesNamed(path.join(scenesDir, s + '.json'), byName))
-        if (byName.get(name).endsWith('.png')) early.add(byName.get(name));
+    const early = new Set(), late = new Set();
+    for (const s of first) {
+      const file = path.join(scenesDir, s + '.json');
+      const hidden = hiddenAtStart(file, byName);
+      for (const name of resourcesNamed(file, byName))
+        if (byName.get(name).endsWith('.png')) (hidden.has(name) ? late : early).add(byName.get(name));
+    }
+    for (const r of early) late.delete(r);  // shown at the start of another first scene
 
     const jobs = os.cpus().length;
     const pictures = resources.filter((r) => r.endsWith('.png'));
@@ -246,14 +271,32 @@ async function main() {
     // Every clip's length is known from the start: the engine reads it when a
     // scene names the clip, long before the sound itself arrives.
     const clipInfo = Object.fromEntries(sounds.map((s) => [s.path, s.info]));
+    // The list of scenes and the first scenes that show no pictures (init) go
+    // into the page itself, so the code starts on them while title.pack is
+    // still on its way.
+    const named = new Map(first.map((s) => [`Scenes/${s}.json`, resourcesNamed(path.join(scenesDir, s + '.json'), byName).size]));
+    const isBoot = (f) => f.path === 'Scenes/scenes.json' || named.get(f.path) === 0;
+    if (a.boot) fs.writeFileSync(a.boot, JSON.stringify(Object.fromEntries(scenes.filter(isBoot).map((f) => [f.path, f.bytes.toString('utf8')]))));
     const rel = (p) => p.path.slice('Resources/'.length);
     const languageOf = (p) => (LANGUAGES.includes(rel(p).split('/')[0]) ? rel(p).split('/')[0] : '');
     const shared = pics.filter((p) => !languageOf(p));
-    const title = [...scenes.filter(isFirst), ...shared.filter((p) => early.has(rel(p)))];
-    // The game's pictures first (START waits for them), the effects, the music last.
-    const game = [...scenes.filter((s) => !isFirst(s)), ...shared.filter((p) => !title.includes(p)),
+    // The largest picture first: the page draws the frame unseen once the
+    // first has come, so the title picture is decoded while the rest arrive.
+    const bySize = (x, y) => y.bytes.length - x.bytes.length;
+    const titleScenes = scenes.filter((f) => isFirst(f) && !(a.boot && isBoot(f)));
+    const title = [...titleScenes, ...shared.filter((p) => early.has(rel(p))).sort(bySize)];
+    // The title's hidden pictures first in game.pack (its dialogs may be
+    // opened at once); then the game's pictures (START waits for them), the
+    // effects, the music last. The sizes of all the first scenes' pictures go
+    // in the title pack's header: the title scene loads as soon as its file is
+    // in, its pictures as they come (the first frame waits for those it shows).
+    const isLate = (p) => late.has(rel(p));
+    const sizesOf = (list) => Object.fromEntries(list.filter((p) => p.kind === 'file' && p.path.endsWith('.png')).map((p) =>
+      [rel(p).replace(/\.png$/, ''), [p.bytes.readUInt32BE(16), p.bytes.readUInt32BE(20)]]));
+    const sizes = sizesOf([...title, ...shared.filter(isLate)]);
+    const game = [...shared.filter(isLate), ...scenes.filter((s) => !isFirst(s)), ...shared.filter((p) => !title.includes(p) && !isLate(p)),
                   ...sounds.filter((s) => !music(s)), ...sounds.filter(music)];
-    fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo}));
+    fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo, sizes}));
     fs.writeFileSync(path.join(a.out, 'game.pack'), pack(game, {}));
     const own = {};
     for (const code of LANGUAGES) {
@@ -261,9 +304,11 @@ async function main() {
       if (!mine.length) continue;
       const english = (p) => rel(p).slice(code.length + 1);  // ja/title/start.png -> title/start.png
       const ownTitle = mine.filter((p) => early.has(english(p))), replaced = new Set(ownTitle.map(english));
-      own[code] = {title: [...title.filter((f) => !replaced.has(rel(f))), ...ownTitle],
-                   game: mine.filter((p) => !early.has(english(p)))};
-      fs.writeFileSync(path.join(a.out, `title-${code}.pack`), pack(own[code].title, {scenes: first, clips: clipInfo}));
+      const ownLate = mine.filter((p) => late.has(english(p)));
+      own[code] = {title: [...titleScenes, ...[...title.filter((f) => f.path.endsWith('.png') && !replaced.has(rel(f))), ...ownTitle].sort(bySize)],
+                   game: [...ownLate, ...mine.filter((p) => !early.has(english(p)) && !late.has(english(p)))]};
+      const ownSizes = {...sizes, ...sizesOf([...ownTitle, ...ownLate])};
+      fs.writeFileSync(path.join(a.out, `title-${code}.pack`), pack(own[code].title, {scenes: first, clips: clipInfo, sizes: ownSizes}));
       fs.writeFileSync(path.join(a.out, `game-${code}.pack`), pack(own[code].game, {}));
     }
 

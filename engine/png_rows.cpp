@@ -372,46 +372,149 @@ void rgbToRgba(const uint8_t* s, uint8_t* o, size_t n) {
     o[(n - 1) * 4 + 3] = 255;
 }
 
-}  // namespace
+// What a picture's samples are and what they become.
+struct Layout {
+    int colour = 0, depth = 8;
+    size_t bpp = 0, stride = 0;  // bytes a pixel (at least one, for the filters), bytes a row
+    // Grey and palette pictures: the colour of each sample, and how many
+    // samples have one (an index past the palette has none).
+    uint8_t colours[256][4] = {};
+    int known = 0;
+};
 
-bool streamPngRows(const std::vector<uint8_t>& b, int w, int h, const std::function<void(const uint8_t*)>& row) {
+// One unfiltered row of w pixels into RGBA; false for an index past the palette.
+bool toRgba(const Layout& l, const uint8_t* s, uint8_t* o, size_t w) {
+    switch (l.colour) {
+    case 6: std::memcpy(o, s, w * 4); return true;
+    case 2: rgbToRgba(s, o, w); return true;
+    case 4:
+        for (size_t x = 0; x < w; ++x, o += 4) {
+            o[0] = o[1] = o[2] = s[x * 2];
+            o[3] = s[x * 2 + 1];
+        }
+        return true;
+    default: break;
+    }
+    int top = 0;
+    if (l.depth == 8) {
+        for (size_t x = 0; x < w; ++x) {
+            top = std::max<int>(top, s[x]);
+            std::memcpy(o + x * 4, l.colours[s[x]], 4);
+        }
+    } else {
+        // Packed from each byte's top bit; the bits after the last pixel are padding.
+        const int d = l.depth, mask = (1 << d) - 1;
+        for (size_t x = 0, bit = 0; x < w; ++x, bit += size_t(d)) {
+            const int v = (s[bit >> 3] >> (8 - d - int(bit & 7))) & mask;
+            top = std::max(top, v);
+            std::memcpy(o + x * 4, l.colours[v], 4);
+        }
+    }
+    return top < l.known;
+}
+
+// The colours of a grey picture's samples, scaled up to 8 bits as stb_image
+// scales them (1 bit: 0 or 255). The tRNS grey is transparent: stb_image
+// takes its low byte, scaled the same way, and clears the alpha of every
+// sample that scales to it.
+void greyColours(Layout& l, const uint8_t* trns) {
+    const int scale = 255 / ((1 << l.depth) - 1);
+    const uint8_t clear = uint8_t(trns ? trns[1] * scale : 0);
+    for (int v = 0; v < 1 << l.depth; ++v) {
+        const uint8_t g = uint8_t(v * scale);
+        l.colours[v][0] = l.colours[v][1] = l.colours[v][2] = g;
+        l.colours[v][3] = trns && g == clear ? 0 : 255;
+    }
+    l.known = 256;
+}
+
+// Reads the header and chunks into `l`, the compressed data into `z`; false
+// for anything this leaves to the whole decoder.
+bool readChunks(const std::vector<uint8_t>& b, int w, int h, Layout& l, std::vector<uint8_t>& z) {
     static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     if (w <= 0 || h <= 0 || b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
-    // IHDR, first: 8 bits a channel, RGB or RGBA, deflate, the one filter set, no interlacing.
+    // IHDR, first: deflate, the one filter set, no interlacing; 8 bits a
+    // channel, or 1, 2 or 4 a pixel for grey and palette pictures.
     const uint8_t* ihdr = b.data() + 8;
     if (be32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
     const uint8_t* f = ihdr + 8;
     if (be32(f) != uint32_t(w) || be32(f + 4) != uint32_t(h)) return false;
-    if (f[8] != 8 || (f[9] != 2 && f[9] != 6) || f[10] != 0 || f[11] != 0 || f[12] != 0) return false;
-    const size_t bpp = f[9] == 6 ? 4 : 3, stride = size_t(w) * bpp;
+    if (f[10] != 0 || f[11] != 0 || f[12] != 0) return false;
+    l.depth = f[8];
+    l.colour = f[9];
+    static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+    const bool packed = l.colour == 0 || l.colour == 3;
+    if (l.colour > 6 || !kChannels[l.colour] ||
+        (l.depth != 8 && !(packed && (l.depth == 1 || l.depth == 2 || l.depth == 4))))
+        return false;
+    const size_t bits = size_t(kChannels[l.colour]) * size_t(l.depth);
+    l.bpp = std::max<size_t>(1, bits / 8);
+    l.stride = (size_t(w) * bits + 7) / 8;
 
-    // The compressed data, as one stream (it is small beside the pixels).
-    std::vector<uint8_t> z;
+    const uint8_t *plte = nullptr, *trns = nullptr;
+    size_t plteLen = 0, trnsLen = 0;
+    bool data = false;
     for (size_t pos = 8 + 25;;) {
         if (b.size() - pos < 12) return false;  // no IEND
         const uint32_t len = be32(b.data() + pos);
         const uint8_t* type = b.data() + pos + 4;
         if (len > b.size() - pos - 12) return false;
-        const uint8_t* data = b.data() + pos + 8;
+        const uint8_t* body = b.data() + pos + 8;
         pos += 12 + size_t(len);
         if (std::memcmp(type, "IEND", 4) == 0) break;
         if (std::memcmp(type, "IDAT", 4) == 0) {
-            z.insert(z.end(), data, data + len);
+            // stb_image refuses a palette picture's data before its palette.
+            if (l.colour == 3 && !plte) return false;
+            data = true;
+            z.insert(z.end(), body, body + len);
             continue;
         }
-        // Any other critical chunk (a palette, a second header, ...), and
-        // transparency, are the whole decoder's business.
-        if (!(type[0] & 0x20) || std::memcmp(type, "tRNS", 4) == 0) return false;
+        // One palette, of 1 to 256 colours, and one tRNS after it: of no
+        // more entries than the palette (stb_image refuses more), or one grey
+        // (2 bytes). Both before the data. Anything else of theirs, like any
+        // other critical chunk, is the whole decoder's business.
+        if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (l.colour != 3 || plte || data || len == 0 || len > 768 || len % 3) return false;
+            plte = body;
+            plteLen = len / 3;
+            continue;
+        }
+        if (std::memcmp(type, "tRNS", 4) == 0) {
+            const bool fits = l.colour == 3 ? plte && len <= plteLen : l.colour == 0 && len == 2;
+            if (trns || data || !fits) return false;
+            trns = body;
+            trnsLen = len;
+            continue;
+        }
+        if (!(type[0] & 0x20)) return false;
     }
+    if (l.colour == 0) greyColours(l, trns);
+    if (l.colour == 3) {
+        if (!plte) return false;
+        for (size_t i = 0; i < plteLen; ++i) {
+            std::memcpy(l.colours[i], plte + i * 3, 3);
+            l.colours[i][3] = i < trnsLen ? trns[i] : 255;  // past the tRNS's entries: opaque
+        }
+        l.known = int(plteLen);
+    }
+    return true;
+}
 
+// The rows into `into` (w*h*4 bytes) when it is given, else each to `row`.
+bool readRows(const std::vector<uint8_t>& b, int w, int h, uint8_t* into,
+              const std::function<void(const uint8_t*)>* row) {
+    Layout l;
+    std::vector<uint8_t> z;  // the compressed data, as one stream (it is small beside the pixels)
+    if (!readChunks(b, w, h, l, z)) return false;
     Inflater inf(z.data(), z.size());
-    std::vector<uint8_t> cur(stride + 1), prev(stride + 1, 0), out(size_t(w) * 4, 255);
+    const size_t width = size_t(w) * 4;
+    std::vector<uint8_t> cur(l.stride + 1), prev(l.stride + 1, 0), out(into ? 0 : width);
     for (int y = 0; y < h; ++y) {
         if (inf.read(cur.data(), cur.size()) != cur.size()) return false;
-        if (!unfilter(cur[0], cur.data() + 1, prev.data() + 1, stride, bpp)) return false;
-        if (bpp == 4) std::memcpy(out.data(), cur.data() + 1, stride);
-        else rgbToRgba(cur.data() + 1, out.data(), size_t(w));
-        row(out.data());
+        if (!unfilter(cur[0], cur.data() + 1, prev.data() + 1, l.stride, l.bpp)) return false;
+        uint8_t* o = into ? into + size_t(y) * width : out.data();
+        if (!toRgba(l, cur.data() + 1, o, size_t(w))) return false;
+        if (row) (*row)(o);
         cur.swap(prev);
     }
     // The whole decoder reads the stream to its end: so does this, or a
@@ -419,6 +522,16 @@ bool streamPngRows(const std::vector<uint8_t>& b, int w, int h, const std::funct
     uint8_t rest[4096];
     while (inf.read(rest, sizeof rest) == sizeof rest) {}
     return inf.ended() && !inf.failed();
+}
+
+}  // namespace
+
+bool streamPngRows(const std::vector<uint8_t>& png, int w, int h, const std::function<void(const uint8_t*)>& row) {
+    return readRows(png, w, h, nullptr, &row);
+}
+
+bool decodePngRows(const std::vector<uint8_t>& png, int w, int h, uint8_t* rgba) {
+    return readRows(png, w, h, rgba, nullptr);
 }
 
 }  // namespace eng

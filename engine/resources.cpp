@@ -277,7 +277,7 @@ bool SpriteData::readRows(const std::function<void(int y, const uint8_t* rgba)>&
         }
         // Another kind of PNG, or a broken one: whole, only for now.
         std::string why;
-        if (!ResourceStore::decodePng(png, held, &why)) {
+        if (!ResourceStore::decodePngWithStb(png, held, &why)) {
             markBroken(why);
             return false;
         }
@@ -344,7 +344,24 @@ std::string ResourceStore::checkSprite(const std::string& path) const {
     return "";
 }
 
-bool ResourceStore::decodePng(const std::vector<uint8_t>& file, Image& out, std::string* why) {
+bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* why) {
+    int w = 0, h = 0;
+    // The header alone says how much the pixels would take.
+    if (!inspectPng(bytes, w, h, why)) return false;
+    // Our own row decoder first (the game's pictures are all of its kinds, and
+    // it takes half stb_image's time), straight into the picture's one buffer.
+    const size_t n = size_t(w) * size_t(h) * 4;
+    out.rgba.adopt(static_cast<uint8_t*>(std::malloc(n)), n);
+    if (!out.rgba.empty() && decodePngRows(bytes, w, h, out.rgba.data())) {
+        out.w = w;
+        out.h = h;
+        return true;
+    }
+    out.rgba.adopt(nullptr, 0);
+    return decodePngWithStb(bytes, out, why);
+}
+
+bool ResourceStore::decodePngWithStb(const std::vector<uint8_t>& file, Image& out, std::string* why) {
     auto bad = [&](const std::string& w) {
         if (why) *why = w;
         return false;
@@ -352,7 +369,6 @@ bool ResourceStore::decodePng(const std::vector<uint8_t>& file, Image& out, std:
     std::vector<uint8_t> cleaned;
     const std::vector<uint8_t>& bytes = file.size() > 8 && dropEmptyIdat(file, cleaned) ? cleaned : file;
     int w = 0, h = 0, n = 0;
-    // The header alone says how much the pixels would take.
     if (!inspectPng(bytes, w, h, why)) return false;
     unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!px) return bad("not a readable PNG picture");

@@ -222,6 +222,9 @@ public:
     // Decoding used by the store, exposed for tools and tests. On failure
     // `why` (when given) says what was wrong.
     static bool decodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* why = nullptr);
+    // stb_image alone: what decodePng falls back on for the PNGs our row
+    // decoder leaves to it (png_rows.h), and what that decoder is held to.
+    static bool decodePngWithStb(const std::vector<uint8_t>& bytes, Image& out, std::string* why = nullptr);
     // The header alone: size within the limits.
     static bool inspectPng(const std::vector<uint8_t>& bytes, int& w, int& h, std::string* why = nullptr);
     static bool decodeWav(const std::vector<uint8_t>& bytes, SoundClipData& out, std::string* why = nullptr);

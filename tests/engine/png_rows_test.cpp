@@ -1,7 +1,9 @@
 // PNG rows read as they are inflated: the bytes stb_image gives, whatever
 // the encoder did (every filter, every kind of deflate block, the data split
-// over many chunks), and a refusal, never a different picture, for anything
-// else (the caller then decodes the whole picture with stb_image).
+// over many chunks), for every kind of picture it takes (RGB, RGBA, grey and
+// alpha, grey and palette at every depth, with and without transparency),
+// and a refusal, never a different picture, for anything else (the caller
+// then decodes the whole picture with stb_image).
 #include "engine/png_rows.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,8 @@ struct Accepted {
     const char* name;
     int w, h, colour;
     Options o;
+    int depth = 8;
+    int colours = 0;  // palette pictures: the PLTE's entries (put before o.beforeData)
 };
 
 TEST(PngRows, GiveTheBytesOfTheWholeDecode) {
@@ -46,6 +50,12 @@ TEST(PngRows, GiveTheBytesOfTheWholeDecode) {
         o.strategy = strategy;
         return o;
     };
+    auto before = [&](std::vector<Bytes> chunks, int filter = -1) {
+        Options o = opts(filter, 6);
+        o.beforeData = std::move(chunks);
+        return o;
+    };
+    auto greyKey = [](int hi, int lo) { return pngtest::chunk("tRNS", {uint8_t(hi), uint8_t(lo)}); };
     Options split = opts(-1, 6);
     split.idatSize = 7;
     split.emptyIdats = true;
@@ -59,7 +69,10 @@ TEST(PngRows, GiveTheBytesOfTheWholeDecode) {
     trailing.tail = {1, 2, 3, 4};  // after the stream's end: ignored by both
     Options noChecksum = opts(-1, 6);
     noChecksum.cutStream = 4;  // the Adler-32 is not needed for the pixels
+    Options paletteSplit = split;
+    paletteSplit.beforeData = {pngtest::alphas(40)};
 
+    // Filters left to their default run through all five, a row each in turn.
     const std::vector<Accepted> cases = {
         {"RGBA, every filter in turn", 67, 41, 6, opts(-1, 6)},
         {"RGB, every filter in turn", 67, 41, 2, opts(-1, 6)},
@@ -82,20 +95,68 @@ TEST(PngRows, GiveTheBytesOfTheWholeDecode) {
         {"a 512-byte window", 90, 50, 2, smallWindow},
         {"bytes after the stream's end", 40, 30, 6, trailing},
         {"no checksum after the stream", 40, 30, 2, noChecksum},
+
+        {"palette, 256 colours, opaque", 67, 41, 3, opts(-1, 6), 8, 256},
+        {"palette, a tRNS for every entry", 67, 41, 3, before({pngtest::alphas(256)}), 8, 256},
+        {"palette, a short tRNS (the rest opaque)", 61, 37, 3, before({pngtest::alphas(7)}), 8, 200},
+        {"palette, an empty tRNS", 30, 20, 3, before({pngtest::chunk("tRNS", {})}), 8, 20},
+        {"palette, a single colour", 9, 5, 3, opts(-1, 6), 8, 1},
+        {"palette, no filter", 50, 30, 3, opts(0, 6), 8, 100},
+        {"palette, sub", 50, 30, 3, opts(1, 6), 8, 100},
+        {"palette, up", 50, 30, 3, opts(2, 6), 8, 100},
+        {"palette, average", 50, 30, 3, opts(3, 6), 8, 100},
+        {"palette, Paeth", 50, 30, 3, opts(4, 6), 8, 100},
+        {"palette, stored blocks", 70, 40, 3, opts(-1, 0), 8, 64},
+        {"palette, run lengths only", 680, 20, 3, opts(-1, 9, Z_RLE), 8, 256},
+        {"palette, split over many IDATs", 40, 30, 3, paletteSplit, 8, 50},
+        {"palette, 4 bits, odd width", 33, 21, 3, before({pngtest::alphas(5)}), 4, 16},
+        {"palette, 4 bits, fewer entries than 16", 31, 20, 3, opts(-1, 6), 4, 11},
+        {"palette, 2 bits, odd width", 7, 30, 3, before({pngtest::alphas(4)}), 2, 4},
+        {"palette, 1 bit, 13 wide", 13, 30, 3, opts(-1, 6), 1, 2},
+        {"palette, 1 bit, a single pixel", 1, 1, 3, opts(-1, 6), 1, 2},
+        {"grey", 67, 41, 0, opts(-1, 6)},
+        {"grey, Paeth", 50, 30, 0, opts(4, 6)},
+        {"grey, one value transparent", 67, 41, 0, before({greyKey(0, 40)})},
+        {"grey, a tRNS value past 8 bits (its low byte, as stb_image reads it)", 40, 30, 0, before({greyKey(1, 40)})},
+        {"grey, 4 bits", 35, 20, 0, opts(-1, 6), 4},
+        {"grey, 4 bits, one value transparent", 35, 20, 0, before({greyKey(0, 3)}), 4},
+        {"grey, 2 bits, one value transparent", 23, 20, 0, before({greyKey(0, 2)}), 2},
+        {"grey, 1 bit, 13 wide", 13, 20, 0, opts(-1, 6), 1},
+        {"grey and alpha, every filter in turn", 67, 41, 4, opts(-1, 6)},
+        {"grey and alpha, average", 50, 30, 4, opts(3, 6)},
     };
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.name);
         Options o = c.o;
         o.colour = c.colour;
-        const Bytes png = pngtest::build(c.w, c.h, pngtest::pattern(c.w, c.h, pngtest::channelsOf(c.colour)), o);
-        eng::Image whole;
-        std::string why;
-        ASSERT_TRUE(eng::ResourceStore::decodePng(png, whole, &why)) << why;
-        const Streamed s = stream(png, c.w, c.h);
-        ASSERT_TRUE(s.ok);
-        EXPECT_EQ(s.rows, c.h);
-        ASSERT_EQ(s.rgba.size(), whole.rgba.size());
-        EXPECT_EQ(0, std::memcmp(s.rgba.data(), whole.rgba.data(), s.rgba.size())) << "rows differ from stb_image's";
+        o.depth = c.depth;
+        Bytes px = pngtest::pattern(c.w, c.h, pngtest::channelsOf(c.colour));
+        if (c.colour == 3) {
+            for (uint8_t& v : px) v = uint8_t(v % c.colours);
+            o.beforeData.insert(o.beforeData.begin(), pngtest::palette(c.colours));
+        }
+        const Bytes png = pngtest::build(c.w, c.h, px, o);
+        [&] {
+            eng::Image whole;
+            std::string why;
+            ASSERT_TRUE(eng::ResourceStore::decodePngWithStb(png, whole, &why)) << why;
+            const size_t n = whole.rgba.size();
+            const Streamed s = stream(png, c.w, c.h);
+            ASSERT_TRUE(s.ok);
+            EXPECT_EQ(s.rows, c.h);
+            ASSERT_EQ(s.rgba.size(), n);
+            EXPECT_EQ(0, std::memcmp(s.rgba.data(), whole.rgba.data(), n)) << "rows differ from stb_image's";
+            Bytes into(n);
+            ASSERT_TRUE(eng::decodePngRows(png, c.w, c.h, into.data()));
+            EXPECT_EQ(0, std::memcmp(into.data(), whole.rgba.data(), n)) << "the whole picture differs from stb_image's";
+            // What the store decodes the picture with.
+            eng::Image ours;
+            ASSERT_TRUE(eng::ResourceStore::decodePng(png, ours, &why)) << why;
+            EXPECT_EQ(ours.w, c.w);
+            EXPECT_EQ(ours.h, c.h);
+            ASSERT_EQ(ours.rgba.size(), n);
+            EXPECT_EQ(0, std::memcmp(ours.rgba.data(), whole.rgba.data(), n));
+        }();
     }
 }
 
@@ -145,13 +206,46 @@ TEST(PngRows, LeaveEverythingElseToTheWholeDecoder) {
             break;
         }
 
+    // Palette pictures of 16 colours: the PLTE and tRNS as given.
+    auto indexed = [&](std::vector<Bytes> before, std::vector<Bytes> between = {}, int depth = 8, int top = 15) {
+        Options o;
+        o.colour = 3;
+        o.depth = depth;
+        o.beforeData = std::move(before);
+        o.betweenData = std::move(between);
+        Bytes px = pngtest::pattern(w, h, 1);
+        for (uint8_t& v : px) v = uint8_t(v % 16);
+        px[px.size() / 2] = uint8_t(top);  // the largest index, once
+        return pngtest::build(w, h, px, o);
+    };
+    const Bytes plte = pngtest::palette(16);
+    auto grey = [&](std::vector<Bytes> before, int colour = 0) {
+        return make(colour, with([&](Options& o) { o.beforeData = std::move(before); }));
+    };
+
     const std::vector<Refused> cases = {
-        {"grey", make(0)},
-        {"grey and alpha", make(4)},
-        {"a palette", make(3, with([](Options& o) { o.beforeData = {pngtest::chunk("PLTE", Bytes(768, 9))}; }))},
         {"16 bits a channel", make(6, {}, 16)},
+        {"grey at 16 bits", make(0, {}, 16)},
+        {"RGB at 4 bits (no such PNG)", make(2, {}, 4)},
         {"interlaced", make(6, with([](Options& o) { o.interlace = 1; }))},
+        {"interlaced palette", make(3, with([&](Options& o) { o.beforeData = {pngtest::palette(256)}; o.interlace = 1; }))},
         {"transparency for a colour", make(2, with([](Options& o) { o.beforeData = {pngtest::chunk("tRNS", Bytes(6, 0))}; }))},
+        {"an index past the palette", indexed({plte}, {}, 8, 16)},
+        {"an index past the palette, 4 bits", indexed({pngtest::palette(15)}, {}, 4, 15)},
+        {"an index past the palette, 2 bits", indexed({pngtest::palette(3)}, {}, 2, 3)},
+        {"a palette picture without a palette", indexed({})},
+        {"the palette after the data", indexed({}, {plte})},
+        {"two palettes", indexed({plte, plte})},
+        {"an empty palette", indexed({pngtest::chunk("PLTE", {})})},
+        {"a palette of more than 256 colours", indexed({pngtest::palette(257)})},
+        {"a palette cut inside a colour", indexed({pngtest::chunk("PLTE", Bytes(47, 1))})},
+        {"transparency before the palette", indexed({pngtest::alphas(4), plte})},
+        {"transparency for more entries than the palette", indexed({plte, pngtest::alphas(17)})},
+        {"transparency after the data", indexed({plte}, {pngtest::alphas(4)})},
+        {"transparency twice", indexed({plte, pngtest::alphas(4), pngtest::alphas(4)})},
+        {"a palette in a grey picture", grey({plte})},
+        {"a grey tRNS of 4 bytes", grey({pngtest::chunk("tRNS", Bytes(4, 0))})},
+        {"transparency for grey and alpha", grey({pngtest::chunk("tRNS", Bytes(2, 0))}, 4)},
         {"an unknown critical chunk", make(6, with([](Options& o) { o.beforeData = {pngtest::chunk("XXXX", {})}; }))},
         {"a stream cut short", make(6, with([](Options& o) { o.cutStream = 40; }))},
         {"a filter PNG does not have", badFilter},
@@ -162,10 +256,51 @@ TEST(PngRows, LeaveEverythingElseToTheWholeDecoder) {
         {"another size than the header said", good, 41, 30},
         {"not a PNG", Bytes(100, 7)},
     };
+    ASSERT_TRUE(stream(indexed({plte, pngtest::alphas(4)}), w, h).ok) << "the palette pictures above, as they should be";
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(stream(c.png, c.w, c.h).ok);
+        Bytes rgba(size_t(c.w) * size_t(c.h) * 4);
+        EXPECT_FALSE(eng::decodePngRows(c.png, c.w, c.h, rgba.data()));
     }
+}
+
+// The store decodes with the row decoder first: a broken palette picture it
+// refuses goes to stb_image, which says what is wrong.
+TEST(PngRows, ABrokenPalettePictureFailsWithAReason) {
+    const int w = 24, h = 16;
+    auto indexed = [&](std::vector<Bytes> before, size_t cutStream = 0) {
+        Options o;
+        o.colour = 3;
+        o.beforeData = std::move(before);
+        o.cutStream = cutStream;
+        Bytes px = pngtest::pattern(w, h, 1);
+        for (uint8_t& v : px) v = uint8_t(v % 8);
+        return pngtest::build(w, h, px, o);
+    };
+    const Bytes plte = pngtest::palette(8), good = indexed({plte});
+    Bytes cutPalette(good.begin(), good.begin() + 8 + 25 + 20);  // inside the PLTE chunk
+    const struct {
+        const char* name;
+        Bytes png;
+    } cases[] = {
+        {"no palette", indexed({})},
+        {"transparency for more entries than the palette", indexed({plte, pngtest::alphas(9)})},
+        {"transparency before the palette", indexed({pngtest::alphas(2), plte})},
+        {"a palette cut inside a colour", indexed({pngtest::chunk("PLTE", Bytes(20, 1))})},
+        {"a stream cut short", indexed({plte}, 30)},
+        {"the file cut inside the palette", cutPalette},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Image img;
+        std::string why;
+        EXPECT_FALSE(eng::ResourceStore::decodePng(c.png, img, &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_TRUE(img.rgba.empty());
+    }
+    eng::Image img;
+    EXPECT_TRUE(eng::ResourceStore::decodePng(good, img));
 }
 
 // A stream whose rows are all there but whose last block is broken: the

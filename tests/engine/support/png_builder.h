@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -88,10 +89,29 @@ inline Bytes deflateBytes(const Bytes& raw, const Options& o) {
     return out;
 }
 
-// `px`: w*h pixels of the colour type's channels, depth/8 bytes each.
+// Grey or palette samples below 8 bits, one a byte in `px`, packed into rows
+// from each byte's top bit; the bits after a row's last sample are set (they
+// mean nothing, and a decoder must not read them as a pixel).
+inline Bytes packed(const Bytes& px, int w, int h, int depth) {
+    const size_t row = (size_t(w) * size_t(depth) + 7) / 8;
+    Bytes out(row * size_t(h), 0xff);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t& b = out[size_t(y) * row + size_t(x) * size_t(depth) / 8];
+            const int shift = 8 - depth - int(size_t(x) * size_t(depth) % 8), mask = (1 << depth) - 1;
+            b = uint8_t((b & ~(mask << shift)) | ((px[size_t(y) * size_t(w) + size_t(x)] & mask) << shift));
+        }
+    return out;
+}
+
+// `px`: w*h pixels of the colour type's channels, depth/8 bytes each (one
+// byte a sample below 8 bits).
 inline Bytes build(int w, int h, const Bytes& px, const Options& o = {}) {
     const int bpp = std::max(1, channelsOf(o.colour) * o.depth / 8);
-    Bytes z = deflateBytes(filtered(px, w, h, bpp, o.filter), o);
+    const bool small = o.depth < 8;
+    const Bytes rows = small ? packed(px, w, h, o.depth) : px;
+    const int rowUnits = small ? int((size_t(w) * size_t(o.depth) + 7) / 8) : w;  // pixels, or bytes when packed
+    Bytes z = deflateBytes(filtered(rows, rowUnits, h, bpp, o.filter), o);
     z.resize(z.size() - std::min(o.cutStream, z.size()));
     z.insert(z.end(), o.tail.begin(), o.tail.end());
 
@@ -113,6 +133,20 @@ inline Bytes build(int w, int h, const Bytes& px, const Options& o = {}) {
     }
     add(chunk("IEND", {}));
     return png;
+}
+
+// A palette of n colours (what a PLTE chunk holds), and the transparency of
+// its first entries (a tRNS chunk): spread so that neighbours differ.
+inline Bytes palette(int n) {
+    Bytes p;
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) p.push_back(uint8_t(i * (37 + 50 * c) + c * 90));
+    return chunk("PLTE", p);
+}
+inline Bytes alphas(int n) {
+    Bytes a;
+    for (int i = 0; i < n; ++i) a.push_back(uint8_t(i % 3 == 0 ? 0 : i * 53));
+    return chunk("tRNS", a);
 }
 
 // A picture with what real ones have: flat areas (long runs, repeated rows),

@@ -37,8 +37,8 @@ void Framebuffer::resize(int width, int height) {
     if (width == w && height == h && rgba.size() == size_t(w) * size_t(h) * 4) return;
     w = width;
     h = height;
-    rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    rgba.resize(size_t(w) * size_t(h) * 4);
+    fill({0, 0, 0, 255});
 }
 
 void Framebuffer::fill(Color c) {

@@ -228,9 +228,12 @@ EM_JS(void, escape_js_back_arm, (int want), {
 namespace eng {
 namespace {
 
-// The frame is drawn in software, so its height is capped: a phone's full
-// pixel ratio would cost many times the pixels for no visible gain.
-constexpr int kMaxFrameHeight = 1600;
+// The frame is drawn in software, so its height is capped at what the art
+// has: the tallest picture (the title's) is 1400 pixels, and the views and the
+// UI have fewer pixels to their design unit than a frame of that height. A
+// taller frame would only interpolate them, at a cost per pixel; the browser
+// scales the canvas up as well as we would.
+constexpr int kMaxFrameHeight = 1400;
 
 // Voices keep their time on the engine's frame clock, as in the headless build
 // (so isPlaying and the end of a clip mean the same everywhere); Web Audio

@@ -29,7 +29,7 @@ struct Control {
     Box box;
 };
 
-std::string num(float v) {
+std::string whole(float v) {
     if (std::fabs(v) < 1e9f) return std::to_string(std::lround(v));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", double(v));  // an absurd place, told as it is
@@ -155,7 +155,7 @@ void checkPlaceTapAreas(const std::string& me, const eng::SceneObject& backgroun
         c.x += col->offset.x;
         c.y += col->offset.y;
         // view pixels as the content tables give them (origin top-left of the view)
-        const std::string at = " (view " + num(c.x + 320) + ", " + num(480 - c.y) + ")";
+        const std::string at = " (view " + whole(c.x + 320) + ", " + whole(480 - c.y) + ")";
 
         eng::Vec2 a = cam.worldToScreen({c.x - col->size.x / 2, c.y + col->size.y / 2}, screen);
         eng::Vec2 b = cam.worldToScreen({c.x + col->size.x / 2, c.y - col->size.y / 2}, screen);

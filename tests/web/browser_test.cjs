@@ -409,11 +409,19 @@ async function restartBeforeItsPictures(browser, server, errors) {
   await tapButton(page, st, 'RestartButton');
   await page.waitForTimeout(500);
   st = await state(page, log);
+  // The title as it was: on a busy machine a frame may run between the finger's
+  // down and up, and show the button pressed (darker); nothing else may change.
   const held = await look(page, null, title);
+  const heldFrame = await canvas();
+  await page.waitForTimeout(300);
+  const still = await look(page, null, heldFrame);
   const cls = await page.evaluate(() => document.getElementById('loading').className);
-  check(st.scene === 'title' && st.buttons.RestartConfirmNo && held.differ === 0 && cls === 'waiting' &&
-        JSON.parse(await stored(page)).currentPlace === 7,
-        'NEW GAME tapped before its dialog\'s pictures: the dialog is open, the title\'s frame held with the loading bar over it, the save untouched');
+  const place = JSON.parse(await stored(page)).currentPlace;
+  check(st.scene === 'title' && st.buttons.RestartConfirmNo && held.differ < 0.05 && still.differ === 0 &&
+        cls === 'waiting' && place === 7,
+        'NEW GAME tapped before its dialog\'s pictures: the dialog is open, the title\'s frame held with the loading bar over it, the save untouched' +
+        ` (scene ${st.scene}, dialog ${st.buttons.RestartConfirmNo ? 'open' : 'not open'}, ${(100 * held.differ).toFixed(1)}% of the title's pixels changed, ` +
+        `${(100 * still.differ).toFixed(1)}% while held, bar "${cls}", saved place ${place})`);
   release();
   await page.waitForFunction(() => document.getElementById('loading').className !== 'waiting', null, {timeout: 30000});
   await page.waitForTimeout(200);

@@ -133,11 +133,15 @@ async function picture(file, cache, tmp) {
   const cached = path.join(cache, id + '.png');
   if (fs.existsSync(cached)) return fs.readFileSync(cached);
   const img = png.decode(src);
-  const candidates = [await optimised(src, tmp)];
-  const quantised = palette(img, MAX_LEVELS) || lattice(img, MAX_LEVELS);
-  const q = await optimised(png.encode(quantised), tmp);
+  const candidates = [];
+  const colours = palette(img, MAX_LEVELS);
+  const q = await optimised(png.encode(colours || lattice(img, MAX_LEVELS)), tmp);
   // Checked again as decoded from what ships.
   if (png.maxDifference(img, png.decode(q)) <= MAX_LEVELS) candidates.push(q);
+  // The picture packed losslessly as it is, only when it needs more colours
+  // than a palette holds: a palette within the bound came out smaller for
+  // every shipped picture tried, and packing both doubled the build's time.
+  if (!colours || !candidates.length) candidates.push(await optimised(src, tmp));
   const best = candidates.reduce((a, b) => (b.length < a.length ? b : a));
   fs.writeFileSync(cached, best);
   return best;

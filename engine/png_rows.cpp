@@ -526,6 +526,23 @@ bool readRows(const std::vector<uint8_t>& b, int w, int h, uint8_t* into,
 
 }  // namespace
 
+bool pngSize(const std::vector<uint8_t>& b, int& w, int& h) {
+    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
+    const uint8_t* ihdr = b.data() + 8;
+    if (be32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
+    const uint8_t* f = ihdr + 8;
+    const uint32_t fw = be32(f), fh = be32(f + 4);
+    const int depth = f[8], colour = f[9];
+    if (fw == 0 || fh == 0 || fw > (1u << 24) || fh > (1u << 24)) return false;
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+    if (colour > 6 || (colour != 3 && (colour & 1)) || (colour == 3 && depth == 16)) return false;
+    if (f[10] != 0 || f[11] != 0 || f[12] > 1) return false;
+    w = int(fw);
+    h = int(fh);
+    return true;
+}
+
 bool streamPngRows(const std::vector<uint8_t>& png, int w, int h, const std::function<void(const uint8_t*)>& row) {
     return readRows(png, w, h, nullptr, &row);
 }

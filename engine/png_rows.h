@@ -26,4 +26,10 @@ bool streamPngRows(const std::vector<uint8_t>& png, int w, int h, const std::fun
 // above, with any part of `rgba` written.
 bool decodePngRows(const std::vector<uint8_t>& png, int w, int h, uint8_t* rgba);
 
+// The size from a PNG's header (its IHDR, first), as stb_image's reading of
+// it: false unless the signature, the chunk and its fields are those of a PNG
+// (1 to 16 bits, a known colour type, deflate, the one filter set, interlaced
+// or not) and the sides are 1 to 2^24.
+bool pngSize(const std::vector<uint8_t>& png, int& w, int& h);
+
 }  // namespace eng

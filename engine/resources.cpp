@@ -44,6 +44,7 @@ std::string realPath(const std::string& p) {
     return buf;
 }
 
+#if !ESCAPE_OWN_PNG_ONLY
 // stb_image copies a first IDAT chunk of length 0 into a buffer it has not
 // made yet (a memcpy to null, undefined behaviour). Such chunks hold nothing:
 // the picture is the same without them. Returns whether any was dropped.
@@ -67,6 +68,7 @@ bool dropEmptyIdat(const std::vector<uint8_t>& b, std::vector<uint8_t>& out) {
     if (dropped) out.insert(out.end(), b.begin() + std::ptrdiff_t(kept), b.end());
     return dropped;
 }
+#endif
 
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -366,6 +368,13 @@ bool ResourceStore::decodePngWithStb(const std::vector<uint8_t>& file, Image& ou
         if (why) *why = w;
         return false;
     };
+#if ESCAPE_OWN_PNG_ONLY
+    // A build without stb_image (the web's: every picture it ships is one
+    // of our decoder's kinds, web/tools/web_assets.cjs checks).
+    (void)file;
+    (void)out;
+    return bad("not a PNG picture this build reads (interlaced, 16 bits a channel, or broken)");
+#else
     std::vector<uint8_t> cleaned;
     const std::vector<uint8_t>& bytes = file.size() > 8 && dropEmptyIdat(file, cleaned) ? cleaned : file;
     int w = 0, h = 0, n = 0;
@@ -376,6 +385,7 @@ bool ResourceStore::decodePngWithStb(const std::vector<uint8_t>& file, Image& ou
     out.h = h;
     out.rgba.adopt(px, size_t(w) * size_t(h) * 4);  // stb allocates with malloc (no STBI_MALLOC of ours)
     return true;
+#endif
 }
 
 bool ResourceStore::inspectPng(const std::vector<uint8_t>& bytes, int& w, int& h, std::string* why) {
@@ -383,10 +393,14 @@ bool ResourceStore::inspectPng(const std::vector<uint8_t>& bytes, int& w, int& h
         if (why) *why = wrong;
         return false;
     };
-    int n = 0;
     if (bytes.empty() || bytes.size() > INT_MAX) return bad("not a PNG picture");
+#if ESCAPE_OWN_PNG_ONLY
+    if (!pngSize(bytes, w, h)) return bad("not a PNG picture");
+#else
+    int n = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
         return bad("not a PNG picture");
+#endif
     if (w > kMaxImageSide || h > kMaxImageSide)
         return bad(std::to_string(w) + "x" + std::to_string(h) + ", beyond the limit of " +
                    std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <stb_image.h>
+
 #include "engine/resources.h"
 #include "support/png_builder.h"
 
@@ -333,6 +335,63 @@ TEST(PngRows, ABrokenBlockAfterTheRowsIsRefused) {
     const Streamed s = stream(png, w, h);
     EXPECT_EQ(s.rows, h) << "every row came";
     EXPECT_FALSE(s.ok);
+}
+
+// The header as stb_image reads it (a build without stb_image sizes pictures
+// by pngSize alone): the same yes or no, and the same size, for every kind of
+// header and every field gone wrong.
+TEST(PngRows, TheHeaderSaysWhatStbImageReadsInIt) {
+    struct Header {
+        const char* name;
+        uint32_t w = 40, h = 30;
+        int depth = 8, colour = 6, compression = 0, filter = 0, interlace = 0;
+        const char* type = "IHDR";
+        size_t length = 13;
+    };
+    auto png = [](const Header& c) {
+        Bytes ihdr;
+        pngtest::put32(ihdr, c.w);
+        pngtest::put32(ihdr, c.h);
+        for (int v : {c.depth, c.colour, c.compression, c.filter, c.interlace}) ihdr.push_back(uint8_t(v));
+        ihdr.resize(c.length);
+        Bytes b = {137, 80, 78, 71, 13, 10, 26, 10};
+        Bytes plte = pngtest::palette(4);  // a palette picture is read up to its data
+        for (const Bytes& k : {pngtest::chunk(c.type, ihdr), plte, pngtest::chunk("IDAT", {0}), pngtest::chunk("IEND", {})})
+            b.insert(b.end(), k.begin(), k.end());
+        return b;
+    };
+    std::vector<Header> cases = {
+        {"RGBA"}, {"RGB", 40, 30, 8, 2}, {"grey and alpha", 40, 30, 8, 4}, {"palette", 40, 30, 8, 3},
+        {"palette at 1 bit", 40, 30, 1, 3}, {"grey at 2 bits", 40, 30, 2, 0}, {"16 bits", 40, 30, 16, 6},
+        {"interlaced", 40, 30, 8, 6, 0, 0, 1}, {"one pixel", 1, 1}, {"2^24 wide", 1u << 24, 1},
+        {"no width", 0, 30}, {"no height", 40, 0}, {"2^24 + 1 tall", 1, (1u << 24) + 1},
+        {"3 bits", 40, 30, 3, 0}, {"32 bits", 40, 30, 32, 6}, {"colour type 1", 40, 30, 8, 1},
+        {"colour type 5", 40, 30, 8, 5}, {"colour type 7", 40, 30, 8, 7}, {"palette at 16 bits", 40, 30, 16, 3},
+        {"compression 1", 40, 30, 8, 6, 1}, {"filter set 1", 40, 30, 8, 6, 0, 1},
+        {"interlace 2", 40, 30, 8, 6, 0, 0, 2}, {"a header of 12 bytes", 40, 30, 8, 6, 0, 0, 0, "IHDR", 12},
+        {"a header of 14 bytes", 40, 30, 8, 6, 0, 0, 0, "IHDR", 14}, {"another chunk first", 40, 30, 8, 6, 0, 0, 0, "IHDr"},
+    };
+    for (const Header& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes b = png(c);
+        int w = -1, h = -1, sw = -1, sh = -1, n = 0;
+        const bool ours = eng::pngSize(b, w, h);
+        const bool stb = stbi_info_from_memory(b.data(), int(b.size()), &sw, &sh, &n) != 0;
+        EXPECT_EQ(ours, stb);
+        if (ours && stb) {
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(sw, sh));
+        }
+    }
+    // Not a PNG at all, or cut inside its header.
+    const Bytes good = png({"RGBA"});
+    for (size_t keep : {size_t(0), size_t(7), size_t(8), size_t(20), size_t(32)}) {
+        int w = 0, h = 0;
+        EXPECT_FALSE(eng::pngSize(Bytes(good.begin(), good.begin() + std::ptrdiff_t(keep)), w, h)) << keep << " bytes";
+    }
+    Bytes wrongSignature = good;
+    wrongSignature[1] = 'Q';
+    int w = 0, h = 0;
+    EXPECT_FALSE(eng::pngSize(wrongSignature, w, h));
 }
 
 }  // namespace

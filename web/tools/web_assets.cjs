@@ -131,7 +131,7 @@ async function picture(file, cache, tmp) {
   const src = fs.readFileSync(file);
   const id = crypto.createHash('sha256').update(RECIPE).update(String(MAX_LEVELS)).update(src).digest('hex');
   const cached = path.join(cache, id + '.png');
-  if (fs.existsSync(cached)) return fs.readFileSync(cached);
+  if (fs.existsSync(cached)) return readable(fs.readFileSync(cached), file);
   const img = png.decode(src);
   const candidates = [];
   const colours = palette(img, MAX_LEVELS);
@@ -143,8 +143,18 @@ async function picture(file, cache, tmp) {
   // every shipped picture tried, and packing both doubled the build's time.
   if (!colours || !candidates.length) candidates.push(await optimised(src, tmp));
   const best = candidates.reduce((a, b) => (b.length < a.length ? b : a));
+  readable(best, file);
   fs.writeFileSync(cached, best);
   return best;
+}
+
+// The web build reads PNGs with the engine's own decoder alone
+// (engine/png_rows.h): at most 8 bits a channel, not interlaced.
+function readable(bytes, file) {
+  const depth = bytes[24], interlace = bytes[28];
+  if (bytes.toString('latin1', 12, 16) !== 'IHDR' || depth > 8 || interlace !== 0)
+    throw new Error(`${file}: ${depth} bits a channel${interlace ? ', interlaced' : ''}: the web build's decoder reads 8 bits at most, not interlaced`);
+  return bytes;
 }
 
 // ---- sounds

@@ -377,9 +377,13 @@ int Engine::picturesWaiting() const {
 
 bool Engine::needsRedraw() const { return drawn_ == 0 || !(drawnInputs() == lastDrawn_); }
 
-void Engine::render() {
-    Size s = backend_->screenSize();
+void Engine::sizeFramebuffer() {
+    const Size s = backend_->screenSize();
     if (fb_.w != s.w || fb_.h != s.h) fb_.resize(s.w, s.h);
+}
+
+void Engine::render() {
+    sizeFramebuffer();
     lastDrawn_ = drawnInputs();
     renderScene(fb_, lastDrawn_.banner);
     ++drawn_;

@@ -118,6 +118,7 @@ public:
     bool wantsFrameNow() const;
 
     void render();               // into the framebuffer
+    void sizeFramebuffer();      // to the screen, as render() does first (a phone's first frame makes it sooner)
     // Something drawn differs from the last render: the world, the camera, the
     // banner strip or the screen size. Anything the renderer reads belongs here,
     // or a change of it stays unseen until some other change forces a redraw.

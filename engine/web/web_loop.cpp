@@ -88,7 +88,11 @@ EM_BOOL onAnimationFrame(double, void*) {
         // Drawn unseen once, when the first picture has come (the largest: the
         // packs send it first), so that it is decoded at its drawn size while
         // the rest arrive. More often would cost more than it saves.
-        if (loop.stillToCome == 0) loop.stillToCome = waiting;
+        // The framebuffer is made while they are on their way.
+        if (loop.stillToCome == 0) {
+            loop.stillToCome = waiting;
+            e.sizeFramebuffer();
+        }
         if (waiting < loop.stillToCome && !loop.mustDraw) {
             e.render();
             loop.mustDraw = true;

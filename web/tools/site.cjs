@@ -5,8 +5,8 @@
 //
 //   node web/tools/site.cjs WEB_SOURCE_DIR SITE_DIR [BOOT_JSON]
 //
-// BOOT_JSON (web_assets.cjs --boot): the files the code starts on, put into
-// the page.
+// BOOT_JSON (web_assets.cjs --boot): the first scenes' files, their clips'
+// lengths and their pictures' sizes, put into the page.
 'use strict';
 
 const crypto = require('crypto');

@@ -1,9 +1,10 @@
 // The web build's assets: the pictures recompressed, the sounds as MP3, and
-// both packed in the order a phone needs them: title.pack (the first scenes
-// and their pictures, before the first frame) and game.pack (everything else,
-// streamed while the title is up). Also the app's icons and manifest.
+// both packed in the order a phone needs them: title.pack (the first scenes'
+// pictures, before the first frame) and game.pack (everything else, streamed
+// while the title is up); the first scenes' files go into the page (--boot).
+// Also the app's icons and manifest.
 //
-//   node web/tools/web_assets.cjs --assets DIR --out SITE --cache DIR --first-scenes init,title
+//   node web/tools/web_assets.cjs --assets DIR --out SITE --cache DIR --boot FILE --first-scenes init,title
 //
 // Pictures: a palette picked so that no channel of any pixel moves by more than
 // MAX_LEVELS (seen over any background); a picture with too many colours for
@@ -41,8 +42,8 @@ function args() {
     const k = process.argv[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
     a[k] = process.argv[i + 1];
   }
-  for (const need of ['assets', 'out', 'cache'])
-    if (!a[need]) throw new Error('usage: web_assets.cjs --assets DIR --out SITE --cache DIR [--first-scenes a,b] [--boot FILE]');
+  for (const need of ['assets', 'out', 'cache', 'boot'])
+    if (!a[need]) throw new Error('usage: web_assets.cjs --assets DIR --out SITE --cache DIR --boot FILE [--first-scenes a,b]');
   return a;
 }
 
@@ -285,25 +286,22 @@ async function main() {
     // Every clip's length is known from the start: the engine reads it when a
     // scene names the clip, long before the sound itself arrives.
     const clipInfo = Object.fromEntries(sounds.map((s) => [s.path, s.info]));
-    // The list of scenes and the first scenes that show no pictures (init) go
-    // into the page itself, so the code starts on them while title.pack is
-    // still on its way.
-    const named = new Map(first.map((s) => [`Scenes/${s}.json`, resourcesNamed(path.join(scenesDir, s + '.json'), byName).size]));
-    const isBoot = (f) => f.path === 'Scenes/scenes.json' || named.get(f.path) === 0;
-    if (a.boot) fs.writeFileSync(a.boot, JSON.stringify(Object.fromEntries(scenes.filter(isBoot).map((f) => [f.path, f.bytes.toString('utf8')]))));
+    // The list of scenes and the first scenes' files go into the page itself
+    // (with their clips' lengths and their pictures' sizes, below), so the code
+    // starts on them and loads the title while its pictures are on their way.
     const rel = (p) => p.path.slice('Resources/'.length);
     const languageOf = (p) => (LANGUAGES.includes(rel(p).split('/')[0]) ? rel(p).split('/')[0] : '');
     const shared = pics.filter((p) => !languageOf(p));
     // The largest picture first: the page draws the frame unseen once the
     // first has come, so the title picture is decoded while the rest arrive.
     const bySize = (x, y) => y.bytes.length - x.bytes.length;
-    const titleScenes = scenes.filter((f) => isFirst(f) && !(a.boot && isBoot(f)));
-    const title = [...titleScenes, ...shared.filter((p) => early.has(rel(p))).sort(bySize)];
+    const title = shared.filter((p) => early.has(rel(p))).sort(bySize);
     // The title's hidden pictures first in game.pack (its dialogs may be
     // opened at once); then the game's pictures (START waits for them), the
     // effects, the music last. The sizes of all the first scenes' pictures go
-    // in the title pack's header: the title scene loads as soon as its file is
-    // in, its pictures as they come (the first frame waits for those it shows).
+    // in the page (and in the title pack's header, for a language switch): the
+    // title scene loads at once, its pictures as they come (the first frame
+    // waits for those it shows).
     const isLate = (p) => late.has(rel(p));
     const sizesOf = (list) => Object.fromEntries(list.filter((p) => p.kind === 'file' && p.path.endsWith('.png')).map((p) =>
       [rel(p).replace(/\.png$/, ''), [p.bytes.readUInt32BE(16), p.bytes.readUInt32BE(20)]]));
@@ -312,19 +310,22 @@ async function main() {
                   ...sounds.filter((s) => !music(s)), ...sounds.filter(music)];
     fs.writeFileSync(path.join(a.out, 'title.pack'), pack(title, {scenes: first, clips: clipInfo, sizes}));
     fs.writeFileSync(path.join(a.out, 'game.pack'), pack(game, {}));
-    const own = {};
+    const own = {}, allSizes = {...sizes};  // every language's, for the page
     for (const code of LANGUAGES) {
       const mine = pics.filter((p) => languageOf(p) === code);
       if (!mine.length) continue;
       const english = (p) => rel(p).slice(code.length + 1);  // ja/title/start.png -> title/start.png
       const ownTitle = mine.filter((p) => early.has(english(p))), replaced = new Set(ownTitle.map(english));
       const ownLate = mine.filter((p) => late.has(english(p)));
-      own[code] = {title: [...titleScenes, ...[...title.filter((f) => f.path.endsWith('.png') && !replaced.has(rel(f))), ...ownTitle].sort(bySize)],
+      own[code] = {title: [...title.filter((f) => f.path.endsWith('.png') && !replaced.has(rel(f))), ...ownTitle].sort(bySize),
                    game: [...ownLate, ...mine.filter((p) => !early.has(english(p)) && !late.has(english(p)))]};
       const ownSizes = {...sizes, ...sizesOf([...ownTitle, ...ownLate])};
       fs.writeFileSync(path.join(a.out, `title-${code}.pack`), pack(own[code].title, {scenes: first, clips: clipInfo, sizes: ownSizes}));
       fs.writeFileSync(path.join(a.out, `game-${code}.pack`), pack(own[code].game, {}));
+      Object.assign(allSizes, ownSizes);
     }
+    const files = Object.fromEntries(scenes.filter(isFirst).map((f) => [f.path, f.bytes.toString('utf8')]));
+    fs.writeFileSync(a.boot, JSON.stringify({files, scenes: first, clips: clipInfo, sizes: allSizes}));
 
     const icon = png.decode(fs.readFileSync(path.join(resDir, 'ui/icon.png')));
     for (const n of ICON_SIZES)

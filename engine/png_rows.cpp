@@ -431,15 +431,12 @@ void greyColours(Layout& l, const uint8_t* trns) {
 // Reads the header and chunks into `l`, the compressed data into `z`; false
 // for anything this leaves to the whole decoder.
 bool readChunks(const std::vector<uint8_t>& b, int w, int h, Layout& l, std::vector<uint8_t>& z) {
-    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    if (w <= 0 || h <= 0 || b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return false;
-    // IHDR, first: deflate, the one filter set, no interlacing; 8 bits a
-    // channel, or 1, 2 or 4 a pixel for grey and palette pictures.
-    const uint8_t* ihdr = b.data() + 8;
-    if (be32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
-    const uint8_t* f = ihdr + 8;
-    if (be32(f) != uint32_t(w) || be32(f + 4) != uint32_t(h)) return false;
-    if (f[10] != 0 || f[11] != 0 || f[12] != 0) return false;
+    // A PNG header of that size, not interlaced; 8 bits a channel, or 1, 2
+    // or 4 a pixel for grey and palette pictures.
+    int fw = 0, fh = 0;
+    if (w <= 0 || h <= 0 || !pngSize(b, fw, fh) || fw != w || fh != h) return false;
+    const uint8_t* f = b.data() + 16;  // the IHDR's fields
+    if (f[12] != 0) return false;
     l.depth = f[8];
     l.colour = f[9];
     static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};

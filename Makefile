@@ -24,7 +24,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = png wav prefs scene automation
 
 # optipng and lame: the web build's pictures recompressed, its sounds as MP3.
-WEB_PACKAGES = cmake ninja-build libstb-dev nlohmann-json3-dev emscripten optipng lame
+WEB_PACKAGES = cmake ninja-build libstb-dev nlohmann-json3-dev emscripten optipng lame node-terser
 WEB_TEST_PACKAGES = chromium
 PLAYWRIGHT = playwright-core@1.64.1
 # Debian's emscripten runs its JavaScript tools with the system's node modules.

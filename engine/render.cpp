@@ -411,7 +411,8 @@ public:
         }
         out_.pixels.w = m_.x1 - m_.x0;
         out_.pixels.h = rows;
-        out_.pixels.rgba.assign(size_t(out_.pixels.w) * size_t(rows) * 4, 0);
+        // Every row is written before the picture is used (an unfinished fit is dropped).
+        out_.pixels.rgba.allocate(size_t(out_.pixels.w) * size_t(rows) * 4);
         out_.opaqueRows.assign(size_t(rows), 0);
         out_.x = m_.x0;
         out_.y = m_.y0;
@@ -422,7 +423,7 @@ public:
             made_ = 0;
             slots_[0].source = slots_[1].source = -1;
         }
-        if (!needed_[size_t(y)]) return;
+        if (!needed_[size_t(y)] || out_.pixels.rgba.empty()) return;  // (no memory for it: never done, drawn whole)
         FilteredRow& slot = slots_[0].source < slots_[1].source ? slots_[0] : slots_[1];
         filterRow(slot, rgba, m_.cols, y);
         const int rows = m_.y1 - m_.y0;

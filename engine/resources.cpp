@@ -353,7 +353,7 @@ bool ResourceStore::decodePng(const std::vector<uint8_t>& bytes, Image& out, std
     // Our own row decoder first (the game's pictures are all of its kinds, and
     // it takes half stb_image's time), straight into the picture's one buffer.
     const size_t n = size_t(w) * size_t(h) * 4;
-    out.rgba.adopt(static_cast<uint8_t*>(std::malloc(n)), n);
+    out.rgba.allocate(n);
     if (!out.rgba.empty() && decodePngRows(bytes, w, h, out.rgba.data())) {
         out.w = w;
         out.h = h;
@@ -412,6 +412,8 @@ void PixelBuffer::assign(size_t n, uint8_t v) {
     if (p) std::memset(p, v, n);
     adopt(p, n);
 }
+
+void PixelBuffer::allocate(size_t n) { adopt(static_cast<uint8_t*>(n ? std::malloc(n) : nullptr), n); }
 
 void PixelBuffer::copyFrom(const PixelBuffer& o) {
     auto* p = static_cast<uint8_t*>(o.n_ ? std::malloc(o.n_) : nullptr);

@@ -48,6 +48,7 @@ public:
         n_ = p ? n : 0;
     }
     void assign(size_t n, uint8_t v);  // n bytes of v (none when memory runs out)
+    void allocate(size_t n);           // n bytes left unset, for a caller that writes them all (none when memory runs out)
 
     uint8_t* data() { return p_; }
     const uint8_t* data() const { return p_; }

@@ -44,6 +44,8 @@ EM_JS(int, escape_js_fit_canvas, (const char* selector, int maxHeight), {
     w = Math.min(w, 8192);
     if (c.width != w) c.width = w;
     if (c.height != h) c.height = h;
+    // The drawing context is made with the canvas, not on the first frame's path.
+    if (!Module.escapeContext || Module.escapeContext.canvas !== c) Module.escapeContext = c.getContext('2d', {alpha: false});
     return (w << 16) | h;
 });
 

@@ -313,6 +313,20 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
     size_t slash = path.find_last_of('/');
     d->name = slash == std::string::npos ? path : path.substr(slash + 1);
     d->file = file;
+    if (ClipInfo info; playedElsewhere_ && playedElsewhere_(path, info)) {
+        if (info.rate <= 0 || info.channels < 1 || info.channels > 2 || info.frames < 0 ||
+            double(info.frames) / info.rate > kMaxClipSeconds) {
+            logWarning("resources: clip '" + path + "' is announced as " + std::to_string(info.frames) + " frames at " +
+                       std::to_string(info.rate) + " Hz in " + std::to_string(info.channels) +
+                       " channels, which cannot play");
+            return SoundClip();
+        }
+        d->sampleRate = info.rate;
+        d->channels = info.channels;
+        d->seconds = double(info.frames) / info.rate;
+        clips_.push_back(d);
+        return SoundClip(d);
+    }
     std::string why;
     // The headers now, so a clip that cannot play warns at once; the samples
     // when it first plays (most of the title's and the game's clips never
@@ -328,7 +342,12 @@ SoundClip ResourceStore::loadClip(const std::string& path) {
     return SoundClip(d);
 }
 
-bool ResourceStore::clipExists(const std::string& path) const { return fileExists(path, ".wav"); }
+bool ResourceStore::clipExists(const std::string& path) const {
+    std::string why;
+    ClipInfo info;
+    if (playedElsewhere_ && !confine(path, ".wav", why).empty() && playedElsewhere_(path, info)) return true;
+    return fileExists(path, ".wav");
+}
 
 void ResourceStore::readAll() {
     for (auto& d : sprites_)

@@ -198,6 +198,17 @@ public:
 
     SoundClip loadClip(const std::string& path);      // kept for the whole run
     bool clipExists(const std::string& path) const;
+    // Clips the backend plays from copies of its own (the web page decodes its
+    // compressed sounds itself): `known(path, info)` says whether it has the
+    // clip and gives its length, rate and channels. Such a clip loads without
+    // a file and holds no samples here.
+    struct ClipInfo {
+        long long frames = 0;
+        int rate = 0, channels = 0;
+    };
+    void setClipsPlayedElsewhere(std::function<bool(const std::string& path, ClipInfo& info)> known) {
+        playedElsewhere_ = std::move(known);
+    }
 
     // --validate: what the first draw or play would find, now. Decodes every
     // held picture and reads every clip's samples (each failure warns as it
@@ -243,6 +254,7 @@ private:
     std::vector<std::shared_ptr<SoundClipData>> clips_;
     std::vector<std::string> warnedMissing_;
     std::function<bool(const std::string&, int&, int&)> comesLater_;
+    std::function<bool(const std::string&, ClipInfo&)> playedElsewhere_;
 };
 
 ResourceStore& resources();

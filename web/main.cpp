@@ -71,6 +71,17 @@ EM_JS(int, escape_js_late_size, (const char* path, int* size), {
     return 1;
 });
 
+// Every clip's length, rate and channels, as the page has them (SITE.boot):
+// the page plays its own decoded copies, so no WAV file is read for a clip.
+EM_JS(int, escape_js_clip_info, (const char* path, double* info), {
+    var c = Module.escapeClips && Module.escapeClips[UTF8ToString(path)];
+    if (!c) return 0;
+    HEAPF64[info >> 3] = +c.frames;
+    HEAPF64[(info >> 3) + 1] = +c.rate;
+    HEAPF64[(info >> 3) + 2] = +c.channels;
+    return 1;
+});
+
 // The page has put the game's files in place: a waiting scene load goes on.
 extern "C" EMSCRIPTEN_KEEPALIVE void escape_assets_arrived() { eng::web::wake(); }
 
@@ -104,6 +115,16 @@ int main() {
         if (!escape_js_late_size(path.c_str(), size)) return false;
         w = size[0];
         h = size[1];
+        return true;
+    });
+    game->resources().setClipsPlayedElsewhere([](const std::string& path, eng::ResourceStore::ClipInfo& c) {
+        double info[3] = {0, 0, 0};
+        if (!escape_js_clip_info(path.c_str(), info)) return false;
+        // (a value that is no whole number in range is refused by the store)
+        auto whole = [](double v, double top) { return v >= 0 && v <= top && v == double((long long)v) ? v : -1.0; };
+        c.frames = (long long)whole(info[0], 1e12);
+        c.rate = int(whole(info[1], 1e6));
+        c.channels = int(whole(info[2], 64));
         return true;
     });
     game->setSceneGate(

@@ -573,6 +573,47 @@ TEST_F(ResourcesTest, ClipLoadsByPathWithItsLength) {
     EXPECT_EQ(eng::takeCapturedLog().size(), 2u);
 }
 
+// The web page plays its own decoded sounds: a clip it announces loads with
+// the length it gives and no file; one it does not know is read from its file.
+TEST_F(ResourcesTest, ClipsPlayedElsewhereLoadWithoutAFile) {
+    fs::create_directories(res_ + "/se");
+    Bytes file = wav(1, 16000, 16, pcm16(std::vector<int16_t>(8000, 5)));
+    testfiles::write(res_ + "/se/file.wav", std::string(file.begin(), file.end()));
+    ResourceStore r(res_);
+    std::vector<std::string> asked;
+    r.setClipsPlayedElsewhere([&](const std::string& path, ResourceStore::ClipInfo& c) {
+        asked.push_back(path);
+        if (path == "bgm/room") c = {44100 * 3, 22050, 2};
+        else if (path == "se/none") c = {0, 22050, 1};
+        else if (path == "se/zero-rate") c = {100, 0, 1};
+        else if (path == "se/wide") c = {100, 22050, 6};
+        else if (path == "se/endless") c = {int64_t(22050) * 3600, 22050, 1};
+        else return false;
+        return true;
+    });
+    eng::SoundClip music = r.loadClip("bgm/room");
+    ASSERT_TRUE(music);
+    EXPECT_DOUBLE_EQ(music.seconds(), 6.0);
+    EXPECT_EQ(music.data()->channels, 2);
+    EXPECT_TRUE(music.data()->samples().empty());  // played elsewhere: nothing read, nothing warned
+    EXPECT_TRUE(r.loadClip("se/none"));             // announced with no samples: a silent clip
+    EXPECT_TRUE(r.clipExists("bgm/room"));
+    eng::SoundClip own = r.loadClip("se/file");  // not announced: its file, as ever
+    ASSERT_TRUE(own);
+    EXPECT_DOUBLE_EQ(own.seconds(), 0.5);
+    EXPECT_TRUE(eng::takeCapturedLog().empty());
+
+    // A length that cannot play is refused, with a warning each; a path the
+    // store refuses never reaches the page.
+    for (const char* bad : {"se/zero-rate", "se/wide", "se/endless"}) EXPECT_FALSE(r.loadClip(bad)) << bad;
+    EXPECT_EQ(eng::takeCapturedLog().size(), 3u);
+    asked.clear();
+    EXPECT_FALSE(r.loadClip("../bgm/room"));
+    EXPECT_FALSE(r.clipExists("../bgm/room"));
+    EXPECT_TRUE(asked.empty());
+    eng::takeCapturedLog();
+}
+
 // An IDAT chunk of length 0 holds nothing: the picture decodes as without it
 // (the decoder would copy it into a buffer it had not made yet).
 TEST_F(ResourcesTest, EmptyImageDataChunksAreHarmless) {

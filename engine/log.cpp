@@ -6,21 +6,30 @@ namespace eng {
 namespace {
 std::vector<std::string> captured;
 bool quiet = false;
+void (*sink)(const std::string&) = nullptr;
 constexpr size_t kMaxCaptured = 10000;  // a run that never drains keeps the newest
 
 void keep(std::string line) {
     if (captured.size() >= kMaxCaptured) captured.erase(captured.begin(), captured.begin() + kMaxCaptured / 2);
     captured.push_back(std::move(line));
 }
+
+void show(const std::string& text) {
+    if (quiet) return;
+    if (sink)
+        sink(text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
 }  // namespace
 
 void logLine(const std::string& line) {
-    if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
+    show(line);
     keep(line);
 }
 
 void logWarning(const std::string& line) {
-    if (!quiet) std::fprintf(stderr, "warning: %s\n", line.c_str());
+    show("warning: " + line);
     keep("warning: " + line);
 }
 
@@ -31,5 +40,7 @@ std::vector<std::string> takeCapturedLog() {
 }
 
 void setLogQuiet(bool q) { quiet = q; }
+
+void setLogSink(void (*s)(const std::string&)) { sink = s; }
 
 }  // namespace eng

@@ -14,5 +14,9 @@ void logWarning(const std::string& line);  // a warning ("warning: " prefix on s
 std::vector<std::string> takeCapturedLog();
 // Quiet mode keeps lines out of stderr (tests); capture goes on.
 void setLogQuiet(bool quiet);
+// Where the lines go instead of stderr, each whole and as stderr would show it
+// ("warning: " before a warning); null for stderr again. The web build's
+// console takes a line at once, where its stderr goes a character at a time.
+void setLogSink(void (*sink)(const std::string& text));
 
 }  // namespace eng

@@ -98,7 +98,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text, int
     return reply.c_str();
 }
 
+// The engine's log lines, each to the console at once (through stdio they
+// would go a character at a time).
+EM_JS(void, escape_js_log, (const char* text), { (Module.printErr || console.warn)(UTF8ToString(text)); });
+
 int main() {
+    eng::setLogSink([](const std::string& text) { escape_js_log(text.c_str()); });
     eng::web::restoreSave(kSaveFile, kSaveKey);
     std::unique_ptr<eng::Backend> backend = eng::makeWebBackend("#canvas");
     eng::EngineConfig cfg;

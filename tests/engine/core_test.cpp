@@ -897,3 +897,20 @@ TEST(CommitTest, AfterCommitHookSeesEachFramesSaveInTheFile) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+// A log sink gets each line whole, as stderr would show it, and nothing while
+// quiet; capture goes on either way.
+TEST(LogSinkTest, TakesWholeLinesAsStderrWouldShowThem) {
+    static std::vector<std::string> got;
+    got.clear();
+    eng::takeCapturedLog();
+    eng::setLogSink([](const std::string& text) { got.push_back(text); });
+    eng::setLogQuiet(false);
+    eng::logLine("a line");
+    eng::logWarning("a warning");
+    eng::setLogQuiet(true);
+    eng::logLine("kept quiet");
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(got, (std::vector<std::string>{"a line", "warning: a warning"}));
+    EXPECT_EQ(eng::takeCapturedLog(), (std::vector<std::string>{"a line", "warning: a warning", "kept quiet"}));
+}

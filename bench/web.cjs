@@ -107,7 +107,7 @@ async function main() {
   // A player gets one language's packs: English's (title.pack, game.pack) or
   // another's (its title pack in place of title.pack, game.pack and its own
   // game pack). The figures are those of the language that costs the most.
-  const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile() && !f.endsWith('.png') || /^icon-\d+\.png$/.test(f));
+  const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile() && !f.endsWith('.png') && f !== '_headers' || /^icon-\d+\.png$/.test(f));
   const languagePack = (f) => /^(title|game)-[a-z]{2}\.pack$/.test(f);
   const codes = [...new Set(files.filter(languagePack).map((f) => f.slice(-7, -5)))];
   const shared = files.filter((f) => !languagePack(f) && f !== 'title.pack').reduce((n, f) => n + served(f), 0);

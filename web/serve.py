@@ -2,7 +2,8 @@
 """Serves the web build as a phone should get it: gzip (level 6) for what
 compresses, the right MIME types (application/wasm, application/manifest+json),
 and revalidation by ETag, so the service worker's first install costs no second
-download. Python's standard library only.
+download; the headers of the site's _headers file (the page's preloads, as a
+static host that reads such a file sends them). Python's standard library only.
 
     python3 web/serve.py [--port 8000] [--bind 0.0.0.0] [SITE_DIR]
 
@@ -37,11 +38,23 @@ class Site:
     def __init__(self, root):
         self.root = os.path.realpath(root)
         self.cache = {}
+        self.extra = (None, {})  # the _headers file's (mtime, headers by path)
+
+    def headers(self, url_path):
+        """The extra headers for a path, from _headers as it is now."""
+        file = os.path.join(self.root, "_headers")
+        try:
+            mtime = os.stat(file).st_mtime_ns
+        except OSError:
+            mtime = None
+        if mtime != self.extra[0]:
+            self.extra = (mtime, read_headers(file) if mtime is not None else {})
+        return self.extra[1].get(url_path, [])
 
     def get(self, url_path):
         rel = urllib.parse.unquote(url_path).lstrip("/") or "index.html"
         full = os.path.realpath(os.path.join(self.root, rel))
-        if not full.startswith(self.root + os.sep) or not os.path.isfile(full):
+        if not full.startswith(self.root + os.sep) or not os.path.isfile(full) or os.path.basename(full) == "_headers":
             return None
         st = os.stat(full)
         key = (full, st.st_mtime_ns, st.st_size)
@@ -53,6 +66,28 @@ class Site:
             tag = '"' + hashlib.sha256(body).hexdigest()[:32] + '"'
             self.cache[key] = (TYPES.get(ext, "application/octet-stream"), body, packed, tag)
         return self.cache[key]
+
+
+def read_headers(file):
+    """A static host's _headers file: a path on a line of its own, then its
+    headers indented below it ("  Name: value"); # starts a comment. Exact
+    paths only (the build writes no patterns)."""
+    out = {}
+    try:
+        with open(file, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        return out
+    current = None
+    for line in lines:
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        if not line[0].isspace():
+            current = out.setdefault(line.strip(), [])
+        elif current is not None and ":" in line:
+            name, value = line.strip().split(":", 1)
+            current.append((name.strip(), value.strip()))
+    return out
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -73,6 +108,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")  # always revalidated: a new build shows at once
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("X-Content-Type-Options", "nosniff")
+        for name, value in self.site.headers(urllib.parse.urlsplit(self.path).path):
+            self.send_header(name, value)
         if self.headers.get("If-None-Match") == tag:
             self.send_header("Content-Length", "0")
             self.end_headers()

@@ -579,6 +579,14 @@ async function servedAsAPhoneSeesIt() {
             body.equals(fs.readFileSync(path.join(site, name))) && again.status === 304,
             `serve.py sends ${name} as ${type}${gz ? ', gzipped' : ''}, whole, and 304 when it has not changed`);
     }
+    // The page's preloads as headers (from the site's _headers), for the page
+    // and the site's root; _headers itself is not sent.
+    const page = await get('index.html', {}), root = await get('', {}), own = await get('_headers', {});
+    const build = /escape\.wasm\?v=(\w+)/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
+    const links = (r) => String(r.headers.link || '');
+    check([page, root].every((r) => links(r).includes(`<escape.wasm?v=${build}>; rel=preload; as=fetch; crossorigin`) &&
+                                    links(r).includes(`<escape.js?v=${build}>; rel=preload; as=script`)) && own.status === 404,
+          `serve.py sends the page with its code's preloads as Link headers (${links(page)}), and not _headers itself`);
     const outside = await get('/../README.md', {});
     const encoded = await get('/%2e%2e/%2e%2e/README.md', {});
     check(outside.status === 404 && encoded.status === 404, 'serve.py sends nothing from outside the site');

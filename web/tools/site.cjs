@@ -44,4 +44,10 @@ const files = {'index.html': sha(html)};
 for (const f of VERSIONED) files[`${f}?v=${id}`] = sha(fs.readFileSync(path.join(site, f)));
 for (const f of PLAIN) files[f] = sha(fs.readFileSync(path.join(site, f)));
 fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(/%BUILD%/g, id).replace('%FILES%', JSON.stringify(files, null, 1)));
+
+// The page's headers, for static hosts that read a _headers file (Netlify,
+// Cloudflare Pages) and for web/serve.py: the code is asked for as soon as
+// the page's headers arrive, not once the page is parsed.
+const preload = [`Link: <escape.wasm?v=${id}>; rel=preload; as=fetch; crossorigin`, `Link: <escape.js?v=${id}>; rel=preload; as=script`];
+fs.writeFileSync(path.join(site, '_headers'), ['/', '/index.html'].map((p) => [p, ...preload.map((l) => '  ' + l)].join('\n')).join('\n') + '\n');
 console.log('site: build ' + id);

@@ -132,8 +132,17 @@ public:
     virtual void onCreate() {}
     virtual void onStart() {}
     virtual void onUpdate() {}
-    // --validate: report what this script needs of its scene data.
+    // --validate: report what this script needs of its scene data. A build
+    // without --validate (the web's) defines ESCAPE_WITHOUT_VALIDATE: the
+    // scripts' checks are then plain functions nothing calls, and the linker
+    // leaves them out (their code would be downloaded before the first frame).
+#ifndef ESCAPE_WITHOUT_VALIDATE
     virtual void validate(std::vector<std::string>& /*problems*/) const {}
+#define ESCAPE_VALIDATE_OVERRIDE override
+#else
+    void validate(std::vector<std::string>& /*problems*/) const {}
+#define ESCAPE_VALIDATE_OVERRIDE
+#endif
 
     // Starts a routine that waits `seconds` on the frame clock and then runs
     // `action` once. Each call makes a new, independent routine.

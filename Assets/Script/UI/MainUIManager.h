@@ -24,7 +24,7 @@ class MainUIManager : public eng::Script {
     void CloseDoorOpenImg();
 
     void bind(eng::Bindings& b) override;
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
 private:
     void enableMoveBtns(bool on) const;

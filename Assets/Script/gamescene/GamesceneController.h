@@ -28,7 +28,7 @@ class GamesceneController : public eng::Script {
 
     // The controller on the object named "GamesceneController", or nullptr.
     static GamesceneController* Find();
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
     void bind(eng::Bindings& b) override;
     void onCreate() override;

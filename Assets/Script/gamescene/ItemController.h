@@ -48,7 +48,7 @@ class ItemController : public eng::Script {
     static ItemController* Find();  // on the object named "ItemBoxes"
 
     void bind(eng::Bindings& b) override;
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
 private:
     bool combine();  // itemCombine's work: true when the pair made an item

@@ -19,7 +19,7 @@ class ItemDialogController : public eng::Script {
     void closeItemDialog();
 
     void bind(eng::Bindings& b) override;
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
 private:
     void enableMoveBtns(bool on) const;

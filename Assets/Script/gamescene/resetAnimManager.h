@@ -14,5 +14,5 @@ class resetAnimManager : public eng::Script {
     void setDef();
 
     void bind(eng::Bindings& b) override;
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 };

@@ -64,7 +64,7 @@ class HintController : public eng::Script {
 
     void bind(eng::Bindings& b) override;
     void onCreate() override;
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
 private:
     void loadSeen();

@@ -39,7 +39,7 @@ public:
     // input is shorter than the answer (nothing is read past either).
     static int countMatches(const std::vector<int>& input, const std::vector<int>& answer);
 
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
 protected:
     virtual void bindLock(eng::Bindings&) {}                          // fields after btnAns, inputNums

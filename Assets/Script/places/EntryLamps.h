@@ -29,6 +29,6 @@ class EntryLamps : public eng::Script {
     void onCreate() override { light(0); }
 
 private:
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
     int lit_ = 0;
 };

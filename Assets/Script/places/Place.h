@@ -95,7 +95,7 @@ public:
     void bind(eng::Bindings& b) final;
 
     static PlaceObserver* observer;  // none in the game
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
 protected:
     // ---- what a place states about itself (defaults follow the table)

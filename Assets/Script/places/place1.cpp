@@ -19,7 +19,7 @@ class place1 : public Place {
 
     eng::SceneObject clearCanvas;  // the game-clear screen
 
-    void validate(std::vector<std::string>& problems) const override {
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE {
         Place::validate(problems);
         if (!clearCanvas) problems.push_back("place1: clearCanvas is not set");
     }

@@ -18,7 +18,7 @@ class place7 : public Place {
     // Bound by the scene; the place never uses it.
     eng::Ref<DialogShowText> dlgShowText;
 
-    void validate(std::vector<std::string>& problems) const override {
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE {
         Place::validate(problems);
         if (!dlgShowText) problems.push_back("place7: dlgShowText is not set");
     }

@@ -13,5 +13,5 @@ class SaveNotice : public eng::Script {
 
     void onUpdate() override;
     void bind(eng::Bindings& b) override;
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 };

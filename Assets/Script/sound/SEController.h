@@ -26,7 +26,7 @@ class SEController : public eng::Script {
 
 private:
     // --validate: the object must carry an AudioChannel.
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
     // The controller on obj, or nullptr with one warning.
     static SEController* current();
     void noteStarted() const;

@@ -53,6 +53,6 @@ class SoundController : public eng::Script {
 
 private:
     // --validate: every SE name the game plays must be a clip in SE.
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
     static eng::Ref<SoundController> instance;
 };

@@ -55,7 +55,7 @@ class SoundCue : public eng::Script {
     void onUpdate() override;
 
 private:
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
     void start(size_t entry, eng::SceneObject at);
     static float alphaFor(float left, float total);
     static void setPicture(const eng::SceneObject& d, const eng::Sprite& s);

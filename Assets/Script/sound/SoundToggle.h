@@ -17,7 +17,7 @@ class SoundToggle : public eng::Script {
     void bind(eng::Bindings& b) override;
     void onStart() override { showSetting(); }
     void onUpdate() override { showSetting(); }
-    void validate(std::vector<std::string>& problems) const override;
+    void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
 
 private:
     void showSetting() const;

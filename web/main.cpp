@@ -74,7 +74,8 @@ EM_JS(int, escape_js_late_size, (const char* path, int* size), {
 // Every clip's length, rate and channels, as the page has them (SITE.boot):
 // the page plays its own decoded copies, so no WAV file is read for a clip.
 EM_JS(int, escape_js_clip_info, (const char* path, double* info), {
-    var c = Module.escapeClips && Module.escapeClips[UTF8ToString(path)];
+    var clips = Module.escapeClips, key = UTF8ToString(path);
+    var c = clips && Object.prototype.hasOwnProperty.call(clips, key) ? clips[key] : null;
     if (!c) return 0;
     HEAPF64[info >> 3] = +c.frames;
     HEAPF64[(info >> 3) + 1] = +c.rate;

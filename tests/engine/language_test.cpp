@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/backend.h"
+#include "engine/engine.h"
 #include "engine/language.h"
+#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 
@@ -91,6 +94,58 @@ TEST(Language, TheEnvironmentListsWhatItNamesInOrder) {
         return it == env.end() ? nullptr : it->second.c_str();
     });
     EXPECT_EQ(got, (std::vector<std::string>{"fr", "es_ES", "ja_JP.UTF-8", "ko_KR.UTF-8"}));
+}
+
+// A headless backend that reports the system's locales as a window's would.
+class LocaleBackend : public eng::Backend {
+public:
+    explicit LocaleBackend(std::vector<std::string> locales)
+        : inner_(eng::makeHeadlessBackend({540, 960})), locales_(std::move(locales)) {}
+    const char* name() const override { return "locales"; }
+    eng::Size screenSize() const override { return inner_->screenSize(); }
+    double now() const override { return inner_->now(); }
+    eng::BackendEvents poll(double timeout) override { return inner_->poll(timeout); }
+    void present(const eng::Framebuffer& fb) override { inner_->present(fb); }
+    eng::AudioBackend& audio() override { return inner_->audio(); }
+    bool headless() const override { return false; }
+    std::vector<std::string> preferredLocales() const override { return locales_; }
+
+private:
+    std::unique_ptr<eng::Backend> inner_;
+    std::vector<std::string> locales_;
+};
+
+// What the engine starts in: --lang, else the choice made on the title, else
+// the system's first spoken locale, else English.
+TEST(Language, AChoiceMadeOnTheTitleWinsOverTheSystem) {
+    struct Case {
+        const char* asked;  // --lang
+        const char* saved;  // the title's choice
+        std::vector<std::string> locales;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"", "", {}, "en"},
+        {"", "", {"fr_FR.UTF-8", "ja_JP.UTF-8"}, "ja"},
+        {"", "ko", {"ja_JP.UTF-8"}, "ko"},
+        {"", "en", {"zh_CN.UTF-8"}, "en"},
+        {"", "xx", {"es_MX.UTF-8"}, "es"},  // a saved value that is no language is no choice
+        {"zh", "ko", {"ja_JP.UTF-8"}, "zh"},
+    };
+    eng::setLogQuiet(true);
+    const eng::SavedLanguage before = eng::savedLanguage();
+    static std::string saved;
+    eng::setSavedLanguage([] { return saved; });
+    for (const Case& c : cases) {
+        saved = c.saved;
+        eng::EngineConfig cfg;
+        cfg.assets = ::testing::TempDir() + "/no_assets";
+        cfg.ads = false;
+        cfg.language = c.asked;
+        eng::Engine e(cfg, std::make_unique<LocaleBackend>(c.locales));
+        EXPECT_EQ(eng::language(), c.code) << "asked '" << c.asked << "', saved '" << c.saved << "'";
+    }
+    eng::setSavedLanguage(before);
 }
 
 // The menu entry says the game's name (and what it is) in every language the

@@ -9,7 +9,7 @@ namespace {
 
 struct Rules {
     const char* code;
-    bool fullWidth;      // ，：；？！（） for , : ; ? ! ( )
+    bool fullWidth;      // ，：；？！（） for , : ; ? ! ( ) (and the half-width ones where not)
     bool noSpaces;       // no space beside a character of the language
     bool openedMarks;    // ¿...? and ¡...!
     bool wholeWords;     // the glossary's words are whole words, in any case
@@ -156,12 +156,14 @@ int checkPunctuation(const Rules& r, const std::string& code, const std::string&
         std::fprintf(stderr, "content: texts: %s.txt: '%s' %s\n", code.c_str(), id.c_str(), what.c_str());
         ++problems;
     };
-    if (r.fullWidth) {
-        static const std::pair<char, const char*> kWide[] = {{',', "，"}, {':', "："}, {';', "；"}, {'?', "？"},
-                                                            {'!', "！"}, {'(', "（"}, {')', "）"}};
-        for (const auto& [half, full] : kWide)
-            if (text.find(half) != std::string::npos)
-                say(std::string("has the half-width '") + half + "': write '" + full + "'");
+    // and the other way round: Korean, Spanish and English set the half-width marks
+    static const std::pair<char, const char*> kWide[] = {{',', "，"}, {':', "："}, {';', "；"}, {'?', "？"},
+                                                        {'!', "！"}, {'(', "（"}, {')', "）"}};
+    for (const auto& [half, full] : kWide) {
+        if (r.fullWidth && text.find(half) != std::string::npos)
+            say(std::string("has the half-width '") + half + "': write '" + full + "'");
+        if (!r.fullWidth && text.find(full) != std::string::npos)
+            say(std::string("has the full-width '") + full + "': write '" + half + "'");
     }
     if (r.noSpaces)
         for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {

@@ -1,7 +1,8 @@
 // The house rules of the text tables, per language, checked where the tables
 // are loaded:
 // - punctuation as the language writes it: full-width ，：；？！（） in Japanese
-//   and Chinese (the half-width marks are rejected), no space beside a
+//   and Chinese (the half-width marks are rejected, and these full-width
+//   ones in the other languages), no space beside a
 //   Japanese character, and in Spanish every ? and ! opened by its ¿ and ¡;
 // - the glossary, texts/<code>.glossary: the one term the language uses for
 //   each thing of the room ("chest = baúl"), each of which some text must

@@ -64,6 +64,8 @@ break_text("a half-width question mark in Chinese" zh confirm.question "重新�
            "zh.txt: 'confirm.question' has the half-width '?': write '？'")
 break_text("half-width brackets in Japanese" ja hint.knob.answer "ノブを回す：左2、右1(左は反時計回り)。"
            "ja.txt: 'hint.knob.answer' has the half-width '(': write '（'")
+break_text("a full-width comma in Korean" ko hint.slot-board.answer "왼쪽 위에 별，오른쪽 위에 동그라미."
+           "ko.txt: 'hint.slot-board.answer' has the full-width '，': write ','")
 break_text("a space in a Japanese sentence" ja hint.safe-code.answer "金庫のボタン I を1回押す。"
            "ja.txt: 'hint.safe-code.answer' has a space in a sentence")
 break_text("a Spanish question not opened" es room.whoWatches "QUIÉN VIGILA?"

@@ -1,6 +1,8 @@
-# The content tool stops on a text table that lacks a translation, and on a
-# text that cannot fit its box at a readable size, naming the text, the
-# language and the picture. Runs on a broken copy of the tables.
+# The content tool stops on a text table that lacks a translation, on a
+# text that cannot fit its box at a readable size, on punctuation the
+# language does not write and on a word its glossary avoids, naming the
+# text, the language and the picture or table. Runs on a broken copy of the
+# tables.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SOURCE}/tools/content/texts DESTINATION ${WORK})

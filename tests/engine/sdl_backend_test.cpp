@@ -291,12 +291,7 @@ private:
 
 // The environment's locales come first, in gettext's order; SDL's own list
 // (which puts LANG before LANGUAGE and reads no LC_*) only after them.
-TEST(SdlLocales, TheEnvironmentComesFirstInGettextsOrder) {
-    eng::setLogQuiet(true);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto backend = eng::makeSdlBackend({36, 64}, "test");
-    if (!backend) GTEST_SKIP() << "SDL cannot start with its dummy drivers here";
+TEST_F(SdlBackendTest, TheEnvironmentComesFirstInGettextsOrder) {
     {
         ScopedEnv env({{"LANGUAGE", nullptr}, {"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", nullptr}, {"LANG", "en_US.UTF-8"}});
         EXPECT_EQ(eng::languageForLocales(backend->preferredLocales()), "ja");
@@ -311,12 +306,7 @@ TEST(SdlLocales, TheEnvironmentComesFirstInGettextsOrder) {
 }
 
 // The window is called by the game's name in the language the game is drawn in.
-TEST(SdlLocales, TheWindowTitleFollowsTheLanguage) {
-    eng::setLogQuiet(true);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto backend = eng::makeSdlBackend({36, 64}, "test");
-    if (!backend) GTEST_SKIP() << "SDL cannot start with its dummy drivers here";
+TEST_F(SdlBackendTest, TheWindowTitleFollowsTheLanguage) {
     SDL_Window* win = nullptr;
     for (Uint32 id = 1; id < 256 && !win; ++id) win = SDL_GetWindowFromID(id);
     ASSERT_NE(win, nullptr);

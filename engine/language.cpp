@@ -48,6 +48,39 @@ std::string languageForLocales(const std::vector<std::string>& locales) {
     return "";
 }
 
+namespace {
+bool isPlainLocale(std::string_view locale) {
+    const std::string_view name = locale.substr(0, std::min(locale.find('.'), locale.find('@')));
+    return name == "C" || name == "POSIX";
+}
+}  // namespace
+
+std::vector<std::string> environmentLocales(EnvironmentRead read) {
+    std::vector<std::string> out;
+    auto add = [&out](std::string_view l) {
+        if (!l.empty() && !isPlainLocale(l)) out.emplace_back(l);
+    };
+    if (const char* list = read("LANGUAGE")) {
+        const std::string_view all(list);
+        for (size_t at = 0; at <= all.size();) {
+            const size_t end = std::min(all.find(':', at), all.size());
+            add(all.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = read(name)) add(v);
+    return out;
+}
+
+const char* gameName(std::string_view code) {
+    if (code == "ja") return "部屋からの脱出";
+    if (code == "zh") return "密室逃脱";
+    if (code == "ko") return "방 탈출";
+    if (code == "es") return "Escapa de la habitación";
+    return "Escape";
+}
+
 const std::string& language() {
     static const std::string english(kDefaultLanguage);
     return hasResources() ? resources().language() : english;

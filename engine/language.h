@@ -30,6 +30,22 @@ std::string languageForLocale(std::string_view locale);
 // The first of the preferred locales (most preferred first) the game speaks; "" for none.
 std::string languageForLocales(const std::vector<std::string>& locales);
 
+// The locales a process's environment asks for, most preferred first, read as
+// gettext reads them for messages: every entry of LANGUAGE (a colon-separated
+// list, "fr:es"), then LC_ALL, LC_MESSAGES and LANG. `read` is getenv or a
+// stand-in. A variable that is unset or empty is passed over, and so is the C
+// or POSIX locale ("C", "C.UTF-8", "POSIX"): it is what a session has when
+// nobody chose a language (services, containers, scripts that want plain
+// bytes), not a choice of one. Unlike gettext, LANGUAGE counts under the C
+// locale too: the game draws its own pictures and has no character set to
+// fall back to. languageForLocales() then takes the first the game speaks, so
+// one it does not speak gives way to the next.
+using EnvironmentRead = const char* (*)(const char* name);
+std::vector<std::string> environmentLocales(EnvironmentRead read);
+
+// The game's name in a language, as the window and the desktop's menu show it.
+const char* gameName(std::string_view code);
+
 // The language the pictures are drawn in now, and a change of it (takes effect
 // for pictures loaded from then on: the title loads itself again).
 const std::string& language();

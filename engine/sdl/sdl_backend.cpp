@@ -19,6 +19,7 @@
 
 #include "engine/startclock.h"
 #include "engine/backend.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/sdl/sdl_audio.h"
@@ -316,6 +317,7 @@ public:
     void present(const Framebuffer& fb) override {
         if (fb.w <= 0 || fb.h <= 0 || fb.rgba.size() < static_cast<size_t>(fb.w) * fb.h * 4) return;
         presenter_->present(fb);
+        nameWindow();
         if (!presented_) {
             presented_ = true;
             if (const char* b = std::getenv("ESCAPE_BENCH_FIRST_FRAME"); b && *b && std::strcmp(b, "0") != 0) {
@@ -328,8 +330,12 @@ public:
     AudioBackend& audio() override { return *audio_; }
     bool headless() const override { return false; }
 
+    // The environment's first, in gettext's order (SDL reads LANG before
+    // LANGUAGE and neither LC_ALL nor LC_MESSAGES), then the system's as SDL
+    // knows them (the desktop's languages where there is no environment).
     std::vector<std::string> preferredLocales() const override {
-        std::vector<std::string> out;
+        std::vector<std::string> out =
+            environmentLocales([](const char* name) -> const char* { return std::getenv(name); });
         SDL_Locale* l = SDL_GetPreferredLocales();
         for (SDL_Locale* at = l; at && at->language; ++at)
             out.push_back(std::string(at->language) + (at->country ? std::string("-") + at->country : std::string()));
@@ -353,6 +359,14 @@ public:
     }
 
 private:
+    // The window is called by the game's name in the language it is drawn in
+    // (chosen before the first frame, changed on the title).
+    void nameWindow() {
+        if (language() == named_) return;
+        named_ = language();
+        SDL_SetWindowTitle(window_, gameName(named_));
+    }
+
     // Mouse positions come in window units; the frame is in drawable pixels.
     void prepareScale() {
         int ww = 0, wh = 0;
@@ -441,6 +455,7 @@ private:
     SDL_Window* window_;
     std::unique_ptr<Presenter> presenter_;
     bool presented_ = false;
+    std::string named_;  // the language the window's title is in
     Clock clock_;
     std::unique_ptr<SdlAudio> audio_;
     Size screen_;

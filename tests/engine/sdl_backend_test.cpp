@@ -7,15 +7,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/backend.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "engine/silent_audio.h"
 
 namespace {
@@ -250,6 +256,70 @@ TEST(SdlPresentation, TheFrameReachesTheWindowInItsOwnColours) {
             }
         EXPECT_EQ(wrong, 0) << "pixels that differ from the frame";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sets environment variables for one test and gives the old values back.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::string(old) : std::string(), old != nullptr});
+            if (value) ::setenv(name, value, 1);
+            else ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (const Saved& s : saved_) {
+            if (s.was) ::setenv(s.name, s.value.c_str(), 1);
+            else ::unsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool was;
+    };
+    std::vector<Saved> saved_;
+};
+
+// The environment's locales come first, in gettext's order; SDL's own list
+// (which puts LANG before LANGUAGE and reads no LC_*) only after them.
+TEST_F(SdlBackendTest, TheEnvironmentComesFirstInGettextsOrder) {
+    {
+        ScopedEnv env({{"LANGUAGE", nullptr}, {"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", nullptr}, {"LANG", "en_US.UTF-8"}});
+        EXPECT_EQ(eng::languageForLocales(backend->preferredLocales()), "ja");
+    }
+    {
+        ScopedEnv env({{"LANGUAGE", "fr:es"}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "ko_KR.UTF-8"}});
+        const auto l = backend->preferredLocales();
+        ASSERT_GE(l.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 3), (std::vector<std::string>{"fr", "es", "ko_KR.UTF-8"}));
+        EXPECT_EQ(eng::languageForLocales(l), "es");
+    }
+}
+
+// The window is called by the game's name in the language the game is drawn in.
+TEST_F(SdlBackendTest, TheWindowTitleFollowsTheLanguage) {
+    SDL_Window* win = nullptr;
+    for (Uint32 id = 1; id < 256 && !win; ++id) win = SDL_GetWindowFromID(id);
+    ASSERT_NE(win, nullptr);
+    eng::ResourceStore store(::testing::TempDir() + "/no_resources");
+    eng::setResources(&store);
+    eng::Framebuffer fb;
+    fb.resize(4, 4);
+    for (const char* code : {"ja", "zh", "ko", "es", "en"}) {
+        store.setLanguage(code);
+        backend->present(fb);
+        EXPECT_STREQ(SDL_GetWindowTitle(win), eng::gameName(code)) << code;
+    }
+    eng::setResources(nullptr);
 }
 
 }  // namespace

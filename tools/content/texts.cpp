@@ -10,6 +10,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "text_rules.h"
+
 #ifndef CONTENT_TEXTS_DIR
 #error "CONTENT_TEXTS_DIR must name the folder of the text tables"
 #endif
@@ -230,6 +232,9 @@ int loadTexts() {
                              id.c_str());
                 ++problems;
             }
+        TextList list;
+        for (const std::string& id : t.order) list.emplace_back(id, t.text.at(id));
+        problems += checkTextRules(l.code, list, textsDir());
     }
     return problems;
 }

@@ -1,6 +1,8 @@
-# The content tool stops on a text table that lacks a translation, and on a
-# text that cannot fit its box at a readable size, naming the text, the
-# language and the picture. Runs on a broken copy of the tables.
+# The content tool stops on a text table that lacks a translation, on a
+# text that cannot fit its box at a readable size, on punctuation the
+# language does not write and on a word its glossary avoids, naming the
+# text, the language and the picture or table. Runs on a broken copy of the
+# tables.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SOURCE}/tools/content/texts DESTINATION ${WORK})
@@ -31,7 +33,62 @@ file(COPY ${SOURCE}/tools/content/texts/es.txt DESTINATION ${WORK}/texts)
 
 # a Japanese button far too long for its pill
 file(READ ${WORK}/texts/ja.txt ja)
-string(REGEX REPLACE "\ntitle\\.start = [^\n]*" "\ntitle.start = スタートボタンを押してゲームを始めましょう、さあ今すぐに" broken "${ja}")
+string(REGEX REPLACE "\ntitle\\.start = [^\n]*" "\ntitle.start = スタートボタンを押してゲームを始めよう、さあ今すぐに始めよう" broken "${ja}")
 file(WRITE ${WORK}/texts/ja.txt "${broken}")
 expect_failure("a text too long" "text 'title.start' (ja) does not fit its box 272 x 74 at 21.3"
                ${WORK} --sheet ${WORK}/sheet.png --lang ja)
+file(COPY ${SOURCE}/tools/content/texts/ja.txt DESTINATION ${WORK}/texts)
+
+# The shipped tables keep their house rules (punctuation, glossary): a clean
+# copy loads without a word.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env CONTENT_TEXTS=${WORK}/texts ${CONTENT} ${WORK} --map
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "the shipped tables do not load clean:\n${err}")
+endif()
+
+# break(what lang id text needle): the table `lang` with the text `id`
+# replaced, must stop the tool with `needle`; the table is restored after.
+function(break_text what lang id text needle)
+  file(READ ${WORK}/texts/${lang}.txt table)
+  string(REPLACE "." "\\." pattern "${id}")
+  string(REGEX REPLACE "\n${pattern} =[^\n]*" "\n${id} = ${text}" broken "${table}")
+  if(broken STREQUAL table)
+    message(FATAL_ERROR "${what}: no '${id}' in ${lang}.txt to break")
+  endif()
+  file(WRITE ${WORK}/texts/${lang}.txt "${broken}")
+  expect_failure("${what}" "${needle}" ${WORK} --map)
+  file(WRITE ${WORK}/texts/${lang}.txt "${table}")
+endfunction()
+
+# punctuation as each language writes it
+break_text("a half-width question mark in Chinese" zh confirm.question "重新开始?"
+           "zh.txt: 'confirm.question' has the half-width '?': write '？'")
+break_text("half-width brackets in Japanese" ja hint.knob.answer "ノブを回す：左2、右1(左は反時計回り)。"
+           "ja.txt: 'hint.knob.answer' has the half-width '(': write '（'")
+break_text("a full-width comma in Korean" ko hint.slot-board.answer "왼쪽 위에 별，오른쪽 위에 동그라미."
+           "ko.txt: 'hint.slot-board.answer' has the full-width '，': write ','")
+break_text("a space in a Japanese sentence" ja hint.safe-code.answer "金庫のボタン I を1回押す。"
+           "ja.txt: 'hint.safe-code.answer' has a space in a sentence")
+break_text("a Spanish question not opened" es room.whoWatches "QUIÉN VIGILA?"
+           "es.txt: 'room.whoWatches' has a '?' without its '¿'")
+# the glossaries' avoided words: whole words in any case in Spanish, anywhere
+# but inside the allowed words in Japanese and Korean
+break_text("coger in Spanish" es hint.star-piece.answer "En la pared oeste, toca la cesta y Coge la pieza de estrella."
+           "es.txt: 'hint.star-piece.answer' says 'Coge', which es.glossary avoids")
+break_text("a bare box in Japanese" ja hint.chest-lock.nudge "東の壁の箱には鍵穴がある。"
+           "ja.txt: 'hint.chest-lock.nudge' says '箱', which ja.glossary avoids")
+break_text("the polite register in Japanese" ja confirm.body "セーブデータは消えます。"
+           "ja.txt: 'confirm.body' says 'ます', which ja.glossary avoids")
+break_text("a lock's dial called a wheel in Korean" ko hint.digit-lock.answer "숫자 자물쇠의 바퀴 네 개를 3, 8, 1, 5로 맞춘다."
+           "ko.txt: 'hint.digit-lock.answer' says '바퀴', which ko.glossary avoids")
+
+# a glossary term no text uses any more, and a glossary line that is neither form
+file(READ ${WORK}/texts/zh.glossary zh)
+file(APPEND ${WORK}/texts/zh.glossary "lamp = 台灯\n")
+expect_failure("a stale glossary term" "zh.glossary: no text says '台灯' (the lamp)" ${WORK} --map)
+file(APPEND ${WORK}/texts/zh.glossary "just words\n")
+expect_failure("a glossary line that does not parse" "zh.glossary:" ${WORK} --map)
+file(WRITE ${WORK}/texts/zh.glossary "${zh}")
+file(REMOVE ${WORK}/texts/ko.glossary)
+expect_failure("a missing glossary" "cannot read the glossary" ${WORK} --map)

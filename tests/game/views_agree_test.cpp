@@ -116,6 +116,7 @@ std::vector<json> walkthroughStates() {
         if (seen.insert(st["flags"].dump()).second) out.push_back(st);
     }
     player.quit();
+    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) {}
     return out;
 }
 

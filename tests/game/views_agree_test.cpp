@@ -70,6 +70,8 @@ std::vector<Agreement> agreements() {
          [](const FlagsNow& f) { return f[34] == 2; }},
         // the east wall
         {"the slot board: its pieces, then the niche under it", {2, 170, 262, 110, 100}, {12, 140, 266, 190, 180}},
+        {"the slot board, close", {12, 140, 266, 190, 180}, {16, 130, 120, 380, 380},
+         [](const FlagsNow& f) { return f[16] == 0; }},
         {"the key cap under the opened board", {12, 140, 266, 190, 180}, {18, 250, 420, 140, 130},
          [](const FlagsNow& f) { return f[16] > 0; }},
         {"the chest's lock and its key", {2, 437, 441, 26, 30}, {19, 266, 320, 70, 80}},
@@ -96,6 +98,9 @@ std::vector<Agreement> agreements() {
         {"the star piece in the basket", {4, 482, 438, 56, 52}, {37, 260, 256, 120, 120},
          [](const FlagsNow& f) { return f[25] == 0; }},
         {"the wall panel", {4, 370, 100, 170, 190}, {35, 150, 380, 250, 190}},
+        {"the small chest in the wall panel", {4, 384, 212, 82, 64}, {35, 150, 300, 250, 270}},
+        {"the striped cap on the red box", {4, 172, 490, 16, 16}, {30, 296, 456, 46, 46},
+         [](const FlagsNow& f) { return f[31] != 2; }},
     };
 }
 

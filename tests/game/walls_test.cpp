@@ -210,7 +210,7 @@ TEST_F(Room, Place4ShowsWhatHasBeenSolved) {
                    {"cap taken before the box opened", {{33, 1}}, {3}, {0, 1, 2, 3, 4}},
                    {"star taken", {{37, 1}}, {}, {0, 1, 2, 3, 4}},
                    {"cannon solved: the lamp, the muzzle out", {{34, 1}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
-                   {"cannon fired", {{34, 2}}, {3, 6}, {0, 1, 2, 3, 4}},
+                   {"cannon fired", {{34, 2}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
                    {"panel open: no lamp", {{34, 1}, {25, 1}}, {3, 4, 7}, {0, 1, 2, 3, 4}},
                    {"panel's chest open", {{25, 1}, {8, 1}}, {3, 4, 5}, {0, 1, 2, 3, 4}},
                });

@@ -23,7 +23,7 @@ private:
         for (int k : {ov::capOnBox, ov::boxOpen, ov::capInBox}) hideOverlay(k);
         showOverlay(ov::starPiece);
         for (int k : {ov::panelOpen, ov::panelChestOpen, ov::panelLamp, ov::muzzle}) hideOverlay(k);
-        if (flag(34) == 1) showOverlay(ov::muzzle);  // the cannon's muzzle out, not fired yet
+        if (flag(34) >= 1) showOverlay(ov::muzzle);  // the cannon's muzzle out (and still out once fired)
         if (flag(31) > 0) showOverlay(ov::capOnBox);  // the striped cap on the red box
         if (flag(31) == 2) {                          // the red box open: boxopen takes over from box
             hideTap(tap::box);

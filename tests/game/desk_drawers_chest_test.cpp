@@ -199,10 +199,11 @@ TEST_F(Room, ChestViewsFollowTheKeyAndTheSideLock) {
         V overlays, taps;
     };
     const std::vector<Case> cases = {
-        {19, {}, {}, {0, 1, 2, 3}},
-        {19, {{19, 1}}, {0}, {0, 1, 2}},
-        {19, {{20, 1}}, {0}, {0, 1, 2}},
-        {19, {{20, 1}, {21, 1}}, {0, 1}, {0, 1, 2}},
+        {19, {}, {2}, {0, 1, 2, 3}},  // 2: the square piece in the tray
+        {19, {{19, 1}}, {0, 2}, {0, 1, 2}},
+        {19, {{20, 1}}, {0, 2}, {0, 1, 2}},
+        {19, {{20, 1}, {21, 1}}, {0, 1, 2}, {0, 1, 2}},
+        {19, {{20, 1}, {24, 1}}, {0}, {0, 1, 2}},
         {20, {}, {}, {0, 1, 2}},
         {20, {{20, 1}}, {0, 1}, {0, 1}},
         {20, {{19, 1}}, {0, 1}, {0, 1}},
@@ -249,7 +250,7 @@ TEST_F(Room, ChestKeyholesWantTheChestKey) {
         EXPECT_EQ(box(1), 10);
         EXPECT_EQ(flag(p), 0);
         EXPECT_TRUE(SoundController::takePlayed().empty());
-        EXPECT_EQ(overlaysShownSelf(), V{});
+        EXPECT_EQ(overlaysShownSelf(), p == 19 ? V{2} : V{});  // place19: only the piece in the tray
     }
 }
 

@@ -121,10 +121,13 @@ TEST_F(Room, Place1ClosingRoutineRunsOnAfterAMove) {
 TEST_F(Room, Place2ShowsTheChestAndTheBoard) {
     checkLooks(*this, 2,
                {
-                   {"nothing solved", {}, {1, 2, 3, 4}, {0, 1}},
-                   {"key used in front", {{19, 1}}, {0, 1, 2, 3, 4}, {0, 1}},
-                   {"key used on the side", {{20, 1}}, {0, 1, 2, 3, 4}, {0, 1}},
-                   {"side lock solved", {{19, 1}, {21, 1}}, {0, 1, 2, 3, 4, 5}, {0, 1}},
+                   {"nothing solved", {}, {1, 2, 3, 4, 8}, {0, 1}},
+                   {"key used in front", {{19, 1}}, {0, 1, 2, 3, 4, 8}, {0, 1}},
+                   {"key used on the side", {{20, 1}}, {0, 1, 2, 3, 4, 8}, {0, 1}},
+                   {"side lock solved", {{19, 1}, {21, 1}}, {0, 1, 2, 3, 4, 5, 8}, {0, 1}},
+                   {"square piece taken from the tray", {{24, 1}}, {1, 2, 3, 4}, {0, 1}},
+                   {"slot board opened, its cap under it", {{16, 1}, {24, 1}}, {1, 2, 3, 4, 6, 7}, {0, 1}},
+                   {"slot board opened, cap taken", {{16, 1}, {18, 1}, {24, 1}}, {1, 2, 3, 4, 6}, {0, 1}},
                });
     checkLeads(*this, 2, {{"desk", {}, 0, 12}, {"chest", {}, 1, 19}});
 }
@@ -186,10 +189,13 @@ TEST_F(Room, SlotPicturesGoWhenTheViewEnds) {
 TEST_F(Room, Place3ShowsTheGearAndTheSafe) {
     checkLooks(*this, 3,
                {
-                   {"nothing solved", {}, {}, {0, 1}},
-                   {"gear fitted", {{28, 1}}, {0}, {0, 1}},
-                   {"safe open", {{25, 1}}, {1}, {0, 1}},
-                   {"both", {{28, 1}, {25, 1}}, {0, 1}, {0, 1}},
+                   {"nothing solved", {}, {4}, {0, 1}},
+                   {"gear fitted", {{28, 1}}, {0, 4}, {0, 1}},
+                   {"safe open", {{25, 1}}, {1, 4}, {0, 1}},
+                   {"both", {{28, 1}, {25, 1}}, {0, 1, 4}, {0, 1}},
+                   {"lever handle fitted at 1", {{26, 1}}, {2, 4}, {0, 1}},
+                   {"lever at 2", {{26, 2}}, {3, 4}, {0, 1}},
+                   {"triangle piece taken from the nook", {{36, 1}}, {}, {0, 1}},
                });
     checkLeads(*this, 3, {{"safe", {}, 0, 25}, {"bookcase", {}, 1, 27}});
 }
@@ -203,9 +209,9 @@ TEST_F(Room, Place4ShowsWhatHasBeenSolved) {
                    {"red box open, cap taken", {{31, 2}, {33, 1}}, {0, 1, 3}, {0, 2, 3, 4, 5}},
                    {"cap taken before the box opened", {{33, 1}}, {3}, {0, 1, 2, 3, 4}},
                    {"star taken", {{37, 1}}, {}, {0, 1, 2, 3, 4}},
-                   {"cannon solved: the lamp", {{34, 1}}, {3, 6}, {0, 1, 2, 3, 4}},
-                   {"cannon fired", {{34, 2}}, {3, 6}, {0, 1, 2, 3, 4}},
-                   {"panel open: no lamp", {{34, 1}, {25, 1}}, {3, 4}, {0, 1, 2, 3, 4}},
+                   {"cannon solved: the lamp, the muzzle out", {{34, 1}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
+                   {"cannon fired", {{34, 2}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
+                   {"panel open: no lamp", {{34, 1}, {25, 1}}, {3, 4, 7}, {0, 1, 2, 3, 4}},
                    {"panel's chest open", {{25, 1}, {8, 1}}, {3, 4, 5}, {0, 1, 2, 3, 4}},
                });
 }

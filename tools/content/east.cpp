@@ -28,6 +28,44 @@ void tray(Canvas& c, const R& r) {
     c.rect({r.x + 5 * u, r.y + 27 * u, r.w - 10 * u, 3 * u}, shade(pal::brass, 1.15));
 }
 
+// The niche under the slot board, as places 17 and 18 show it (their view's
+// x 80..560, y 120..600), fitted to the board's rectangle r: the board opened
+// from the wall, its card inside; with `cap`, only the key cap lying in it.
+void niche(Canvas& c);
+void boardOpened(Canvas& c, const R& r, bool cap) {
+    c.save();
+    c.clip(r);
+    cairo_translate(c.cr(), r.x, r.y);
+    cairo_scale(c.cr(), r.w / 480, r.h / 480);
+    cairo_translate(c.cr(), -80, -120);
+    if (cap)
+        item(c, 4, {260, 430, 120, 110});
+    else
+        niche(c);
+    c.restore();
+    if (!cap) c.rect({r.x - 2, r.y - 6, r.w + 4, 8}, pal::woodDark);  // the board, swung up on its hinge
+}
+
+// The square piece in the tray, its foot in the tray's well.
+R trayPiece(const R& tray) {
+    const double u = tray.h / 54;
+    return {tray.cx() - 26 * u, tray.y - 34 * u, 52 * u, 52 * u};
+}
+
+// The cover over the chest's side dial, shut: the same plate from the side
+// (place 20) and up close (place 21). It says it is locked and, with the
+// chest key over an arrow down to the keyhole below it, what opens it.
+void dialCover(Canvas& c, const R& r) {
+    const double u = r.w / 440;  // drawn for the close-up's plate, 440 wide
+    c.rrect(r, 14 * u, pal::brassDark);
+    c.rrect(r.inset(8 * u), 10 * u, shade(pal::brass, 0.9));
+    c.circle(r.x + 30 * u, r.y + 30 * u, 6 * u, pal::brassDark);
+    c.circle(r.right() - 30 * u, r.y + 30 * u, 6 * u, pal::brassDark);
+    item(c, 10, {r.cx() - 50 * u, r.y + 22 * u, 100 * u, 84 * u});
+    say(c, "room.lockedPlate", {r.x + 48 * u, r.cy() - 20 * u, r.w - 96 * u, 56 * u}, 36 * u, pal::brassDark);
+    arrow(c, r.cx(), r.bottom() - 40 * u, 18 * u, 2, pal::brassDark);
+}
+
 }  // namespace
 
 namespace walls {
@@ -93,7 +131,20 @@ void wallEast(Builder& b) {
     sprite(p, open, [side](Canvas& c) {
         c.poly(side.quad(0.55, 0.9, 0.15, 0.68), 0x2A1E18);
         c.poly(side.quad(0.55, 0.62, 0.15, 0.68), pal::woodLight);
+        // the dial solved, its lamp green, as the side's close-up has it
+        c.poly(side.quad(0.12, 0.48, 0.18, 0.5), pal::black);
+        c.poly(side.quad(0.16, 0.44, 0.24, 0.44), pal::paper);
+        c.circle(side.at(0.4, 0.21).first, side.at(0.4, 0.21).second, 1.6, pal::green);
     });
+    // 6, 7: the slot board opened (its code solved), and the key cap in the
+    // niche under it until taken (sprites 18, 19); 8: the square piece in the
+    // tray until taken (sprite 20)
+    const R boardOv{board.x - 2, board.y - 6, board.w + 4, board.h + 6};
+    sprite(p, overlay(p, "boardOpen", boardOv, 3), [](Canvas& c) { boardOpened(c, board, false); });
+    sprite(p, overlay(p, "boardCap", board, 4), [](Canvas& c) { boardOpened(c, board, true); });
+    const R onLid{chest.x + 80, chest.y - 16, 64, 16};
+    const R piece = trayPiece(onLid);
+    sprite(p, overlay(p, "trayPiece", piece), [piece](Canvas& c) { item(c, 2, piece); });
 }
 
 }  // namespace
@@ -150,6 +201,10 @@ void deskCloseup(Builder& b) {
     for (int k = 0; k < 4; ++k) overlay(p, "slot" + str(k), slotRect(board, k), 2);
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 4; ++i) sprite(p, k, [board, k, i](Canvas& c) { item(c, i, slotRect(board, k)); });
+    // the board opened and the key cap under it (sprites 16, 17), as on the wall
+    const R boardOv{board.x - 2, board.y - 6, board.w + 4, board.h + 6};
+    sprite(p, overlay(p, "boardOpen", boardOv, 3), [board](Canvas& c) { boardOpened(c, board, false); });
+    sprite(p, overlay(p, "boardCap", board, 4), [board](Canvas& c) { boardOpened(c, board, true); });
 }
 
 void drawerCloseup(Builder& b) {
@@ -336,6 +391,7 @@ void chestFrontView(Builder& b) {
         c.polyLine({{130, 282}, {185, 318}, {240, 282}}, pal::inkSoft, 3);
     });
     tap(p, "p19_tray", {300, 206, 160, 52}, [](Canvas& c) { tray(c, {300, 204, 160, 54}); });
+    const R piece = trayPiece({300, 204, 160, 54});
     tap(p, "p19_keyhole", {266, 330, 68, 70});  // the chest's lock, drawn with the chest
     // overlay 0: the key turned (in this lock, and on the side the dial
     // uncovered and the key in the side keyhole); 1: the compartment open
@@ -346,10 +402,16 @@ void chestFrontView(Builder& b) {
         c.poly(quad(0.17, 0.43, 0.24, 0.44), pal::paper);
         c.poly(quad(0.46, 0.56, 0.76, 0.88), pal::brassDark);
     });
-    sprite(p, overlay(p, "compartmentOpen", {526, 300, 26, 170}, 2), [quad](Canvas& c) {
+    // (with the dial solved, its lamp green, as the side's close-up has it)
+    sprite(p, overlay(p, "compartmentOpen", {506, 280, 50, 270}, 2), [quad, at](Canvas& c) {
         c.poly(quad(0.55, 0.9, 0.15, 0.68), 0x2A1E18);
         c.poly(quad(0.55, 0.62, 0.15, 0.68), pal::woodLight);
+        c.poly(quad(0.12, 0.48, 0.18, 0.5), pal::black);
+        c.poly(quad(0.17, 0.43, 0.24, 0.44), pal::paper);
+        c.circle(at(0.4, 0.22).first, at(0.4, 0.22).second, 3, pal::green);
     });
+    // 2: the square piece in the tray, until it is taken (place 24)
+    sprite(p, overlay(p, "piece", piece), [piece](Canvas& c) { item(c, 2, piece); });
 }
 
 void chestSideView(Builder& b) {
@@ -361,12 +423,7 @@ void chestSideView(Builder& b) {
         c.rect(side, pal::woodDark);
         c.rect(side.inset(10), pal::wood);
     });
-    auto cover = [](Canvas& c, R r) {
-        c.rrect(r, 10, pal::brassDark);
-        c.rrect(r.inset(8), 6, pal::brass);
-        c.text("0000", r.cx(), r.cy(), 20, pal::brassDark);
-    };
-    tap(p, "p20_dial", dial, [=](Canvas& c) { cover(c, dial); });
+    tap(p, "p20_dial", dial, [=](Canvas& c) { dialCover(c, dial); });
     tap(p, "p20_hatch", hatchR, [=](Canvas& c) {
         c.rect(hatchR, pal::woodDark);
         c.rect(hatchR.inset(10), pal::woodLight);
@@ -403,13 +460,12 @@ void digitLock(Builder& b) {
         return [plate, uncovered](Canvas& c) {
             closeupWood(c);
             c.shadow(plate, 14);
-            c.rrect(plate, 14, pal::brassDark);
-            c.rrect(plate.inset(8), 10, uncovered ? pal::brass : shade(pal::brass, 0.9));
             if (!uncovered) {
-                say(c, "room.lockedPlate", {plate.x + 48, plate.cy() - 30, plate.w - 96, 60}, 36, pal::brassDark);
-                c.circle(plate.x + 30, plate.y + 30, 6, pal::brassDark);
-                c.circle(plate.right() - 30, plate.y + 30, 6, pal::brassDark);
+                dialCover(c, plate);
+                return;
             }
+            c.rrect(plate, 14, pal::brassDark);
+            c.rrect(plate.inset(8), 10, pal::brass);
         };
     };
     Place& p = b.place(21, "the digit lock on the chest's side", -1, 20, -1, base(false));

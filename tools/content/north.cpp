@@ -100,7 +100,7 @@ void exitDoor(Builder& b) {
 }
 
 void tableCloseup(Builder& b) {
-    b.place(5, "the side table: a photo", -1, 1, -1, [](Canvas& c) {
+    b.place(5, "the side table: a photo of the safe", -1, 1, -1, [](Canvas& c) {
         closeupWall(c);
         c.rect({30, 470, 580, 36}, pal::woodDark);
         c.rect({50, 506, 540, 130}, pal::wood);
@@ -112,17 +112,12 @@ void tableCloseup(Builder& b) {
         c.line(160, 320, 150, 170, pal::leaf, 8);
         c.circle(150, 160, 30, pal::red);
         c.circle(150, 160, 12, pal::yellow);
-        // the photo: the safe's three windows, read 5 2 7
-        R fr{300, 180, 250, 290};
+        // a photograph of the safe's door in a frame: its wheels read 5 2 7
+        const R fr{286, 140, 290, 330};
         c.shadow(fr, 4);
         c.rect(fr, pal::brass);
-        R ph = fr.inset(16);
-        c.rect(ph, 0xDDE6EA);
-        R s{ph.x + 22, ph.y + 30, ph.w - 44, ph.h - 60};
-        c.rrect(s, 10, pal::steel);
-        for (int k = 0; k < 3; ++k)
-            wheelWindow(c, {s.x + 14 + k * (s.w - 28) / 3, s.y + 40, (s.w - 28) / 3 - 8, 70}, str(kAns25[k]));
-        for (int k = 0; k < 3; ++k) c.circle(s.x + s.w * (0.25 + 0.25 * k), s.y + 160, 12, pal::metal);
+        c.rect(fr.inset(8), pal::brassDark);
+        safePhoto(c, fr.inset(14), kAns25);
     });
 }
 
@@ -313,6 +308,11 @@ void hatchCloseup(Builder& b) {
         c.rect(hole.inset(-20), pal::metalDark);
         c.rect(hole, pal::black);
         c.rect({hole.x, hole.bottom() - 30, hole.w, 30}, 0x2A2626);
+        // its back, as the room sees it: the scratched arrows, behind the
+        // battery until it is taken (deeper in, place 40 has them large)
+        const R back{hole.x + 16, hole.y + 16, hole.w - 32, hole.h - 56};
+        c.rect(back, 0x3A3533);
+        scratchedArrows(c, back.inset(6));
     });
     overlay(p, "battery", {260, 330, 120, 120}, 2);
     sprite(p, 0, [](Canvas& c) { item(c, 7, {260, 330, 120, 120}); });

@@ -19,14 +19,24 @@ void wallSouth(Builder& b) {
     Place& p = b.place(3, "south wall: safe and bookcase", 2, -1, 4, [](Canvas& c) { roomWall(c, 3); });
     tap(p, "p3_safe", {100, 340, 200, 210}, [](Canvas& c) { content::safe(c, safe); });
     tap(p, "p3_bookcase", bookcase, [](Canvas& c) { content::bookcase(c, bookcase); });
-    // overlay 0: the gear turning in the bookcase; 1: the safe open
-    // in its socket, where the close-up has it (the socket is drawn with the bookcase)
+    // overlay 0: the gear turning in the bookcase, in its socket, where the
+    // close-up has it (the socket is drawn with the bookcase); 1: the safe
+    // open; 2, 3: the lever handle in the switch box at 1 or at 2; 4: the
+    // triangle piece in the top shelf's nook, until it is taken
     const R sock = bookcaseSocket(bookcase);
     sprite(p, overlay(p, "gear", sock), [sock](Canvas& c) {
         gearSocket(c, sock);
         item(c, 6, sock.inset(sock.w * 0.08));
     });
-    sprite(p, overlay(p, "safeOpen", {40, 336, 264, 216}), [](Canvas& c) { safeOpen(c, safe); });
+    const R body = safeBody(safe);
+    sprite(p, overlay(p, "safeOpen", {body.x - body.w * 0.28 - 4, 336, body.w * 1.28 + 8, 216}),
+           [body](Canvas& c) { safeOpen(c, body); });
+    const R box = safeSwitchBoxBeside(safe);
+    for (int at = 1; at <= 2; ++at)
+        sprite(p, overlay(p, "leverAt" + str(at), box, 2), [box, at](Canvas& c) { safeSwitchBox(c, box, at); });
+    const R nook = bookcaseNook(bookcase);
+    const R piece{nook.x + nook.w * 0.25, nook.bottom() - 4 - nook.w * 0.5, nook.w * 0.5, nook.w * 0.5};
+    sprite(p, overlay(p, "piece", piece), [piece](Canvas& c) { item(c, 1, piece); });
 }
 
 }  // namespace
@@ -41,29 +51,10 @@ void safeLock(Builder& b) {
     Place& p = b.place(25, "the safe: three wheels, three buttons", -1, 3, -1, [=](Canvas& c) {
         closeupWall(c);
         c.rect({0, 690, 640, 70}, pal::floor);
-        c.shadow(body, 14);
-        c.rrect(body, 14, pal::metalDark);
-        c.rrect(body.inset(12), 10, pal::steel);
-        c.rrect({body.x + 18, 186, body.w - 36, 148}, 8, pal::black);
         c.line(body.right(), 560, 525, 560, pal::black, 6);
-        // the handle, which the right code frees
-        c.circle(body.cx(), 570, 44, pal::metalDark);
-        for (int i = 0; i < 3; ++i) {
-            double a = M_PI / 2 + i * 2 * M_PI / 3;
-            c.line(body.cx(), 570, body.cx() + std::cos(a) * 62, 570 + std::sin(a) * 62, pal::metal, 10);
-            c.circle(body.cx() + std::cos(a) * 62, 570 + std::sin(a) * 62, 10, pal::metal);
-        }
-        c.circle(body.cx(), 570, 16, pal::metal);
+        safeDoor(c, {}, false);
     });
-    tap(p, "p25_switchbox", cable, [cable](Canvas& c) {
-        c.rrect(cable, 8, pal::metalDark);
-        c.rrect(cable.inset(6), 6, pal::metal);
-        // an empty socket where the lever handle goes: nothing to slide yet
-        c.circle(cable.cx(), cable.y + 50, 17, pal::metalDark);
-        c.circle(cable.cx(), cable.y + 50, 11, pal::black);
-        c.text("1", cable.cx(), cable.y + 18, 14, pal::ink);
-        c.text("2", cable.cx(), cable.y + 84, 14, pal::ink);
-    });
+    tap(p, "p25_switchbox", cable, [cable](Canvas& c) { safeSwitchBox(c, cable, 0); });
     const char* roman[3] = {"I", "II", "III"};
     for (int k = 0; k < 3; ++k) {
         R btn{140.0 + k * 105, 400, 90, 90};
@@ -74,6 +65,15 @@ void safeLock(Builder& b) {
     for (int k = 0; k < 3; ++k) overlay(p, "wheel" + str(k), wheel(k));
     for (int k = 0; k < 3; ++k)
         for (int v = 0; v < 8; ++v) sprite(p, k, [wheel, k, v](Canvas& c) { wheelWindow(c, wheel(k), str(v)); });
+    // 3, 4: the lever handle in the switch box at 1 or at 2 (sprites 24, 25);
+    // 5: the safe open (sprite 26), over its door: the wheels go back to 0
+    // on every visit, and an open safe shows them no more
+    for (int at = 1; at <= 2; ++at) {
+        int ov = overlay(p, "leverAt" + str(at), cable, 2);
+        sprite(p, ov, [cable, at](Canvas& c) { safeSwitchBox(c, cable, at); });
+    }
+    const R open{body.x - body.w * 0.28 - 8, body.y - 8, body.w * 1.28 + 16, body.h + 16};
+    sprite(p, overlay(p, "open", open, 3), [body](Canvas& c) { safeOpen(c, body); });
     p.fields["btnAns"] = ints(kAns25);
     p.fields["inputNums"] = zeros(3);
 }
@@ -150,11 +150,13 @@ void socketCloseup(Builder& b) {
 
 void shelfCloseup(Builder& b) {
     Place& p = b.place(36, "a shelf of the bookcase", -1, 27, -1, [](Canvas& c) {
-        c.fill(0x3A2418);
-        c.rect({0, 460, 640, 40}, pal::wood);
-        c.rect({40, 240, 30, 220}, pal::red);
-        c.rect({74, 260, 26, 200}, pal::teal);
-        c.rect({540, 250, 30, 210}, pal::blue);
+        // the nook at the right of the top shelf, as the bookcase has it:
+        // empty but for the piece, the bookcase's wood round it
+        c.fill(pal::woodDark);
+        c.rect({60, 120, 520, 380}, 0x3A2418);
+        c.rect({60, 120, 520, 14}, shade(0x3A2418, 0.8));
+        c.rect({40, 460, 560, 40}, pal::wood);
+        c.rect({40, 500, 560, 12}, shade(pal::wood, 0.8));
     });
     pickUp(p, "p36_piece", 1, {260, 330, 130, 130});
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "answers.h"
+#include "places/SafeWheels.h"
+
 namespace content {
 
 using P = std::vector<std::pair<double, double>>;
@@ -88,9 +91,10 @@ void sideTable(Canvas& c, const R& r) {
     c.line(vx, top - 50, vx - 4, r.y + 6, pal::leaf, 4);
     c.circle(vx - 4, r.y + 8, 9, pal::red);
     c.circle(vx - 4, r.y + 8, 4, pal::yellow);
-    R frame{r.x + r.w * 0.58, top - 40, 34, 40};
+    // the photo of the safe (place 5), too small to read from here
+    R frame{r.x + r.w * 0.58, top - 44, 38, 44};
     c.rect(frame, pal::brass);
-    c.rect(frame.inset(5), pal::paper);
+    safePhoto(c, frame.inset(3), {});
 }
 
 void cabinet(Canvas& c, const R& r) {
@@ -127,21 +131,22 @@ void hatchOpen(Canvas& c, const R& r, int it) {
     c.rect({r.x + 6, r.bottom() - 22, r.w - 12, 16}, shade(pal::black, 1.6));
     // the hatch cover hangs down from its hinge
     c.rect({r.x, r.bottom(), r.w, 16}, pal::metal);
-    if (it >= 0) {
-        item(c, it, {r.cx() - 30, r.y + 12, 60, 56});
-        return;
-    }
-    // emptied, its back shows: the scratched arrows and their words (place 40)
+    // its back: the scratched arrows (place 40 has them large, with their words)
     R back = r.inset(14, 12);
     back.h -= 10;
     c.rect(back, 0x3A3533);
-    say(c, "room.turnKnob", {back.x - 6, back.y + 2, back.w + 12, 16}, std::min(11.0, back.w / 9), pal::metal);
-    // rows of scratches, too small to read from here: the turns are read in place 40
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 6; ++i) {
-            double x = back.x + back.w * (0.1 + 0.16 * i), y = back.y + back.h * (0.5 + 0.24 * row);
-            c.line(x, y, x + back.w * 0.08, y - 3, pal::steel, 2);
-        }
+    scratchedArrows(c, back);
+    if (it >= 0) item(c, it, {r.cx() - 30, r.y + 12, 60, 56});
+}
+
+void scratchedArrows(Canvas& c, const R& r) {
+    // place 40's 13 turns in rows of five, fitted to r
+    const double s = std::min(r.w / 560, r.h / 420);
+    const double x0 = r.cx() - 280 * s, y0 = r.cy() - 210 * s;
+    for (size_t i = 0; i < kAns11.size(); ++i) {
+        const double x = x0 + (70 + (i % 5) * 105) * s, y = y0 + (80 + (i / 5) * 130) * s;
+        turnArrow(c, x, y, 34 * s, kAns11[i] == 1, pal::metal);
+    }
 }
 
 void crackedHole(Canvas& c, const R& r) {
@@ -277,30 +282,126 @@ void chest(Canvas& c, const R& r) {
     c.rect({lock.cx() - lock.w * 0.06, lock.y + lock.h * 0.4, lock.w * 0.12, lock.h * 0.32}, pal::black);
 }
 
+// The safe as the room sees it, laid out as its close-up (place25) has it:
+// the three wheels at 0 (they are back at 0 whenever the safe is faced), the
+// plates of their turns over the three buttons, the handle, and the switch box
+// beside it on its cable (safeSwitchBox).
 void safe(Canvas& c, const R& r) {
-    c.shadow(r, 10);
-    c.rrect(r, 12, pal::metalDark);
-    c.rrect(r.inset(10), 8, pal::steel);
-    R win{r.x + r.w * 0.2, r.y + r.h * 0.2, r.w * 0.6, r.h * 0.22};
+    const R b = safeBody(r);
+    c.shadow(b, 10);
+    c.rrect(b, 12, pal::metalDark);
+    c.rrect(b.inset(9), 8, pal::steel);
+    const R win{b.x + 14, b.y + 22, b.w - 28, 46};
     c.rrect(win, 6, pal::black);
-    for (int i = 0; i < 3; ++i) c.rect({win.x + 6 + i * (win.w - 12) / 3, win.y + 6, (win.w - 12) / 3 - 4, win.h - 12},
-                                       pal::paper);
     for (int i = 0; i < 3; ++i)
-        c.circle(r.x + r.w * (0.3 + 0.2 * i), r.y + r.h * 0.62, r.w * 0.06, pal::metal);
-    // the lever's slot, empty until the handle is fitted in the switch box
-    c.rrect({r.right() - 28, r.y + r.h * 0.35, 14, r.h * 0.3}, 4, pal::metalDark);
-    c.rrect({r.right() - 25, r.y + r.h * 0.35 + 3, 8, r.h * 0.3 - 6}, 3, pal::black);
-    c.rect({r.x + 16, r.bottom(), 24, 10}, pal::black);
-    c.rect({r.right() - 40, r.bottom(), 24, 10}, pal::black);
+        wheelWindow(c, {win.x + 4 + i * (win.w - 8) / 3, win.y + 3, (win.w - 8) / 3 - 2, win.h - 6}, "0");
+    for (int i = 0; i < 3; ++i) {
+        const R key{b.x + 16 + i * 40, b.y + 98, 34, 30};
+        c.rect({key.x + 3, key.y - 15, key.w - 6, 9}, pal::paper);  // the plate of its turns
+        keyButton(c, key, pal::metalDark, false);
+    }
+    const double hx = b.cx(), hy = b.y + 164;
+    c.circle(hx, hy, 15, pal::metalDark);
+    for (int i = 0; i < 3; ++i) {
+        double a = M_PI / 2 + i * 2 * M_PI / 3;
+        c.line(hx, hy, hx + std::cos(a) * 21, hy + std::sin(a) * 21, pal::metal, 4);
+    }
+    c.circle(hx, hy, 6, pal::metal);
+    c.rect({b.x + 14, b.bottom(), 22, 10}, pal::black);
+    c.rect({b.right() - 36, b.bottom(), 22, 10}, pal::black);
+    safeSwitchBox(c, safeSwitchBoxBeside(r), 0);
 }
 
+const R kSafeDoor{110, 110, 360, 540};
+
+void safeDoor(Canvas& c, const std::vector<int>& wheels, bool buttons) {
+    const R body = kSafeDoor;
+    c.shadow(body, 14);
+    c.rrect(body, 14, pal::metalDark);
+    c.rrect(body.inset(12), 10, pal::steel);
+    c.rrect({body.x + 18, 186, body.w - 36, 148}, 8, pal::black);
+    for (size_t k = 0; k < wheels.size() && k < 3; ++k)
+        wheelWindow(c, {140.0 + k * 105, 200, 90, 120}, std::to_string(wheels[k]));
+    // the handle, which the right code frees
+    c.circle(body.cx(), 570, 44, pal::metalDark);
+    for (int i = 0; i < 3; ++i) {
+        double a = M_PI / 2 + i * 2 * M_PI / 3;
+        c.line(body.cx(), 570, body.cx() + std::cos(a) * 62, 570 + std::sin(a) * 62, pal::metal, 10);
+        c.circle(body.cx() + std::cos(a) * 62, 570 + std::sin(a) * 62, 10, pal::metal);
+    }
+    c.circle(body.cx(), 570, 16, pal::metal);
+    // over each button, a plate of what it does: how far it turns each of
+    // the three wheels above
+    for (int k = 0; k < 3; ++k) {
+        const R plate{135.0 + k * 105, 339, 100, 54};
+        c.rrect(plate, 6, pal::paper);
+        for (int w = 0; w < 3; ++w) {
+            const R cell{plate.x + 4 + w * 31, plate.y + 6, 30, plate.h - 12};
+            c.rrectLine(cell, 4, pal::metalDark, 2);
+            c.text("+" + std::to_string(safewheels::kTurns[k][w]), cell.cx(), cell.cy(), 19, pal::ink);
+        }
+        c.poly({{plate.cx() - 8, plate.bottom()}, {plate.cx() + 8, plate.bottom()}, {plate.cx(), plate.bottom() + 6}},
+               pal::paper);
+    }
+    const char* roman[3] = {"I", "II", "III"};
+    if (buttons)
+        for (int k = 0; k < 3; ++k) keyButton(c, {140.0 + k * 105, 400, 90, 90}, pal::metalDark, false, roman[k]);
+}
+
+void safePhoto(Canvas& c, const R& r, const std::vector<int>& wheels) {
+    c.rect(r, pal::white);  // the print's white border
+    const double edge = std::max(2.0, r.w * 0.05);
+    const R img = r.inset(edge);
+    // the close-up's door from x 90 to 490, its top at y 92
+    const double s = img.w / 400;
+    c.save();
+    c.clip(img);
+    cairo_translate(c.cr(), img.x - 90 * s, img.y - 92 * s);
+    cairo_scale(c.cr(), s, s);
+    closeupWall(c);
+    safeDoor(c, wheels, true);
+    c.restore();
+    c.poly({{img.x, img.y + img.h * 0.35}, {img.x + img.w * 0.35, img.y}, {img.x + img.w * 0.5, img.y},
+            {img.x, img.y + img.h * 0.55}},
+           withAlpha(pal::white, 0.16));  // the gloss
+}
+
+R safeBody(const R& r) { return {r.x + 4, r.y, r.w - 56, r.h}; }
+R safeSwitchBoxBeside(const R& r) { return {r.right() - 40, r.y + 118, 34, 62}; }
+
+// The switch box on the safe's cable: the socket of the lever handle, empty
+// (lever 0) or with the handle at 1 (up) or 2 (down), the two marked beside it.
+void safeSwitchBox(Canvas& c, const R& b, int lever) {
+    const double u = b.w / 70;  // drawn for a box 70 wide
+    if (lever == 0) {
+        c.line(b.x - 22 * u, b.y + b.h * 0.77, b.x, b.y + b.h * 0.77, pal::black, std::max(2.0, 6 * u));
+        c.rrect(b, 8 * u, pal::metalDark);
+        c.rrect(b.inset(6 * u), 6 * u, pal::metal);
+        c.text("1", b.x + 18 * u, b.y + b.h * 0.16, std::max(7.0, 14 * u), pal::ink);
+        c.text("2", b.x + 18 * u, b.y + b.h * 0.84, std::max(7.0, 14 * u), pal::ink);
+    }
+    const double sx = b.x + b.w * 0.62, sy = b.cy();
+    c.circle(sx, sy, 14 * u, pal::metalDark);
+    c.circle(sx, sy, 9 * u, pal::black);
+    if (lever == 0) return;
+    const double gy = lever == 1 ? b.y + b.h * 0.17 : b.bottom() - b.h * 0.17;
+    c.line(sx, sy, sx, gy, pal::metalDark, 10 * u);
+    c.line(sx, sy, sx, gy, pal::metal, 6 * u);
+    c.circle(sx, sy, 9 * u, pal::steel);
+    c.circle(sx, gy, 13 * u, shade(pal::red, 0.5));
+    c.circle(sx, gy, 11 * u, pal::red);
+}
+
+// The safe open, as the room and the close-up both show it: its door swung
+// out to the left, seen edge-on, and nothing left inside.
 void safeOpen(Canvas& c, const R& r) {
-    c.rrect(r, 12, pal::metalDark);
-    c.rrect(r.inset(12), 6, 0x2A2622);
-    c.rect({r.x + 18, r.cy(), r.w - 36, 6}, pal::steel);
-    // the door swung open to the left
-    c.poly({{r.x, r.y}, {r.x - r.w * 0.28, r.y + 14}, {r.x - r.w * 0.28, r.bottom() - 14}, {r.x, r.bottom()}},
+    const double u = r.w / 200;
+    c.rrect(r, 12 * u, pal::metalDark);
+    c.rrect(r.inset(12 * u), 6 * u, 0x2A2622);
+    c.rect({r.x + 18 * u, r.cy(), r.w - 36 * u, 6 * u}, pal::steel);
+    c.poly({{r.x, r.y}, {r.x - r.w * 0.28, r.y + 14 * u}, {r.x - r.w * 0.28, r.bottom() - 14 * u}, {r.x, r.bottom()}},
            pal::steel);
+    c.line(r.x - r.w * 0.28, r.y + 14 * u, r.x - r.w * 0.28, r.bottom() - 14 * u, pal::metalDark, 3 * u);
 }
 
 // The bookcase as its close-up (place27) has it: three shelves, books at the
@@ -309,6 +410,12 @@ void safeOpen(Canvas& c, const R& r) {
 R bookcaseSocket(const R& r) {
     const double side = r.w * 0.25;
     return {r.x + r.w * 0.11, r.y + r.h * 0.62 - side / 2, side, side};
+}
+
+R bookcaseNook(const R& r) {
+    const double sh = (r.h - 20) / 3;
+    const R in{r.x + 10, r.y + 10, r.w - 20, sh - 10};
+    return {in.x + in.w * 0.54, in.y + in.h * 0.28, in.w * 0.36, in.h * 0.72};
 }
 
 void bookcase(Canvas& c, const R& r) {
@@ -331,7 +438,7 @@ void bookcase(Canvas& c, const R& r) {
         c.rect(in, 0x4A2F22);
         if (s == 0) {
             books(in, in.x + in.w * 0.04, 8, 0, 0.72);
-            const R niche{in.x + in.w * 0.54, in.y + in.h * 0.28, in.w * 0.36, in.h * 0.72};
+            const R niche = bookcaseNook(r);
             c.rect(niche, 0x3A2418);
             c.rect({niche.x, niche.bottom() - 4, niche.w, 4}, pal::wood);
         } else {
@@ -369,20 +476,29 @@ void smallBoxOpen(Canvas& c, const R& r) {
            shade(pal::red, 0.75));
 }
 
+// As its close-up (place34) has it: the barrel's end shut until the code
+// brings the muzzle out (cannonMuzzle), the four symbol keys on the carriage
+// under their lamps.
 void cannon(Canvas& c, const R& r) {
-    // a toy cannon on wheels, barrel up to the right, a keypad on its carriage
     double bx = r.x + r.w * 0.3, by = r.y + r.h * 0.45;
     c.poly({{bx, by + 18}, {bx - 6, by - 16}, {r.right() - 4, r.y + 2}, {r.right() + 4, r.y + 30}},
            pal::metalDark);
-    c.circle(r.right(), r.y + 16, 12, pal::black);
+    c.line(r.right() - 4, r.y + 2, r.right() + 4, r.y + 30, shade(pal::metalDark, 0.8), 3);
     c.rrect({r.x, by, r.w * 0.8, r.h * 0.35}, 8, pal::wood);
     for (double x : {r.x + r.w * 0.18, r.x + r.w * 0.62}) {
         c.circle(x, r.bottom() - r.h * 0.12, r.h * 0.14, pal::woodDark);
         c.circle(x, r.bottom() - r.h * 0.12, r.h * 0.05, pal::brass);
     }
-    const Rgb keys[4] = {pal::paper, pal::orange, pal::yellow, pal::white};
-    for (int i = 0; i < 4; ++i) c.circle(r.x + r.w * (0.12 + 0.18 * i), by + r.h * 0.14, r.h * 0.05, keys[i]);
+    const double kw = r.w * 0.8 / 4.6, x0 = r.x + r.w * 0.4 - 2 * kw - kw * 0.3;
+    for (int i = 0; i < 4; ++i) {
+        const R key{x0 + i * kw * 1.1, by + 9, kw, r.h * 0.22};
+        c.circle(key.cx(), by + 4, 1.6, pal::black);  // its lamp
+        c.rrect(key, 3, pal::tealDark);
+        symbol(c, i, key.cx(), key.cy(), key.w * 0.26, pal::paper);  // moon, sun, star, cloud
+    }
 }
+
+R cannonMuzzle(const R& r) { return {r.right() - 16, r.y, 32, 32}; }
 
 void wallPanel(Canvas& c, const R& r) {
     c.rect(r.inset(-6), pal::wallDark);

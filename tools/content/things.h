@@ -24,6 +24,8 @@ void cabinet(Canvas& c, const R& r);
 void hatch(Canvas& c, const R& r);              // closed wall hatch
 void hatchOpen(Canvas& c, const R& r, int item);  // item -1: empty
 void crackedHole(Canvas& c, const R& r);
+// The knob's turns scratched on the hatch's back, fitted to r, without their words.
+void scratchedArrows(Canvas& c, const R& r);
 void desk(Canvas& c, const R& r);
 // The four-slot board: slot k (0 top-left, 1 top-right, 2 bottom-left, 3
 // bottom-right) of a board drawn in r.
@@ -31,14 +33,29 @@ R slotRect(const R& board, int k);
 void slotBoard(Canvas& c, const R& r);
 void painting(Canvas& c, const R& r);           // sun, moon, star and cloud in a row
 void chest(Canvas& c, const R& r);
-void safe(Canvas& c, const R& r);
-void safeOpen(Canvas& c, const R& r);
+void safe(Canvas& c, const R& r);      // the safe and its switch box beside it
+void safeOpen(Canvas& c, const R& body);  // over the body: open, its door swung out to the left
+// The safe's switch box on its cable (the room draws it beside the safe);
+// lever 0 draws the whole box with an empty socket, 1 and 2 only the lever
+// handle fitted at that position, for an overlay over it.
+// The safe's door as its close-up (place25) draws it, in that view's pixels:
+// the wheels' window (showing `wheels` when given), the plates of the
+// buttons' turns, the handle, and the buttons when asked for.
+extern const R kSafeDoor;
+void safeDoor(Canvas& c, const std::vector<int>& wheels, bool buttons);
+// A photograph of the safe's door in r: a white print, the wheels at `wheels`.
+void safePhoto(Canvas& c, const R& r, const std::vector<int>& wheels);
+R safeBody(const R& safe);            // the body in the safe's rectangle, the box at its right
+R safeSwitchBoxBeside(const R& safe);
+void safeSwitchBox(Canvas& c, const R& box, int lever);
 void bookcase(Canvas& c, const R& r);
 R bookcaseSocket(const R& bookcase);  // where its gear socket sits
+R bookcaseNook(const R& bookcase);    // the nook in its top shelf, where the triangle piece lies
 void windowFrame(Canvas& c, const R& r);
 void smallBox(Canvas& c, const R& r);
 void smallBoxOpen(Canvas& c, const R& r);
 void cannon(Canvas& c, const R& r);
+R cannonMuzzle(const R& cannon);  // where the muzzle comes out at the barrel's end
 void wallPanel(Canvas& c, const R& r);
 void wallPanelOpen(Canvas& c, const R& r);
 void basket(Canvas& c, const R& r);

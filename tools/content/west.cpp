@@ -52,6 +52,14 @@ void wallWest(Builder& b) {
     // close-up cannot know of the cannon, so a lamp lit here would be seen
     // from the room and not close up: the overlay keeps the panel as it is.
     sprite(p, overlay(p, "panelLamp", {520, 100, 22, 22}), [](Canvas& c) { wallPanel(c, panel); });
+    // the cannon's muzzle out, as its close-up shows it once the keys' code is right
+    const R mz = cannonMuzzle(cannon);
+    sprite(p, overlay(p, "muzzle", mz), [mz](Canvas& c) {
+        c.circle(mz.cx(), mz.cy(), 13, pal::metalDark);
+        c.ring(mz.cx(), mz.cy(), 13, pal::metal, 2.5);
+        c.circle(mz.cx(), mz.cy(), 10, 0x2A2626);
+        c.circle(mz.cx(), mz.cy(), 6, pal::black);
+    });
     p.taps[5].active = false;
 }
 
@@ -205,9 +213,12 @@ void cannonLock(Builder& b) {
         });
     mz.drawIn = overlay(p, "muzzle", muzzle);
     sprite(p, mz.drawIn, [muzzle](Canvas& c) {
-        c.circle(muzzle.cx(), muzzle.cy(), 50, pal::black);
+        // an open bore: a rim, darker and darker inwards (no ball in it)
+        c.circle(muzzle.cx(), muzzle.cy(), 50, pal::metalDark);
         c.ring(muzzle.cx(), muzzle.cy(), 50, pal::metal, 8);
-        c.circle(muzzle.cx(), muzzle.cy(), 30, 0x2A2626);
+        c.circle(muzzle.cx(), muzzle.cy(), 42, 0x2A2626);
+        c.circle(muzzle.cx(), muzzle.cy(), 32, 0x141212);
+        c.circle(muzzle.cx(), muzzle.cy(), 20, pal::black);
     });
     sprite(p, overlay(p, "smoke", smoke, 2), [smoke](Canvas& c) {
         for (int i = 0; i < 5; ++i)

@@ -48,6 +48,9 @@ constexpr int slot1 = 2;
 constexpr int slot2 = 3;
 constexpr int slot3 = 4;
 constexpr int compartmentOpen = 5;
+constexpr int boardOpen = 6;
+constexpr int boardCap = 7;
+constexpr int trayPiece = 8;
 }  // namespace ov
 }  // namespace p2
 
@@ -60,6 +63,9 @@ constexpr int bookcase = 1;
 namespace ov {
 constexpr int gear = 0;
 constexpr int safeOpen = 1;
+constexpr int leverAt1 = 2;
+constexpr int leverAt2 = 3;
+constexpr int piece = 4;
 }  // namespace ov
 }  // namespace p3
 
@@ -81,6 +87,7 @@ constexpr int starPiece = 3;
 constexpr int panelOpen = 4;
 constexpr int panelChestOpen = 5;
 constexpr int panelLamp = 6;
+constexpr int muzzle = 7;
 }  // namespace ov
 }  // namespace p4
 
@@ -189,6 +196,8 @@ constexpr int slot0 = 0;
 constexpr int slot1 = 1;
 constexpr int slot2 = 2;
 constexpr int slot3 = 3;
+constexpr int boardOpen = 4;
+constexpr int boardCap = 5;
 }  // namespace ov
 }  // namespace p12
 
@@ -275,6 +284,7 @@ constexpr int keyhole = 3;
 namespace ov {
 constexpr int keyTurned = 0;
 constexpr int compartmentOpen = 1;
+constexpr int piece = 2;
 }  // namespace ov
 }  // namespace p19
 
@@ -352,6 +362,9 @@ namespace ov {
 constexpr int wheel0 = 0;
 constexpr int wheel1 = 1;
 constexpr int wheel2 = 2;
+constexpr int leverAt1 = 3;
+constexpr int leverAt2 = 4;
+constexpr int open = 5;
 }  // namespace ov
 }  // namespace p25
 

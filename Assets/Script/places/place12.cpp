@@ -8,7 +8,7 @@ using namespace p12;
 
 class place12 : public Place {
     ESCAPE_SCRIPT_CLASS(place12)
-    place12() : Place({.no = 12, .overlays = Overlays::Pool, .overlayCount = 16}) {
+    place12() : Place({.no = 12, .overlays = Overlays::Pool, .overlayCount = 18}) {
         tap(tap::drawers, [this] { gimmick1(); });
         tap(tap::painting, [this] { gimmick2(); });
         tap(tap::board, [this] { gimmick3(); });
@@ -30,6 +30,13 @@ private:
             if (v > 0) d->setSprite(bgDiffsImg[v - 1 + 4 * k]);
             else d->clear();
         }
+        // The board opened once its code is right, the key cap under it until taken.
+        for (int k : {ov::boardOpen, ov::boardCap}) {
+            if (auto* d = overlay(k)) d->setSprite(bgDiffsImg[16 + k - ov::boardOpen]);
+            hideOverlay(k);
+        }
+        if (flag(16) > 0) showOverlay(ov::boardOpen);
+        if (flag(16) > 0 && flag(18) == 0) showOverlay(ov::boardCap);
     }
 
     void gimmick1() { moveTo(13); }

@@ -8,7 +8,7 @@ using namespace p19;
 
 class place19 : public Place {
     ESCAPE_SCRIPT_CLASS(place19)
-    place19() : Place({.no = 19, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 2}) {
+    place19() : Place({.no = 19, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3}) {
         tap(tap::side, [this] { gimmick1(); });
         tap(tap::envelope, [this] { gimmick2(); });
         tap(tap::tray, [this] { gimmick3(); });
@@ -25,6 +25,8 @@ private:
             hideTap(tap::keyhole);
         }
         if (flag(21) > 0) showOverlay(ov::compartmentOpen);  // the side compartment open
+        hideOverlay(ov::piece);
+        if (flag(24) == 0) showOverlay(ov::piece);  // the square piece in the tray, until taken there
     }
 
     void gimmick1() { moveTo(20); }

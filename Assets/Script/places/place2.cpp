@@ -8,7 +8,7 @@ using namespace p2;
 
 class place2 : public Place {
     ESCAPE_SCRIPT_CLASS(place2)
-    place2() : Place({.no = 2, .overlays = Overlays::Pool, .overlayCount = 18}) {
+    place2() : Place({.no = 2, .overlays = Overlays::Pool, .overlayCount = 21}) {
         tap(tap::desk, [this] { gimmick1(); });
         tap(tap::chest, [this] { gimmick2(); });
     }
@@ -21,6 +21,9 @@ private:
     void beforeShow() override {
         if (auto* d = overlay(ov::keyTurned)) d->setSprite(bgDiffsImg[0]);
         if (auto* d = overlay(ov::compartmentOpen)) d->setSprite(bgDiffsImg[17]);
+        if (auto* d = overlay(ov::boardOpen)) d->setSprite(bgDiffsImg[18]);
+        if (auto* d = overlay(ov::boardCap)) d->setSprite(bgDiffsImg[19]);
+        if (auto* d = overlay(ov::trayPiece)) d->setSprite(bgDiffsImg[20]);
     }
 
     void visibility() override {
@@ -28,6 +31,10 @@ private:
         hideOverlay(ov::compartmentOpen);
         if (flag(19) > 0 || flag(20) > 0) showOverlay(ov::keyTurned);  // the chest unlocked
         if (flag(21) > 0) showOverlay(ov::compartmentOpen);             // its side compartment open
+        for (int k : {ov::boardOpen, ov::boardCap, ov::trayPiece}) hideOverlay(k);
+        if (flag(16) > 0) showOverlay(ov::boardOpen);                   // the slot board opened
+        if (flag(16) > 0 && flag(18) == 0) showOverlay(ov::boardCap);   // the key cap under it
+        if (flag(24) == 0) showOverlay(ov::trayPiece);                  // the square piece in the tray
         int slots[4];
         for (int k = 0; k < 4; ++k) slots[k] = flag(flagStartNo + k);
         // Slot k holding item i shows sprite 4k + i + 1 on overlay slot<k>.

@@ -12,7 +12,7 @@ using namespace p25;
 class place25 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place25)
     place25()
-        : CodeLock({.no = 25, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 24},
+        : CodeLock({.no = 25, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 27},
                    {.ansLen = 3, .inputLen = 3, .required = 3, .lo = 0, .hi = 7}) {
         tap(tap::switchbox, [this] { gimmick1(); });
         tapRange(tap::button1, tap::button3, [this](int i) { gimmick2(i - tap::button1); });
@@ -20,11 +20,21 @@ class place25 : public CodeLock {
 
 private:
     static constexpr int kWheels = safewheels::kWheels, kValues = safewheels::kValues;
+    static constexpr int kLeverSprite = kWheels * kValues;  // then the lever at 2, then the safe open
 
     void visibility() override {
         showTap(tap::switchbox);
         for (int i = tap::button1; i <= tap::button3; ++i) hideTap(i);
         for (int w = 0; w < kWheels; ++w) putSprite(ov::wheel0 + w, kValues * w);
+        // The lever handle in the switch box, as the box's close-up has it,
+        // and the safe open once solved (the wheels under it are back at 0).
+        putSprite(ov::leverAt1, kLeverSprite);
+        putSprite(ov::leverAt2, kLeverSprite + 1);
+        putSprite(ov::open, kLeverSprite + 2);
+        for (int k : {ov::leverAt1, ov::leverAt2, ov::open}) hideOverlay(k);
+        if (flag(26) == 1) showOverlay(ov::leverAt1);
+        if (flag(26) == 2) showOverlay(ov::leverAt2);
+        if (placeFlagNo > 0) showOverlay(ov::open);
         if (flag(26) == 2 && placeFlagNo == 0) {
             hideTap(tap::switchbox);
             for (int i = tap::button1; i <= tap::button3; ++i) showTap(i);

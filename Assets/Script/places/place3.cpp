@@ -6,7 +6,7 @@ using namespace p3;
 
 class place3 : public Place {
     ESCAPE_SCRIPT_CLASS(place3)
-    place3() : Place({.no = 3, .overlays = Overlays::Each, .overlayCount = 2}) {
+    place3() : Place({.no = 3, .overlays = Overlays::Each, .overlayCount = 5}) {
         tap(tap::safe, [this] { gimmick1(); });
         tap(tap::bookcase, [this] { gimmick2(); });
     }
@@ -15,10 +15,12 @@ private:
     void visibility() override {
         showTap(tap::safe);
         showTap(tap::bookcase);
-        hideOverlay(ov::gear);
-        hideOverlay(ov::safeOpen);
+        for (int k = ov::gear; k <= ov::piece; ++k) hideOverlay(k);
         if (flag(28) > 0) showOverlay(ov::gear);      // the gear in the bookcase's socket
         if (flag(25) > 0) showOverlay(ov::safeOpen);  // the safe open
+        if (flag(26) == 1) showOverlay(ov::leverAt1);  // the lever handle in the switch box
+        if (flag(26) == 2) showOverlay(ov::leverAt2);
+        if (flag(36) == 0) showOverlay(ov::piece);     // the triangle piece in the nook
     }
     void gimmick1() { moveTo(25); }
     void gimmick2() { moveTo(27); }

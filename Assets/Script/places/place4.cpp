@@ -7,7 +7,7 @@ using namespace p4;
 
 class place4 : public Place {
     ESCAPE_SCRIPT_CLASS(place4)
-    place4() : Place({.no = 4, .overlays = Overlays::Each, .overlayCount = 7}) {
+    place4() : Place({.no = 4, .overlays = Overlays::Each, .overlayCount = 8}) {
         tap(tap::window, [this] { gimmick1(); });
         tap(tap::box, [this] { gimmick2(); });
         tap(tap::cannon, [this] { gimmick3(); });
@@ -22,7 +22,8 @@ private:
         hideTap(tap::boxopen);
         for (int k : {ov::capOnBox, ov::boxOpen, ov::capInBox}) hideOverlay(k);
         showOverlay(ov::starPiece);
-        for (int k : {ov::panelOpen, ov::panelChestOpen, ov::panelLamp}) hideOverlay(k);
+        for (int k : {ov::panelOpen, ov::panelChestOpen, ov::panelLamp, ov::muzzle}) hideOverlay(k);
+        if (flag(34) >= 1) showOverlay(ov::muzzle);  // the cannon's muzzle out (and still out once fired)
         if (flag(31) > 0) showOverlay(ov::capOnBox);  // the striped cap on the red box
         if (flag(31) == 2) {                          // the red box open: boxopen takes over from box
             hideTap(tap::box);

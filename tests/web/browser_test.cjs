@@ -850,15 +850,18 @@ async function hintOnce(browser, server, errors) {
 // elsewhere and writes nothing, not even after moves of its own; PLAY HERE
 // hands the game over (the first tab commits, then shows the same notice), and
 // the tab that takes over goes on from the latest save. With Web Locks, and
-// without them (the storage event).
+// without them (the storage event). Then the save is written by someone who
+// did not ask (a tab of an older build): from another page (its storage event
+// tells the playing tab), or unseen (no event: the playing tab finds the save
+// changed when it comes to write).
 
 const TAB_CASES = [
-  ['with Web Locks', null],
-  ['without Web Locks (the storage event)', () => { delete Navigator.prototype.locks; }],
+  ['with Web Locks', null, 'another page'],
+  ['without Web Locks (the storage event)', () => { delete Navigator.prototype.locks; }, 'unseen'],
 ];
 
 async function twoTabs(browser, server, errors) {
-  for (const [how, init] of TAB_CASES) {
+  for (const [how, init, writer] of TAB_CASES) {
     const context = await browser.newContext(phone);
     if (init) await context.addInitScript(init);
     const tab = async () => {
@@ -905,6 +908,17 @@ async function twoTabs(browser, server, errors) {
     saved = JSON.parse(await stored(b));
     check(st.boxes[0] === KEY_ITEM && shownA === 'The game is open in another tab' && saved.currentPlace === 1 && saved.boxitem0 === KEY_ITEM,
           `${how}: PLAY HERE takes the game over with the latest save (the key in its box); the first tab then shows the notice and saves nothing`);
+
+    // A page that writes the save without asking (a tab of an older build):
+    // the playing tab stops at once, and its next move is not written over it.
+    const older = writer === 'unseen' ? b : await tab();
+    if (older !== b) await older.goto(server.url + '/blank');
+    await older.evaluate(([k, v]) => localStorage.setItem(k, v), [SAVE_KEY, DOOR_SAVE]);
+    if (older !== b) await b.waitForFunction(() => window.escapeTab.owns() === false, null, {timeout: 10000});
+    await command(b, 'click MoveBtnLeft\nwait 1');
+    check((await stored(b)) === DOOR_SAVE && (await notice(b)) === 'The game is open in another tab',
+          `${how}: a save written ${writer === 'unseen' ? 'unseen' : 'from another page'} by someone who did not ask stands; ` +
+          'the playing tab shows the notice and writes nothing over it');
     await context.close();
   }
 }

@@ -101,7 +101,7 @@ web:
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo
 	@echo "The web build is in $(WEB_BUILD)/site. Serve it with gzip and the right types:"
-	@echo "    python3 web/serve.py --port 8000 $(WEB_BUILD)/site"
+	@echo "    python3 web/serve.py --port 8000 --bind 0.0.0.0 $(WEB_BUILD)/site"
 	@echo "and open http://localhost:8000/ (from a phone: http://<this machine's address>:8000/;"
 	@echo "the offline copy and installing need https or localhost, see docs/web.md)."
 

@@ -100,11 +100,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_command(const char* text, int
 }
 
 // The engine's log lines, each to the console at once (through stdio they
-// would go a character at a time).
-EM_JS(void, escape_js_log, (const char* text), { (Module.printErr || console.warn)(UTF8ToString(text)); });
+// would go a character at a time): information as information, only what is
+// wrong as a warning.
+EM_JS(void, escape_js_log, (const char* text, int warning), {
+    var line = UTF8ToString(text);
+    if (warning) console.warn(line); else console.info(line);
+});
 
 int main() {
-    eng::setLogSink([](const std::string& text) { escape_js_log(text.c_str()); });
+    eng::setLogSink([](const std::string& text) { escape_js_log(text.c_str(), text.starts_with("warning: ") ? 1 : 0); });
     eng::web::restoreSave(kSaveFile, kSaveKey);
     std::unique_ptr<eng::Backend> backend = eng::makeWebBackend("#canvas");
     eng::EngineConfig cfg;

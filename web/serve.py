@@ -5,10 +5,12 @@ and revalidation by ETag, so the service worker's first install costs no second
 download; the headers of the site's _headers file (the page's preloads, as a
 static host that reads such a file sends them). Python's standard library only.
 
-    python3 web/serve.py [--port 8000] [--bind 0.0.0.0] [SITE_DIR]
+    python3 web/serve.py [--port 8000] [--bind ADDRESS] [SITE_DIR]
 
-SITE_DIR defaults to build-web/site. The line "serving http://HOST:PORT/" says
-where it listens (--port 0: any free port).
+SITE_DIR defaults to build-web/site. It listens on 127.0.0.1 (this machine
+only) unless --bind says otherwise: --bind 0.0.0.0 for a phone on the same
+network. The line "serving http://HOST:PORT/" says where it listens (--port
+0: any free port).
 """
 import argparse
 import gzip
@@ -134,7 +136,9 @@ def main():
     ap = argparse.ArgumentParser(description="Serve the web build with gzip and the right MIME types.")
     ap.add_argument("site", nargs="?", default="build-web/site")
     ap.add_argument("--port", type=int, default=8000)
-    ap.add_argument("--bind", default="0.0.0.0", help="address to listen on (127.0.0.1: this machine only)")
+    ap.add_argument("--bind", default="127.0.0.1",
+                    help="address to listen on (default 127.0.0.1, this machine only; 0.0.0.0 for every interface, "
+                         "e.g. a phone on the same network)")
     ap.add_argument("--quiet", action="store_true", help="no line per request")
     a = ap.parse_args()
     if not os.path.isfile(os.path.join(a.site, "index.html")):

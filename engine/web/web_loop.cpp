@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/web/web.h"
 #include "engine/web/web_internal.h"
@@ -34,6 +35,11 @@ EM_JS(void, escape_js_frame_waits, (int waits), {
     if (Module.escapeFrameWaits) Module.escapeFrameWaits(!!waits);
 });
 
+// The page speaks the language the game shows: its lang, title and texts.
+EM_JS(void, escape_js_page_language, (const char* code), {
+    if (window.escapePageLanguage) window.escapePageLanguage(UTF8ToString(code));
+});
+
 namespace eng::web {
 namespace {
 
@@ -50,10 +56,19 @@ struct Loop {
     bool mustDraw = false; // drawn unseen while held: the frame after must be shown
     double last = 0;
     std::string scene;  // the scene of the last frame
+    std::string language;  // the page's, as last told
 };
 Loop loop;
 
 void schedule();
+
+// The title's control switched the language (in a frame of the loop's, or of
+// an automation command's): the page follows.
+void tellLanguage() {
+    if (language() == loop.language) return;
+    loop.language = language();
+    escape_js_page_language(loop.language.c_str());
+}
 
 EM_BOOL onAnimationFrame(double, void*) {
     loop.framePending = false;
@@ -73,6 +88,7 @@ EM_BOOL onAnimationFrame(double, void*) {
         loop.scene = e.sceneName();
         detail::armBack(!escape_js_is_first_scene(loop.scene.c_str()));
     }
+    tellLanguage();
     // The first frame is the first scene that shows something: the scenes
     // before it (init) hand over to it at once, unless it waits at the scene
     // gate for its files (the page's loading bar stays up meanwhile).
@@ -171,7 +187,9 @@ void startLoop(Engine& e) {
 }
 
 void wake() {
-    if (loop.engine) schedule();
+    if (!loop.engine) return;
+    tellLanguage();
+    schedule();
 }
 
 void showFatal(const std::string& message) { escape_js_show_fatal(message.c_str()); }

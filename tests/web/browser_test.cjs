@@ -553,13 +553,14 @@ async function newBuild(server, visit) {
 async function servedAsAPhoneSeesIt() {
   const zlib = require('zlib');
   const http = require('http');
-  const py = require('child_process').spawn('python3', [path.join(__dirname, '..', '..', 'web', 'serve.py'), '--port', '0', '--bind', '127.0.0.1', '--quiet', site],
+  const py = require('child_process').spawn('python3', [path.join(__dirname, '..', '..', 'web', 'serve.py'), '--port', '0', '--quiet', site],
                                             {stdio: ['ignore', 'pipe', 'inherit']});
   try {
     const url = await new Promise((resolve, reject) => {
       py.stdout.on('data', (d) => { const m = /serving (http:\S+)/.exec(String(d)); if (m) resolve(m[1]); });
       py.on('exit', (c) => reject(new Error('serve.py ended with ' + c)));
     });
+    check(url.startsWith('http://127.0.0.1:'), `serve.py listens on this machine only unless --bind says otherwise (${url})`);
     const get = (name, headers) => new Promise((resolve, reject) => {
       http.get(url + name, {headers}, (res) => {
         const parts = [];
@@ -845,6 +846,117 @@ async function hintOnce(browser, server, errors) {
   await page.context().close();
 }
 
+// ---- one game, one tab: a second tab of the same game shows that it is open
+// elsewhere and writes nothing, not even after moves of its own; PLAY HERE
+// hands the game over (the first tab commits, then shows the same notice), and
+// the tab that takes over goes on from the latest save. With Web Locks, and
+// without them (the storage event). Then the save is written by someone who
+// did not ask (a tab of an older build): from another page (its storage event
+// tells the playing tab), or unseen (no event: the playing tab finds the save
+// changed when it comes to write).
+
+const TAB_CASES = [
+  ['with Web Locks', null, 'another page'],
+  ['without Web Locks (the storage event)', () => { delete Navigator.prototype.locks; }, 'unseen'],
+];
+
+async function twoTabs(browser, server, errors) {
+  for (const [how, init, writer] of TAB_CASES) {
+    const context = await browser.newContext(phone);
+    if (init) await context.addInitScript(init);
+    const tab = async () => {
+      const page = await context.newPage();
+      page.on('pageerror', (e) => errors.push(String(e)));
+      return page;
+    };
+    const notice = (page) => page.evaluate(() => {
+      const el = document.getElementById('tab');
+      return getComputedStyle(el).display !== 'none' ? document.getElementById('tabText').textContent : '';
+    });
+    const inGame = (page, what) => waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode && s.currentPlace === 7, what);
+    const a = await tab();
+    await storeBeforeLoad(a, server, {[SAVE_KEY]: SAVE});
+    if (init && await a.evaluate(() => 'locks' in navigator)) throw new Error('navigator.locks is still there');
+    let st = await load(a, server.url + '/index.html', []);
+    await tapButton(a, st, 'StartButton');
+    await inGame(a, 'the game in the first tab');
+    const b = await tab();
+    const logB = [];
+    st = await load(b, server.url + '/index.html', logB);
+    await b.waitForFunction(() => window.escapeTab.owns() === false, null, {timeout: 10000});
+    // The first tab takes the key; the second, on the save as it was, makes a move.
+    await command(a, 'tap-area 0');
+    await waitState(a, (s) => s.boxes[0] === KEY_ITEM && s.isItemGet, 'the key in box 0');
+    await command(a, 'click ItemDialogClose\nwait 1');
+    await command(b, 'click StartButton\nwait 2\nclick MoveBtnCenter\nwait 1');
+    st = await state(b, logB);
+    let saved = JSON.parse(await stored(a));
+    check(st.currentPlace === 1 && saved.currentPlace === 7 && saved.boxitem0 === KEY_ITEM && (await notice(b)) === 'The game is open in another tab' &&
+          (await notice(a)) === '' && logB.includes('prefs: the game is open in another tab; this tab saves nothing'),
+          `${how}: a second tab shows "The game is open in another tab"; its own move is not saved over the first tab's key`);
+
+    const reloaded = b.waitForEvent('load');
+    await b.tap('#playHere');
+    await reloaded;
+    st = await started(b, []);
+    await b.waitForFunction(() => window.escapeTab.owns() === true, null, {timeout: 15000});
+    await tapButton(b, st, 'StartButton');
+    st = await inGame(b, 'the game in the second tab');
+    const shownA = await notice(a);
+    await command(b, 'click MoveBtnCenter\nwait 1');
+    await command(a, 'click MoveBtnLeft\nwait 1');
+    saved = JSON.parse(await stored(b));
+    check(st.boxes[0] === KEY_ITEM && shownA === 'The game is open in another tab' && saved.currentPlace === 1 && saved.boxitem0 === KEY_ITEM,
+          `${how}: PLAY HERE takes the game over with the latest save (the key in its box); the first tab then shows the notice and saves nothing`);
+
+    // A page that writes the save without asking (a tab of an older build):
+    // the playing tab stops at once, and its next move is not written over it.
+    const older = writer === 'unseen' ? b : await tab();
+    if (older !== b) await older.goto(server.url + '/blank');
+    await older.evaluate(([k, v]) => localStorage.setItem(k, v), [SAVE_KEY, DOOR_SAVE]);
+    if (older !== b) await b.waitForFunction(() => window.escapeTab.owns() === false, null, {timeout: 10000});
+    await command(b, 'click MoveBtnLeft\nwait 1');
+    check((await stored(b)) === DOOR_SAVE && (await notice(b)) === 'The game is open in another tab',
+          `${how}: a save written ${writer === 'unseen' ? 'unseen' : 'from another page'} by someone who did not ask stands; ` +
+          'the playing tab shows the notice and writes nothing over it');
+    await context.close();
+  }
+}
+
+// ---- the page: zoom allowed, the canvas keeping its touches; a phone held
+// sideways is asked, in its player's language, to turn upright, a landscape
+// desktop window plays as ever
+
+async function zoomAndTurning(browser, server, errors) {
+  const visit = async (options) => {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const consoled = [];
+    page.on('console', (m) => consoled.push(m.type() + ' ' + m.text()));
+    await load(page, server.url + '/index.html', []);
+    await page.waitForTimeout(300);
+    const seen = await page.evaluate(() => ({
+      viewport: document.querySelector('meta[name=viewport]').content,
+      canvas: getComputedStyle(document.getElementById('canvas')).touchAction,
+      turn: getComputedStyle(document.getElementById('turn')).display !== 'none' ? document.querySelector('#turn p').textContent : '',
+    }));
+    await context.close();
+    seen.console = consoled;
+    return seen;
+  };
+  const upright = await visit(phone);
+  const told = upright.console.filter((l) => !l.startsWith('info '));
+  check(upright.console.some((l) => l.startsWith('info prefs: no save file')) && told.length === 0,
+        "a first visit's log lines are information on the console, none a warning" + (told.length ? ': ' + told.join('; ') : ''));
+  check(/width=device-width/.test(upright.viewport) && !/maximum-scale|user-scalable/.test(upright.viewport) && upright.canvas === 'none' && !upright.turn,
+        `the page may be zoomed ("${upright.viewport}"), the canvas keeps every touch (touch-action: ${upright.canvas}), upright no notice`);
+  const sideways = await visit({...phone, viewport: {width: 844, height: 390}, locale: 'es-MX'});
+  const desktop = await visit({viewport: {width: 1280, height: 720}});
+  check(sideways.turn === 'Pon el teléfono en vertical para jugar' && !desktop.turn,
+        `a phone held sideways asks to be turned upright in its player's language ("${sideways.turn}"); a landscape desktop window is not asked`);
+}
+
 // The browser's language: a page in Japanese starts in Japanese, the title's
 // own pack there before the first frame and no other language's fetched; the
 // title's control switches at once and is saved. A language the game does not
@@ -873,14 +985,31 @@ async function languageFromTheBrowser(browser, server, errors) {
         !titleJa.includes('Resources/title/start.png') && !asked.includes('title.pack'),
         `navigator.languages ${JSON.stringify(first.languages)}: the title starts in Japanese from its own title pack, before the first frame (title.pack not fetched)` +
         ` [${st.language}; pack in at ${first.arrived.toFixed(0)} ms, first frame ${first.frame.toFixed(0)} ms; asked ${asked.join(', ')}]`);
+  const pageIn = () => page.evaluate(() => ({lang: document.documentElement.lang, title: document.title,
+                                             description: document.querySelector('meta[name=description]').content,
+                                             texts: window.escapeTexts}));
+  let words = await pageIn();
+  check(words.lang === 'ja' && words.title === words.texts.ja.title && words.description === words.texts.ja.description,
+        `the page speaks Japanese too: lang "${words.lang}", title "${words.title}", its description`);
   await waitState(page, () => asked.includes('game-ja.pack'), 'the game\'s Japanese pictures', []);
   check(asked.every((n) => n.endsWith('-ja.pack') || n === 'game.pack'),
         'only the Japanese packs and the shared game pack are fetched: ' + asked.join(', '));
   await command(page, 'click LanguageButton');
   st = await waitState(page, (s) => s.scene === 'title' && s.language === 'zh' && s.buttons.StartButton.shown, 'the title in Chinese', []);
   const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY));
-  check(asked.includes('title-zh.pack') && saved.language === 'zh',
-        'the language control switches the title to Chinese at once, fetching its pack, and saves the choice');
+  words = await pageIn();
+  check(asked.includes('title-zh.pack') && saved.language === 'zh' && words.lang === 'zh' && words.title === words.texts.zh.title,
+        `the language control switches the title to Chinese at once, fetching its pack, and saves the choice; the page follows (lang "${words.lang}", "${words.title}")`);
+  // The page's words are in every language the engine speaks (engine/language.h), and
+  // its head picks among them as the engine does.
+  const engineLanguages = JSON.parse('[' + /kLanguages = \{([^}]*)\}/.exec(fs.readFileSync(path.join(__dirname, '..', '..', 'engine', 'language.h'), 'utf8'))[1] + ']');
+  const locales = [['en-US', 'en'], ['ja', 'ja'], ['zh-CN', 'zh'], ['zh-Hans-HK', 'zh'], ['zh-TW', ''], ['zh-Hant', ''], ['ko-KR', 'ko'],
+                   ['es-419', 'es'], ['fr-FR', ''], ['', '']];
+  const picked = await page.evaluate((l) => l.map(([x]) => window.escapeLanguageOf(x)), locales);
+  const keys = Object.keys(words.texts);
+  check(keys.join() === engineLanguages.join() && keys.every((k) => Object.keys(words.texts[k]).join() === Object.keys(words.texts.en).join()) &&
+        picked.every((c, i) => c === locales[i][1]),
+        `the page's words are in the engine's languages (${keys.join(', ')}), each with every text, and its locale rule is the engine's`);
   for (const code of ['ko', 'es', 'en']) {
     await command(page, 'click LanguageButton');
     st = await waitState(page, (s) => s.scene === 'title' && s.language === code && s.buttons.StartButton.shown, 'the title in ' + code, []);
@@ -911,6 +1040,8 @@ async function main() {
     await reloadMidRoutine(browser, server, errors);
     await hintOnce(browser, server, errors);
     await languageFromTheBrowser(browser, server, errors);
+    await twoTabs(browser, server, errors);
+    await zoomAndTurning(browser, server, errors);
     check(errors.length === 0, 'no script errors on the pages' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {
     await browser.close();

@@ -43,7 +43,9 @@ std::string language() {
     const auto& values = p.values();
     auto it = values.find(kLanguage);
     if (it == values.end()) return "";
-    if (const std::string* s = std::get_if<std::string>(&it->second); s && eng::isLanguage(*s)) return *s;
+    const std::string* s = std::get_if<std::string>(&it->second);
+    if (!s) return p.getString(kLanguage);  // the store's one warning: it holds the wrong kind
+    if (eng::isLanguage(*s)) return *s;
     warnBadLanguage(p);
     return "";
 }

@@ -292,7 +292,8 @@ TEST(Hints, TheClearScreenComesUpOverAnOpenPanel) {
     EXPECT_EQ(h.game.engine().sceneName(), "title");
 }
 
-// --validate: a condition that does not parse and a picture folder without the pictures.
+// --validate: a condition that does not parse, a picture folder without the
+// pictures, and an id the save could not hold.
 TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
     namespace fs = std::filesystem;
     const std::string dir = fixture::tempDir();
@@ -305,6 +306,7 @@ TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
             json& f = o["components"][0]["fields"];
             f["when"][3] = "f13>=1 &";
             f["pictures"] = "nohints";
+            f["ids"][5] = "striped:cap";
         }
     std::ofstream(dir + "/Scenes/gameScene.json") << scene.dump();
     int status = 0;
@@ -313,6 +315,7 @@ TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
     EXPECT_NE(out.find("HintController: hint 3 'round-piece': its condition 'f13>=1 &': a condition expected at column 9"),
               std::string::npos) << out;
     EXPECT_NE(out.find("HintController: picture 'nohints/nudge0' is "), std::string::npos) << out;
+    EXPECT_NE(out.find("HintController: hint id 'striped:cap' cannot be saved as seen"), std::string::npos) << out;
 }
 
 }  // namespace

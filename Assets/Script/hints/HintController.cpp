@@ -176,6 +176,10 @@ void HintController::validate(std::vector<std::string>& problems) const {
     const hints::Table t = hints::Table::make(ids, when, done, tableProblems);
     for (const std::string& p : tableProblems) problems.push_back(me + p);
     if (ids.empty()) problems.push_back(me + "the hint table is empty: the hint control would have nothing to say");
+    for (const std::string& id : ids)
+        if (!SaveData::isHintId(id))
+            problems.push_back(me + "hint id '" + id.substr(0, 80) +
+                               "' cannot be saved as seen: an id is 1 to 64 letters, digits, '.', '_' or '-'");
     // Named by convention, so the scene loader does not check them: done here.
     for (const std::string& p : picturePaths())
         if (std::string why = eng::resources().checkSprite(p); !why.empty())

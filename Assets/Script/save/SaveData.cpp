@@ -107,12 +107,14 @@ void wipe() {
 namespace {
 constexpr size_t kMaxHintsSeen = 1024;  // entries: far more hints than any table has
 constexpr size_t kMaxHintId = 64;
+}  // namespace
 
 bool isHintId(const std::string& id) {
     return !id.empty() && id.size() <= kMaxHintId &&
            id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") == std::string::npos;
 }
 
+namespace {
 void warnBadHintsSeen(const eng::PreferenceStore& p, const std::string& text) {
     std::string shown;
     for (char c : text.substr(0, 40)) shown += (c >= 0x20 && c < 0x7f) ? c : '?';

@@ -96,6 +96,8 @@ using HintsSeen = std::map<std::string, int>;
 HintsSeen hintsSeen();
 // Saved with the frame.
 void setHintsSeen(const HintsSeen& seen);
+// An id the saved text can hold: 1 to 64 letters, digits, ".", "_" or "-".
+bool isHintId(const std::string& id);
 // The saved text form, and back; false when `text` is no form the game writes.
 std::string hintsSeenText(const HintsSeen& seen);
 bool readHintsSeen(const std::string& text, HintsSeen& out);

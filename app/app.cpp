@@ -12,6 +12,7 @@
 #include "app/build_defaults.h"
 #include "engine/language.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 
 #ifndef ESCAPE_DEFAULT_ASSETS
 #define ESCAPE_DEFAULT_ASSETS "Assets"
@@ -234,6 +235,21 @@ int run(int argc, char** argv) {
     Options o;
     int code = 0;
     if (!parseOptions(argc, argv, o, code)) return code;
+
+    // One copy of the game per save, taken before the save is read: a second
+    // copy says so and ends, having written nothing. Held until the engine
+    // (and its last commit) is gone.
+    std::unique_ptr<eng::SaveLock> lock;
+    if (!o.validate && !o.prefs.empty()) {
+        lock = std::make_unique<eng::SaveLock>(o.prefs);
+        if (lock->state() == eng::SaveLock::State::Elsewhere) {
+            std::fprintf(stderr, "escape: %s (another copy plays on %s)\n", eng::kAlreadyOpen, o.prefs.c_str());
+            if (!o.headless) eng::showSdlMessage("Escape", eng::kAlreadyOpen);
+            return 1;
+        }
+        if (lock->state() == eng::SaveLock::State::Unlocked)
+            eng::logWarning("prefs: " + lock->why() + "; another copy of the game on this save could write over it");
+    }
 
     std::unique_ptr<eng::Backend> backend;
     if (o.headless || o.validate) {

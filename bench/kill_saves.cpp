@@ -1,7 +1,10 @@
 // Kill test of the save file: starts a writer that saves in a tight loop
 // (tests/engine/support/prefs_crash_writer), SIGKILLs it at a random moment,
-// and checks that the file on disk is one whole state the writer saved. Many
-// rounds; prints how many left a valid save. Exit 1 when any did not.
+// and checks that the file on disk is one whole state the writer saved, and
+// that the next start removes the temporary file a kill between its writing
+// and the rename leaves. Many rounds; prints how many left a valid save and
+// how many left a temporary file. Exit 1 when any save was not valid or any
+// temporary file outlived the next start.
 //   kill_saves WRITER [ROUNDS] [SEED]
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/log.h"
 #include "engine/prefs.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +58,13 @@ std::string judge(const std::string& file) {
     return "";
 }
 
+size_t temporariesIn(const std::string& dir) {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) n += e.path().filename().string().find(".tmp.") != std::string::npos;
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +81,8 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(tmpl.data())) return 2;
     const std::string dir = tmpl, path = dir + "/save/prefs.json";
 
-    int valid = 0, killed = 0;
+    eng::setLogQuiet(true);
+    int valid = 0, killed = 0, leftTemporary = 0, temporaryStayed = 0;
     for (int round = 0; round < rounds; ++round) {
         std::error_code ec;
         fs::remove_all(dir + "/save", ec);
@@ -104,10 +116,22 @@ int main(int argc, char** argv) {
             ++valid;
         else
             std::printf("round %d: %s\n", round, why.c_str());
+        // The next start: it leaves no temporary file of the killed save behind.
+        const std::string folder = fs::path(path).parent_path().string();
+        if (temporariesIn(folder) > 0) {
+            ++leftTemporary;
+            { eng::PreferenceStore next(path); }
+            eng::takeCapturedLog();
+            if (temporariesIn(folder) > 0) {
+                ++temporaryStayed;
+                std::printf("round %d: the next start left the killed save's temporary file\n", round);
+            }
+        }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    std::printf("kill test: %d SIGKILLs during saves, %d left a valid save equal to one saved state, %d did not\n",
-                killed, valid, killed - valid);
-    return valid == killed ? 0 : 1;
+    std::printf("kill test: %d SIGKILLs during saves, %d left a valid save equal to one saved state, %d did not; "
+                "%d left a temporary file, %d of them outlived the next start\n",
+                killed, valid, killed - valid, leftTemporary, temporaryStayed);
+    return valid == killed && temporaryStayed == 0 ? 0 : 1;
 }

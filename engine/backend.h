@@ -88,6 +88,9 @@ enum class Presentation { Software, Accelerated };
 // size of 0x0 picks the largest phone-shaped (9:16) window that fits the display.
 std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title,
                                         Presentation presentation = Presentation::Software);
+// A message box of its own, before any game window (a second copy of the game
+// saying that the first is open); false when none can be shown (no display).
+bool showSdlMessage(const std::string& title, const std::string& text);
 // The page's canvas (a CSS selector), html5 input and Web Audio; only in the
 // Emscripten build (engine/web).
 std::unique_ptr<Backend> makeWebBackend(const std::string& canvas);

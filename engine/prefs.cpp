@@ -2,7 +2,10 @@
 
 #include "engine/log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +218,32 @@ std::string kindOf(const std::string& path) {
     return "not a regular file";
 }
 
+// The file as the store writes it: one object, a key a line, sorted.
+std::string contentOf(const std::map<std::string, PreferenceStore::Value>& values) {
+    json doc = json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            doc[key] = *i;
+        else
+            doc[key] = std::get<std::string>(value);
+    }
+    // Invalid UTF-8 cannot go into JSON; replacing it beats refusing to save.
+    return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+}
+
+// The pid in "<base>.tmp.<pid>", or 0 when `name` is no such name.
+pid_t temporaryOf(const std::string& name, const std::string& base) {
+    const std::string prefix = base + ".tmp.";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return 0;
+    const long long pid = std::stoll(digits);
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processLives(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
 ssize_t sysRead(int fd, void* b, size_t n) { return ::read(fd, b, n); }
 ssize_t sysWrite(int fd, const void* b, size_t n) { return ::write(fd, b, n); }
 int sysFsync(int fd) { return ::fsync(fd); }
@@ -230,6 +259,36 @@ PrefsSystemCalls& prefsSystemCalls() {
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) load();
+}
+
+void PreferenceStore::warnOnce(const std::string& topic, const std::string& message) const {
+    if (warnedOnce_.insert(topic).second) logWarning(message);
+}
+
+// A save killed between writing its temporary file and the rename leaves that
+// file behind; nothing else would ever remove it. A live process's (another
+// store of this process is never halfway through a save: saves do not nest)
+// is left alone, and so is anything but a regular file.
+void PreferenceStore::removeStaleTemporaries() {
+    const std::string dir = folderOf(path_);
+    const std::string base = std::filesystem::path(path_).filename().string();
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const pid_t pid = temporaryOf(e->d_name, base);
+        if (pid == 0 || (pid != ::getpid() && processLives(pid))) continue;
+        const std::string file = dir + "/" + e->d_name;
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(e->d_name);
+    }
+    ::closedir(d);
+    std::vector<std::string> removed;
+    for (const std::string& name : stale)
+        if (prefsSystemCalls().unlink((dir + "/" + name).c_str()) == 0) removed.push_back(name);
+    if (!removed.empty())
+        logLine("prefs: removed " + std::to_string(removed.size()) + " temporary file(s) of saves cut short (" +
+                keyList(removed) + ")");
 }
 
 PreferenceStore::Parsed PreferenceStore::parse(const std::string& content) {
@@ -259,6 +318,36 @@ bool PreferenceStore::refuse(const std::string& what) {
     return false;
 }
 
+bool PreferenceStore::block(const std::string& what) {
+    if (!blocked_) logWarning("prefs: " + what + "; playing on without saving while it is there");
+    blocked_ = true;
+    return false;
+}
+
+// Something other than a regular file stood at the path. Saving resumes once
+// nothing is there, or the file this store knows is back; a file it has never
+// read is someone else's and stays as it is.
+bool PreferenceStore::unblocked() {
+    int err = 0;
+    switch (whatIsAt(path_, err)) {
+        case AtPath::Other:
+            return false;
+        case AtPath::Regular:
+            if (!knowsFile_) {
+                warnOnce("unread file", "prefs: a save file this game has not read is now at " + path_ +
+                                            "; it is left as it is, and progress is still not saved");
+                return false;
+            }
+            break;
+        case AtPath::Nothing:
+            break;
+    }
+    blocked_ = false;
+    commitFailed_ = true;  // what the file holds is not known any more: the next commit writes
+    logLine("prefs: " + path_ + " can hold the save again; saving resumes");
+    return true;
+}
+
 void PreferenceStore::load() {
     values_.clear();
     std::string problem;
@@ -266,10 +355,11 @@ void PreferenceStore::load() {
     int err = 0;
     switch (whatIsAt(path_, err)) {
         case AtPath::Other:
-            refuse("the save path " + path_ + " is " + kindOf(path_) + ", not a regular file");
+            block("the save path " + path_ + " is " + kindOf(path_) + ", not a regular file");
             return;
         case AtPath::Nothing:
             if (err == ENOENT || err == ENOTDIR) {
+                if (err == ENOENT) removeStaleTemporaries();
                 logLine("prefs: no save file at " + path_ + ", starting fresh");
                 return;
             }
@@ -287,7 +377,7 @@ void PreferenceStore::load() {
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ELOOP) {
-            refuse("the save path " + path_ + " is a symbolic link, not a regular file");
+            block("the save path " + path_ + " is a symbolic link, not a regular file");
             return;
         }
         unreadable(errno);
@@ -301,7 +391,7 @@ void PreferenceStore::load() {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        refuse("the save path " + path_ + " is not a regular file");
+        block("the save path " + path_ + " is not a regular file");
         return;
     }
     const bool large = static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes;
@@ -311,6 +401,7 @@ void PreferenceStore::load() {
         unreadable(readErr);
         return;
     }
+    removeStaleTemporaries();
     if (large || content.size() > kMaxFileBytes) problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
 
     if (problem.empty()) {
@@ -318,6 +409,7 @@ void PreferenceStore::load() {
         if (parsed.problem.empty()) {
             values_ = std::move(parsed.values);
             onDisk_ = values_;
+            knowsFile_ = true;
             for (const auto& [key, what] : parsed.oddKeys) {
                 logWarning("prefs: \"" + printableKey(key) + "\" in " + path_ + " is " + what +
                            ", not an int32 or a string; it reads as its default");
@@ -396,6 +488,7 @@ bool PreferenceStore::dropKeysExcept(const std::function<bool(const std::string&
 bool PreferenceStore::deleteAll() {
     values_.clear();
     saveAsked_ = false;
+    if (blocked_ && !heldElsewhere_ && !refused_) unblocked();
     if (!saving()) return path_.empty();
     int err = 0;
     switch (whatIsAt(path_, err)) {
@@ -404,7 +497,7 @@ bool PreferenceStore::deleteAll() {
             commitFailed_ = false;
             return true;
         case AtPath::Other:
-            return refuse("could not wipe " + path_ + ": it is " + kindOf(path_) + ", not a regular file");
+            return block("could not wipe " + path_ + ": it is " + kindOf(path_) + ", not a regular file");
         case AtPath::Regular:
             break;
     }
@@ -425,8 +518,9 @@ bool PreferenceStore::deleteAll() {
 void PreferenceStore::save() { saveAsked_ = true; }
 
 bool PreferenceStore::commit() {
-    if (!saveAsked_) return !commitFailed_;
+    if (!saveAsked_) return !commitFailed_ && !blocked_;
     saveAsked_ = false;
+    if (blocked_ && !heldElsewhere_ && !refused_) unblocked();
     if (!saving()) return path_.empty();
     if (values_ == onDisk_ && !commitFailed_) return true;
 
@@ -439,19 +533,11 @@ bool PreferenceStore::commit() {
     };
     int err = 0;
     if (whatIsAt(path_, err) == AtPath::Other)
-        return refuse("could not save " + path_ + ": it is " + kindOf(path_) + ", not a regular file");
+        return block("could not save " + path_ + ": it is " + kindOf(path_) + ", not a regular file");
 
-    json doc = json::object();
-    for (const auto& [key, value] : values_) {
-        if (const int* i = std::get_if<int>(&value))
-            doc[key] = *i;
-        else
-            doc[key] = std::get<std::string>(value);
-    }
-    // Invalid UTF-8 cannot go into JSON; replacing it beats refusing to save.
-    const std::string content = doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+    std::string content = contentOf(values_);
     // A file the next start would refuse as oversized must never replace one it reads.
-    if (content.size() > kMaxFileBytes) {
+    if (content.size() > kMaxFileBytes && !shedSpareKeys(content)) {
         logWarning("prefs: could not save " + path_ + ": the contents would be larger than " +
                    std::to_string(kMaxFileBytes) + " bytes; the last save stays");
         commitFailed_ = true;
@@ -473,6 +559,7 @@ bool PreferenceStore::commit() {
     if (prefsSystemCalls().rename(tmp.c_str(), path_.c_str()) != 0) return fail(errno);
     onDisk_ = values_;
     commitFailed_ = false;
+    knowsFile_ = true;
 
     // The new contents are in place now; only a power cut could still undo
     // the rename before the folder is on disk.
@@ -480,6 +567,68 @@ bool PreferenceStore::commit() {
         logWarning("prefs: saved " + path_ + ", but could not flush its folder (" + errnoText(e) +
                    "); a power cut now may bring the previous save back");
     return true;
+}
+
+// Drops spare keys, the largest first, until the contents fit; true when they do.
+bool PreferenceStore::shedSpareKeys(std::string& content) {
+    if (!spare_) return false;
+    std::vector<std::pair<size_t, std::string>> spare;  // size, key
+    for (const auto& [key, value] : values_)
+        if (spare_(key)) {
+            const std::string* s = std::get_if<std::string>(&value);
+            spare.emplace_back(key.size() + (s ? s->size() : 11), key);
+        }
+    std::sort(spare.begin(), spare.end(), std::greater<>());
+    std::vector<std::string> dropped;
+    for (const auto& [size, key] : spare) {
+        if (content.size() <= kMaxFileBytes) break;
+        values_.erase(key);
+        dropped.push_back(key);
+        content = contentOf(values_);
+    }
+    if (!dropped.empty())
+        logWarning("prefs: the save would be larger than " + std::to_string(kMaxFileBytes) + " bytes; " +
+                   std::to_string(dropped.size()) + " key(s) kept for another version of the game are dropped (" +
+                   keyList(dropped) + ")");
+    return content.size() <= kMaxFileBytes;
+}
+
+SaveLock::SaveLock(const std::string& savePath) {
+    const std::string file = savePath + ".lock";
+    if (int e = makeFolders(folderOf(savePath))) {
+        why_ = "could not make the folder of " + file + " (" + errnoText(e) + ")";
+        return;
+    }
+    // O_NOFOLLOW and O_NONBLOCK: a link is not followed, a FIFO cannot hang the start.
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd_ < 0) {
+        why_ = "could not open " + file + " (" + (errno == ELOOP ? "a symbolic link" : errnoText(errno)) + ")";
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why_ = file + " is " + kindOf(file) + ", not a regular file";
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int e = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (e == EWOULDBLOCK) {
+            state_ = State::Elsewhere;
+            return;
+        }
+        why_ = "could not lock " + file + " (" + errnoText(e) + ")";
+        return;
+    }
+    state_ = State::Held;
+}
+
+SaveLock::~SaveLock() {
+    if (fd_ >= 0) ::close(fd_);  // lets go of the lock
 }
 
 PreferenceStore& prefs() {

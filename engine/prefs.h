@@ -16,7 +16,10 @@
 // file that cannot be read (no permission, an I/O error) is left untouched:
 // one warning, and the store keeps to memory. Only a regular file at the path
 // is ever read, moved aside or replaced: anything else there (a folder, a link,
-// a device) gives one warning and the store keeps to memory. A key whose value
+// a device) gives one warning and the store keeps to memory until the path is
+// free again (looked at by every commit, as a failed write is retried by the
+// next). Temporary files of saves cut short (`<file>.tmp.<pid>` of no live
+// process) are removed when the store loads. A key whose value
 // is of the wrong kind (in the file, or asked for as the other kind) reads as
 // the default with one warning naming it; the other keys stay. A key written
 // twice in the file keeps its last value, with one warning.
@@ -61,8 +64,15 @@ public:
     bool deleteAll();  // wipes everything and removes the file at once; false (with a warning) when it stays
     void save();       // the contents are to be made durable at the next commit
     // Writes the contents when a save was asked for and they differ from the
-    // file's; false (with a warning) when they could not be written.
+    // file's; false (with a warning) when they could not be written. When the
+    // file would be larger than a start accepts, the spare keys go first,
+    // largest first, with one warning.
     bool commit();
+    // Keys the store may let go of to keep the file within kMaxFileBytes (the
+    // keys the game keeps for another version of itself); none by default.
+    void setSpareKeys(std::function<bool(const std::string&)> spare) { spare_ = std::move(spare); }
+    // Logs `message` as a warning the first time `topic` is named for this store.
+    void warnOnce(const std::string& topic, const std::string& message) const;
     // Outside a running game (tools, tests): save and commit at once.
     bool saveNow() {
         save();
@@ -70,12 +80,20 @@ public:
     }
 
     const std::string& path() const { return path_; }
-    // False once the file could not be read or something other than a regular
-    // file was found at the path: the store keeps to memory from then on.
-    bool saving() const { return !path_.empty() && !refused_; }
+    // False once the file could not be read (for good), while something other
+    // than a regular file stands at the path, and while another copy of the
+    // game holds the save: the store keeps to memory then.
+    bool saving() const { return !path_.empty() && !refused_ && !blocked_ && !heldElsewhere_; }
     // Progress is being lost: the store keeps to memory, or its last commit
     // failed. A store without a path (tests, tools) is not losing anything.
-    bool losingProgress() const { return !path_.empty() && (refused_ || commitFailed_ || copyFailing_); }
+    bool losingProgress() const {
+        return !path_.empty() && (refused_ || blocked_ || heldElsewhere_ || commitFailed_ || copyFailing_);
+    }
+    // Another copy of the game holds this save (a backend that learns so while
+    // running, as the browser's does from its locks): nothing is written from
+    // now on, not even a wipe.
+    void setHeldElsewhere() { heldElsewhere_ = true; }
+    bool heldElsewhere() const { return heldElsewhere_; }
     // Where the file is only a working copy (the browser build keeps the save
     // in the page's storage), that copy failing loses progress too.
     void setCopyFailing(bool failing) { copyFailing_ = failing; }
@@ -97,16 +115,54 @@ public:
 
 private:
     void load();
-    bool refuse(const std::string& what);  // one warning, then memory only
+    void removeStaleTemporaries();
+    bool refuse(const std::string& what);  // one warning, then memory only for good
+    bool block(const std::string& what);   // one warning, then memory only while the path is not a file
+    bool unblocked();                      // the path is usable again (said once); false while it is not
+    bool shedSpareKeys(std::string& content);
     void wrongKind(const std::string& key, const char* held, const char* asked) const;
     std::string path_;
     bool refused_ = false;
+    bool blocked_ = false;
+    bool heldElsewhere_ = false;
+    bool knowsFile_ = false;  // the file at the path was read or written by this store
     bool saveAsked_ = false;
     bool commitFailed_ = false;
     bool copyFailing_ = false;
     std::map<std::string, Value> values_;
     std::map<std::string, Value> onDisk_;  // what the file holds, as far as this store knows
     mutable std::set<std::string> warnedKinds_;
+    mutable std::set<std::string> warnedOnce_;
+    std::function<bool(const std::string&)> spare_;
+};
+
+// What a second copy of the game says, and shows, before it ends.
+inline constexpr const char* kAlreadyOpen = "The game is already open";
+
+// One copy of the game per save: an advisory lock (flock) on "<save>.lock"
+// beside the save file, held for as long as this object lives. The kernel lets
+// go of it when the process ends, however it ends, so a killed copy never
+// blocks the next. The lock file itself stays (removing it would race with a
+// copy that has just opened it).
+class SaveLock {
+public:
+    enum class State {
+        Held,       // this copy may play on the save
+        Elsewhere,  // another live copy holds it: say kAlreadyOpen, write nothing
+        Unlocked,   // no lock could be had (a read-only folder, a file system
+                    // without locks): one warning, and play goes on
+    };
+    explicit SaveLock(const std::string& savePath);
+    ~SaveLock();
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    State state() const { return state_; }
+    const std::string& why() const { return why_; }  // for Unlocked
+
+private:
+    int fd_ = -1;
+    State state_ = State::Unlocked;
+    std::string why_;
 };
 
 PreferenceStore& prefs();

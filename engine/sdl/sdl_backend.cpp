@@ -542,4 +542,9 @@ std::unique_ptr<Backend> makeSdlBackend(Size window, const std::string& title, P
     return std::make_unique<SdlBackend>(win, std::move(presenter));
 }
 
+bool showSdlMessage(const std::string& title, const std::string& text) {
+    if (!haveDisplay()) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace eng

@@ -717,6 +717,205 @@ TEST_F(PrefsTest, SaveIntoReadOnlyFolderFails) {
     EXPECT_EQ(PreferenceStore(path_).getInt("a"), 1);
 }
 
+// A folder (or link) that stands at the save path for a while stops saving
+// only while it is there: the next commit after it is gone writes the whole
+// state. A file this store never read that appears there is left alone.
+TEST_F(PrefsTest, SomethingBrieflyAtTheSavePathStopsSavingOnlyWhileItIsThere) {
+    {
+        SCOPED_TRACE("during play");
+        PreferenceStore p(path_);
+        p.setInt("a", 1);
+        ASSERT_TRUE(p.saveNow());
+        fs::remove(path_);
+        fs::create_directory(path_);
+        eng::takeCapturedLog();
+        p.setInt("a", 2);
+        EXPECT_FALSE(p.saveNow());
+        expectOneWarning("could not save " + path_ + ": it is a folder");
+        EXPECT_TRUE(p.losingProgress());
+        p.setInt("a", 3);
+        EXPECT_FALSE(p.saveNow());  // still there: no new warning
+        expectNoLog();
+        fs::remove(path_);
+        p.setInt("b", 4);
+        EXPECT_TRUE(p.saveNow());
+        expectOneLine("saving resumes");
+        EXPECT_FALSE(p.losingProgress());
+        EXPECT_TRUE(p.saving());
+        PreferenceStore again(path_);
+        EXPECT_EQ(again.getInt("a"), 3);
+        EXPECT_EQ(again.getInt("b"), 4);
+        // A step undone while blocked: the file is written though the state is the last one saved.
+        fs::remove(path_);
+        fs::create_directory(path_);
+        p.setInt("a", 4);
+        EXPECT_FALSE(p.saveNow());
+        fs::remove(path_);
+        p.setInt("a", 3);
+        EXPECT_TRUE(p.saveNow());
+        EXPECT_EQ(PreferenceStore(path_).getInt("a"), 3);
+        fs::remove(path_);
+    }
+    {
+        SCOPED_TRACE("at the start; then a wipe");
+        eng::takeCapturedLog();
+        fs::create_directory(path_);
+        PreferenceStore p(path_);
+        expectOneWarning("is a folder, not a regular file");
+        fs::remove(path_);
+        p.setInt("a", 5);
+        EXPECT_TRUE(p.saveNow());
+        EXPECT_EQ(PreferenceStore(path_).getInt("a"), 5);
+        fs::remove(path_);
+        fs::create_directory(path_);
+        p.setInt("a", 6);
+        EXPECT_FALSE(p.saveNow());
+        fs::remove(path_);
+        testfiles::write(path_, "{\"a\": 9}");  // its own file back, changed by hand: known, so replaced
+        eng::takeCapturedLog();
+        EXPECT_TRUE(p.deleteAll());
+        EXPECT_FALSE(fs::exists(path_));
+    }
+    {
+        SCOPED_TRACE("a file this store never read");
+        fs::create_directory(path_);
+        PreferenceStore p(path_);
+        fs::remove(path_);
+        testfiles::write(path_, "{\"someone\": 1}");
+        eng::takeCapturedLog();
+        p.setInt("a", 6);
+        EXPECT_FALSE(p.saveNow());
+        expectOneWarning("a save file this game has not read is now at " + path_);
+        EXPECT_FALSE(p.saveNow());
+        expectNoLog();
+        EXPECT_EQ(testfiles::read(path_), "{\"someone\": 1}");
+        EXPECT_TRUE(p.losingProgress());
+    }
+}
+
+// A save killed between its temporary file and the rename leaves
+// "<file>.tmp.<pid>"; the next start removes those of processes that are gone,
+// and nothing else.
+TEST_F(PrefsTest, TemporaryFilesOfSavesCutShortAreRemovedAtStart) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // gone now: its pid names a dead save
+    const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+    const std::vector<std::string> removed = {"prefs.json.tmp." + dead};
+    const std::vector<std::string> kept = {"prefs.json.tmp." + live,  // a live process's
+                                           "prefs.json.tmp.x1", "prefs.json.tmp.", "prefs.json.tmp.0" + dead,
+                                           "other.json.tmp." + dead, "prefs.json.tmp." + dead + ".old"};
+    for (const auto& name : removed) testfiles::write(dir_ + "/" + name, "{\"half\":");
+    for (const auto& name : kept) testfiles::write(dir_ + "/" + name, "x");
+    fs::create_directory(dir_ + "/prefs.json.tmp.1" + dead);  // not a regular file
+    for (const char* save : {"", "{\"a\": 1}"}) {
+        SCOPED_TRACE(*save ? "a save file" : "no save file");
+        if (*save) testfiles::write(path_, save);
+        for (const auto& name : removed) testfiles::write(dir_ + "/" + name, "{\"half\":");
+        eng::takeCapturedLog();
+        PreferenceStore p(path_);
+        std::vector<std::string> log = eng::takeCapturedLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log[0].find("removed 1 temporary file(s) of saves cut short (\"prefs.json.tmp." + dead), std::string::npos)
+            << log[0];
+        for (const auto& name : removed) EXPECT_FALSE(fs::exists(dir_ + "/" + name)) << name;
+        for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir_ + "/" + name)) << name;
+        EXPECT_TRUE(fs::is_directory(dir_ + "/prefs.json.tmp.1" + dead));
+        if (*save) EXPECT_EQ(p.getInt("a"), 1);
+    }
+    // A save file the store may not use is no reason to tidy its folder.
+    fs::remove(path_);
+    fs::create_directory(path_);
+    testfiles::write(dir_ + "/prefs.json.tmp." + dead, "x");
+    PreferenceStore blocked(path_);
+    EXPECT_TRUE(fs::exists(dir_ + "/prefs.json.tmp." + dead));
+}
+
+// Keys kept for another version go first, the largest first, when the file
+// would outgrow what a start accepts; the game's own keys are never shed.
+TEST_F(PrefsTest, SpareKeysGiveWayWhenTheFileWouldBeTooLarge) {
+    const size_t third = PreferenceStore::kMaxFileBytes / 3;
+    PreferenceStore p(path_);
+    p.setSpareKeys([](const std::string& k) { return k.rfind("newer.", 0) == 0; });
+    p.setString("newer.big", std::string(third + 1000, 'b'));
+    p.setString("newer.mid", std::string(third, 'm'));
+    p.setString("newer.small", "s");
+    p.setString("own", std::string(third, 'o'));
+    eng::takeCapturedLog();
+    ASSERT_TRUE(p.saveNow());
+    expectOneWarning("1 key(s) kept for another version of the game are dropped (\"newer.big\")");
+    PreferenceStore again(path_);
+    EXPECT_FALSE(again.hasKey("newer.big"));
+    EXPECT_TRUE(again.hasKey("newer.mid"));
+    EXPECT_EQ(again.getString("newer.small"), "s");
+    EXPECT_EQ(again.getString("own").size(), third);
+    // With no spare key left to drop, an oversized file is still refused.
+    p.setString("own2", std::string(2 * third, 'o'));
+    p.setString("newer.mid", "");
+    EXPECT_FALSE(p.saveNow());
+    EXPECT_TRUE(p.losingProgress());
+}
+
+// ---- one copy per save
+
+TEST_F(PrefsTest, OneLockPerSaveAndAKilledHolderNeverBlocks) {
+    const std::string save = dir_ + "/deep/save.json";  // the folder is made for the lock
+    {
+        eng::SaveLock first(save);
+        ASSERT_EQ(first.state(), eng::SaveLock::State::Held) << first.why();
+        eng::SaveLock second(save);
+        EXPECT_EQ(second.state(), eng::SaveLock::State::Elsewhere);
+        eng::SaveLock other(dir_ + "/deep/other.json");  // another save: its own lock
+        EXPECT_EQ(other.state(), eng::SaveLock::State::Held);
+    }
+    EXPECT_EQ(eng::SaveLock(save).state(), eng::SaveLock::State::Held) << "let go with its holder";
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        eng::SaveLock held(save);
+        char c = held.state() == eng::SaveLock::State::Held ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(c, 'y');
+    EXPECT_EQ(eng::SaveLock(save).state(), eng::SaveLock::State::Elsewhere);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(eng::SaveLock(save).state(), eng::SaveLock::State::Held) << "a killed copy's lock is gone with it";
+
+    // No lock to be had: said why, and the game plays on.
+    fs::create_directory(dir_ + "/dirlock.json.lock");
+    eng::SaveLock folder(dir_ + "/dirlock.json");
+    EXPECT_EQ(folder.state(), eng::SaveLock::State::Unlocked);
+    EXPECT_NE(folder.why().find(dir_ + "/dirlock.json.lock"), std::string::npos) << folder.why();
+    testfiles::write(dir_ + "/target", "keep");
+    fs::create_symlink(dir_ + "/target", dir_ + "/linked.json.lock");
+    EXPECT_EQ(eng::SaveLock(dir_ + "/linked.json").state(), eng::SaveLock::State::Unlocked);
+    EXPECT_EQ(testfiles::read(dir_ + "/target"), "keep");
+}
+
+// A store told that another copy holds its save writes nothing from then on.
+TEST_F(PrefsTest, StoreHeldElsewhereWritesNothing) {
+    testfiles::write(path_, "{\"a\": 1}");
+    PreferenceStore p(path_);
+    p.setHeldElsewhere();
+    EXPECT_FALSE(p.saving());
+    EXPECT_TRUE(p.losingProgress());
+    p.setInt("a", 2);
+    EXPECT_FALSE(p.saveNow());
+    p.deleteAll();
+    EXPECT_EQ(testfiles::read(path_), "{\"a\": 1}");
+    EXPECT_EQ(tempFilesIn(dir_), std::vector<std::string>{});
+}
+
 // ---- crash safety
 
 TEST_F(PrefsTest, KilledWriterLeavesOneWholeState) {
@@ -756,8 +955,14 @@ TEST_F(PrefsTest, KilledWriterLeavesOneWholeState) {
             << "writer " << bin << " ended by itself, status " << status;
 
         eng::takeCapturedLog();
+        const bool leftTemporary = !tempFilesIn(dir_ + "/crash").empty();
         PreferenceStore p(path);
-        expectNoLog();
+        // The temporary file of a save cut short is removed, said as information.
+        if (leftTemporary)
+            expectOneLine("temporary file(s) of saves cut short");
+        else
+            expectNoLog();
+        EXPECT_EQ(tempFilesIn(dir_ + "/crash"), std::vector<std::string>{});
         const int i = p.getInt("counter", 0);
         ASSERT_GE(i, 1);
         EXPECT_EQ(p.getString("placeFlag"), placeFlagFor(i));

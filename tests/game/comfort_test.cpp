@@ -117,7 +117,8 @@ TEST_F(Comfort, NewGameAsksFirstOnlyWhenThereIsProgress) {
     EXPECT_FALSE(shown("RestartConfirm"));
     g->click("RestartButton");
     g->click("RestartConfirmYes");
-    EXPECT_TRUE(saved().values().empty());
+    EXPECT_EQ(saved().values().size(), 1u);  // the save's version, no progress
+    EXPECT_TRUE(saved().hasKey("saveVersion"));
     g->wait(1.1);
     EXPECT_EQ(scene(), "gameScene");
 

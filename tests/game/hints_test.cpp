@@ -229,9 +229,7 @@ TEST(Hints, EachEntryCountsOnceAndANewGameForgetsThem) {
     }
     EXPECT_EQ(h.hints().nudgeCount(), 1);
     EXPECT_EQ(h.hints().answerCount(), 1);
-    const std::string seen = h.seen();
-    EXPECT_EQ(seen.substr(0, 4), "2,0,");
-    EXPECT_EQ(seen.size(), 2 * h.hints().table().entries().size());
+    EXPECT_EQ(h.seen(), "star-piece:2,") << "saved by the hint's id";
 
     eng::prefs().setInt(SaveData::kSoundMute, 1);
     SaveData::wipe();
@@ -248,13 +246,18 @@ TEST(Hints, TheClearScreenCountsTheHintsSeen) {
         bool warned;
     } cases[] = {
         {"", "hints/hintsNone", "", "", "", false},
-        {"0,0,", "hints/hintsNone", "", "", "", false},
-        {"0,1,", "hints/hintsOne", "", "hints/answersNone", "", false},
-        {"2,1,1,0,", "hints/hintsMore", "hints/number3", "hints/answersOne", "", false},
-        {"2,2,1,", "hints/hintsMore", "hints/number3", "hints/answersMore", "hints/number2", false},
+        {"triangle-piece:1,", "hints/hintsOne", "", "hints/answersNone", "", false},
+        {"star-piece:2,triangle-piece:1,square-piece:1,", "hints/hintsMore", "hints/number3", "hints/answersOne", "",
+         false},
+        {"square-piece:1,star-piece:2,triangle-piece:2,", "hints/hintsMore", "hints/number3", "hints/answersMore",
+         "hints/number2", false},
+        // an id the table does not have (a newer build's hint) counts nothing here, and is no fault
+        {"a-newer-hint:2,gear:1,", "hints/hintsOne", "", "hints/answersNone", "", false},
         // not the game's: counted from none, said once
-        {"1,7,", "hints/hintsNone", "", "", "", true},
-        {"1,1", "hints/hintsNone", "", "", "", true},
+        {"star-piece:7,", "hints/hintsNone", "", "", "", true},
+        {"star-piece:1", "hints/hintsNone", "", "", "", true},
+        {"gear:1,gear:2,", "hints/hintsNone", "", "", "", true},
+        {"2,1,", "hints/hintsNone", "", "", "", true},  // by position, in a save that has a version
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("hintsSeen \"" + c.seen + "\"");
@@ -289,7 +292,8 @@ TEST(Hints, TheClearScreenComesUpOverAnOpenPanel) {
     EXPECT_EQ(h.game.engine().sceneName(), "title");
 }
 
-// --validate: a condition that does not parse and a picture folder without the pictures.
+// --validate: a condition that does not parse, a picture folder without the
+// pictures, and an id the save could not hold.
 TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
     namespace fs = std::filesystem;
     const std::string dir = fixture::tempDir();
@@ -302,6 +306,7 @@ TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
             json& f = o["components"][0]["fields"];
             f["when"][3] = "f13>=1 &";
             f["pictures"] = "nohints";
+            f["ids"][5] = "striped:cap";
         }
     std::ofstream(dir + "/Scenes/gameScene.json") << scene.dump();
     int status = 0;
@@ -310,6 +315,7 @@ TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
     EXPECT_NE(out.find("HintController: hint 3 'round-piece': its condition 'f13>=1 &': a condition expected at column 9"),
               std::string::npos) << out;
     EXPECT_NE(out.find("HintController: picture 'nohints/nudge0' is "), std::string::npos) << out;
+    EXPECT_NE(out.find("HintController: hint id 'striped:cap' cannot be saved as seen"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(Language, TheTitlesControlSwitchesAtOnceAndIsSaved) {
         ASSERT_EQ(eng::language(), "ja");
         // A new game keeps it, as it keeps the sound setting.
         SaveData::wipe();
-        SaveData::dropUnknownKeys();
+        SaveData::tidy();
         EXPECT_EQ(g.saved().getString(SaveData::kLanguage), "ja");
     }
     fixture::Game again = title(prefs);

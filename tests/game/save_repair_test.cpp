@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
         std::vector<std::pair<int, int>> flags;  // index, value after the start
     };
     const std::string flag37 = fixture::flagText({{37, 1}});
+    // A value that fills the file up to what a start accepts: read, but no
+    // save could hold it and the game's next step.
+    const std::string huge(eng::PreferenceStore::kMaxFileBytes - 40, '1');
     const std::vector<Case> cases = {
         {"the same item in two boxes is kept in the first",
          {{"boxitem0", 3}, {"boxitem1", 5}, {"boxitem2", 3}},
@@ -96,6 +100,29 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
          {"the save held 4 key(s) the game does not use (\"PlaceFlag\", \"boxitem07\", \"boxitem64\", \"score\")"},
          {4, -1},
          {{0, 0}}},
+        // Oversized values in the game's own keys: each reads as its default,
+        // said once, and goes, so the next step is saved.
+        {"an oversized language", {{"language", huge}, {"boxitem0", 2}},
+         {"\"language\" is no language the game speaks; the system's applies"}, {2}, {}},
+        {"oversized hints seen", {{"hintsSeen", huge}, {"boxitem0", 2}},
+         {"saved \"hintsSeen\" is not the game's (1111"}, {2}, {}},
+        {"oversized hints seen in a save of this version",
+         {{"hintsSeen", huge.substr(16)}, {"saveVersion", 2}, {"boxitem0", 2}},
+         {"saved \"hintsSeen\" is not the game's (1111"}, {2}, {}},
+        {"an oversized flag text", {{"placeFlag", huge}, {"boxitem0", 2}},
+         {"saved \"placeFlag\" is " + std::to_string(huge.size()) + " bytes long, more than the game ever writes"},
+         {2},
+         {{0, 0}, {1, 0}}},
+        {"an oversized flag text of many entries", {{"placeFlag", flag37 + std::string(huge.size() - 400, ',')}},
+         {"saved \"placeFlag\" is"}, {-1}, {{37, 0}}},
+        {"an integer key holding a huge text", {{"boxitem0", huge}, {"boxitem1", 5}},
+         {"\"boxitem0\" in "}, {-1, 5}, {}},
+        {"the place holding a huge text", {{"currentPlace", huge}, {"boxitem0", 4}},
+         {"\"currentPlace\" in "}, {4}, {}},
+        {"the version holding a huge text", {{"saveVersion", huge}, {"boxitem0", 4}},
+         {"\"saveVersion\" in "}, {4}, {}},
+        {"an unknown key holding a huge text", {{"notes", huge}, {"boxitem0", 4}},
+         {"the save held 1 key(s) the game does not use (\"notes\")"}, {4}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,6 +137,11 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
         boxes.resize(c.boxes.size());
         EXPECT_EQ(boxes, c.boxes);
         for (auto [i, v] : c.flags) EXPECT_EQ(FlagController::Instance()->flagNo[static_cast<size_t>(i)], v) << i;
+        // The start's move was saved: no commit is refused for what the game would never write.
+        EXPECT_FALSE(s.game->engine().prefs().losingProgress());
+        s.game->click("MoveBtnLeft");
+        EXPECT_FALSE(s.game->engine().prefs().losingProgress());
+        EXPECT_LT(std::filesystem::file_size(s.game->prefsFile()), 8192u);
         // The repaired state is what the next start finds: nothing is said twice.
         const eng::PreferenceStore after = s.game->saved();
         for (int i = 0; i < static_cast<int>(c.boxes.size()); ++i)

@@ -79,7 +79,7 @@ TEST(EndToEnd, RestartWipesTheSaveAtOnceOnceConfirmed) {
         json after;  // the save when the process ends
     } cases[] = {
         // ended during the one-second wait: the progress is already gone, the sound setting stays
-        {"frames 3\nclick RestartButton\nclick RestartConfirmYes\nquit\n", {{"soundMute", 1}}},
+        {"frames 3\nclick RestartButton\nclick RestartConfirmYes\nquit\n", {{"soundMute", 1}, {"saveVersion", 2}}},
         // ended while the panel asks: nothing is lost
         {"frames 3\nclick RestartButton\nquit\n", progress},
     };

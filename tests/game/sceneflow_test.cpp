@@ -230,8 +230,9 @@ TEST_F(SceneFlow, RestartWipesTheSaveFileAtThePressBeforeTheWait) {
     toTitle();
     ASSERT_EQ(savedKeys(), 3u);
     g->click("RestartBtn");
-    EXPECT_EQ(savedKeys(), 0u);  // on disk already: quitting now starts afresh
-    EXPECT_TRUE(eng::prefs().values().empty());
+    EXPECT_EQ(savedKeys(), 1u);  // on disk already: quitting now starts afresh
+    EXPECT_EQ(eng::prefs().values().size(), 1u);
+    EXPECT_TRUE(eng::prefs().hasKey("saveVersion")) << "the version stays with the sound setting";
     EXPECT_TRUE(eng::find("Title").get<eng::AudioChannel>()->isPlaying());
     EXPECT_EQ(scene(), "title");
     g->frames(59);

@@ -66,11 +66,12 @@ TEST(Walkthrough, FreshStartToTheClearScreenWithAKillHalfway) {
     st = player->state();
     EXPECT_EQ(st["scene"], "title") << "the clear screen leads back to the title";
     EXPECT_EQ(player->quit(), 0);
-    // The end of the game wipes the save: no file, or one holding nothing.
+    // The end of the game wipes the save: no file, or one holding nothing but its version.
     std::ifstream left(save);
     std::stringstream text;
     text << left.rdbuf();
     json saved = json::parse(text.str(), nullptr, false);
+    if (saved.is_object()) saved.erase("saveVersion");
     EXPECT_TRUE(!left.good() || (saved.is_object() && saved.empty())) << text.str();
 }
 

@@ -50,7 +50,10 @@ TEST(RoomEndToEnd, TheUnlockedDoorLeadsToTheClearScreenAndOnToTheTitle) {
     std::ifstream in(save);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_TRUE(ss.str().empty() || json::parse(ss.str(), nullptr, false) == json::object()) << ss.str();
+    // Nothing left but the save's version.
+    EXPECT_TRUE(ss.str().empty() || json::parse(ss.str(), nullptr, false) == json::object() ||
+                json::parse(ss.str(), nullptr, false) == json({{"saveVersion", 2}}))
+        << ss.str();
 }
 
 TEST(RoomEndToEnd, WalkingRoundTheRoomAndIntoTheCloseUps) {

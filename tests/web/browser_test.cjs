@@ -841,7 +841,7 @@ async function hintOnce(browser, server, errors) {
   st = await waitState(page, (s) => s.hint.answerShown, 'the answer');
   await command(page, 'key Escape');
   st = await waitState(page, (s) => !s.hint.shown && !s.isDialogMode, 'the panel closed');
-  await page.waitForFunction((k) => (JSON.parse(localStorage.getItem(k) || '{}').hintsSeen || '').startsWith('2,'), SAVE_KEY);
+  await page.waitForFunction((k) => (JSON.parse(localStorage.getItem(k) || '{}').hintsSeen || '') === 'star-piece:2,', SAVE_KEY);
   check(st.hint.answers === 1, 'SHOW ANSWER shows the answer, the back key closes the panel, and localStorage keeps the hint seen');
   await page.context().close();
 }

@@ -28,7 +28,7 @@ GamesceneController* GamesceneController::Find() {
 }
 
 void GamesceneController::onCreate() {
-    SaveData::dropUnknownKeys();
+    SaveData::tidy();
     DisplayController::AdjustCamera();
     itemController = eng::find("ItemBoxes");
     moveBtnController = eng::find("MoveBtn");

@@ -122,35 +122,20 @@ void HintController::showPicture(eng::UIImage* image, const std::string& path, e
     if (image) image->setSprite(next);
 }
 
-// "hintsSeen": a digit per entry, each followed by ","; anything else counts
-// as nothing seen (said once), and an entry beyond the table is let go.
+// The hints seen are saved by id: an entry of the table counts what its id
+// holds; ids the table does not have stay as they are, counting nothing.
 void HintController::loadSeen() {
+    seenById_ = SaveData::hintsSeen();
     seen_.assign(static_cast<size_t>(table_.size()), 0);
-    const std::string text = eng::prefs().getString(SaveData::kHintsSeen, "");
-    size_t i = 0;
-    bool odd = !text.empty() && text.back() != ',';
-    for (const std::string& v : SaveData::listFields(text)) {
-        if (v != "0" && v != "1" && v != "2") {
-            odd = true;
-            break;
-        }
-        if (i < seen_.size()) seen_[i] = v[0] - '0';
-        ++i;
-    }
-    if (odd) {
-        eng::logWarning("HintController: saved \"hintsSeen\" is not the game's (" + text.substr(0, 40) +
-                        "); the hints count from none");
-        seen_.assign(seen_.size(), 0);
-    }
+    for (size_t i = 0; i < seen_.size(); ++i)
+        if (auto it = seenById_.find(table_.entries()[i].id); it != seenById_.end()) seen_[i] = it->second;
 }
 
 void HintController::markSeen(int level) {
     if (entry < 0 || entry >= static_cast<int>(seen_.size()) || seen_[static_cast<size_t>(entry)] >= level) return;
     seen_[static_cast<size_t>(entry)] = level;
-    std::string text;
-    for (int v : seen_) text += std::to_string(v) + ",";
-    eng::prefs().setString(SaveData::kHintsSeen, text);
-    eng::prefs().save();
+    seenById_[table_.entries()[static_cast<size_t>(entry)].id] = level;
+    SaveData::setHintsSeen(seenById_);
     showCounts();
 }
 
@@ -191,6 +176,10 @@ void HintController::validate(std::vector<std::string>& problems) const {
     const hints::Table t = hints::Table::make(ids, when, done, tableProblems);
     for (const std::string& p : tableProblems) problems.push_back(me + p);
     if (ids.empty()) problems.push_back(me + "the hint table is empty: the hint control would have nothing to say");
+    for (const std::string& id : ids)
+        if (!SaveData::isHintId(id))
+            problems.push_back(me + "hint id '" + id.substr(0, 80) +
+                               "' cannot be saved as seen: an id is 1 to 64 letters, digits, '.', '_' or '-'");
     // Named by convention, so the scene loader does not check them: done here.
     for (const std::string& p : picturePaths())
         if (std::string why = eng::resources().checkSprite(p); !why.empty())

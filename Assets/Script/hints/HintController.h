@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "engine/script.h"
 #include "hints/HintRules.h"
+#include "save/SaveData.h"
 
 class FlagController;
 class GamesceneController;
@@ -87,5 +88,6 @@ private:
     hints::Table table_;
     std::vector<std::string> tableProblems_;
     std::vector<int> seen_;  // per entry: 0, 1 nudge read, 2 answer shown
+    SaveData::HintsSeen seenById_;  // as saved, with the ids the table does not have
     eng::Sprite nudgeHeld_, answerHeld_, hintsHeld_, hintsNumberHeld_, answersHeld_, answersNumberHeld_;
 };

@@ -8,7 +8,7 @@
 ESCAPE_SCRIPT(InitController)
 
 void InitController::onCreate() {
-    SaveData::dropUnknownKeys();
+    SaveData::tidy();
     if (AdmobController* ads = AdmobController::Find())
         ads->CreateBannerView();
     else

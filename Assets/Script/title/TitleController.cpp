@@ -25,7 +25,7 @@ void TitleController::bind(eng::Bindings& b) {
 }
 
 void TitleController::onCreate() {
-    SaveData::dropUnknownKeys();
+    SaveData::tidy();
     DisplayController::AdjustCamera();
 }
 

@@ -99,7 +99,8 @@ void nope(Canvas& c) {  // does not fit
 void pointer(Canvas& c) {  // look elsewhere
     const double x = 38, y = kNoticeH / 2;
     c.circle(x, y, 16, pal::white);
-    c.text("!", x, y + 8, 24, shade(pal::teal, 0.7));
+    c.rrect({x - 2.5, y - 10, 5, 13}, 2.5, shade(pal::teal, 0.7));
+    c.circle(x, y + 8, 2.8, shade(pal::teal, 0.7));
 }
 
 void tick(Canvas& c) { c.polyLine({{222, 88}, {236, 102}, {262, 72}}, pal::white, 7); }

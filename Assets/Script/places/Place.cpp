@@ -9,8 +9,8 @@
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
-#include "sound/SoundController.h"
 #include "places/TapAnswers.h"
+#include "sound/SoundController.h"
 #include "sound/SoundCue.h"
 
 Place::Place(PlaceRow row) : placeNo(row.no), row_(row) {
@@ -113,18 +113,21 @@ int Place::tapIndexOf(eng::SceneObject _obj) const {
 
 namespace {
 
-bool isSpot(const std::string& name) {
+// The thing a picture-only spot ("p25_wheels.cue") answers for, or "" when
+// the name is no spot's.
+std::string spotOf(const std::string& name) {
     const std::string suffix = TapAnswers::kSpotSuffix;
-    return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return "";
+    return name.substr(0, name.size() - suffix.size());
 }
 
 }  // namespace
 
 void Place::doGimmick(eng::SceneObject _obj) {
-    const std::string& name = _obj.name();
-    const bool spot = isSpot(name);
-    int index = spot ? -1 : tapIndexOf(_obj);
-    if (index < 0 && !spot) return;
+    // A spot only answers; a tap area runs its gimmick, then answers if that did nothing.
+    const std::string spot = spotOf(_obj.name());
+    int index = spot.empty() ? tapIndexOf(_obj) : -1;
+    if (index < 0 && spot.empty()) return;
     tapped_ = _obj;
 
     // The answer is chosen by the state tapped in, and read past the observer:
@@ -142,7 +145,7 @@ void Place::doGimmick(eng::SceneObject _obj) {
         s.place = placeNo;
         s.flags = f ? &f->flagNo : nullptr;
         s.items = &held;
-        row = answers->answerFor(placeNo, spot ? name.substr(0, name.size() - std::string(TapAnswers::kSpotSuffix).size()) : name, s);
+        row = answers->answerFor(placeNo, spot.empty() ? _obj.name() : spot, s);
     }
     tapDone_ = {};
     if (index >= 0)

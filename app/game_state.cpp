@@ -118,7 +118,7 @@ void addGameState(json& st) {
     // through Instance, which would warn in scenes without the controller).
     const SoundController* sc = eng::findFirst<SoundController>();
     const eng::AudioChannel* bgm = sc ? sc->BGMsource : nullptr;
-    // The cues showing: [over the thing, over the view, in the item dialog], each null or
+    // The cues showing: [over the thing, over the view, in the item dialog, the notice line], each null or
     // {key, alpha, left}.
     json cues = json::array();
     if (const SoundCue* c = eng::findFirst<SoundCue>())

@@ -35,6 +35,36 @@ bool hasPicture(int d) {
 
 void mute() { SoundController::Instance()->SetMute(true); }
 
+// A world-space box: a display's picture, a collider, a control.
+struct Box {
+    float l, r, b, t;
+    bool overlaps(const Box& o) const { return l < o.r && o.l < r && b < o.t && o.b < t; }
+    Box grown(float by) const { return {l - by, r + by, b - by, t + by}; }
+};
+Box boxOf(const eng::SceneObject& d) {
+    const auto* sd = d.get<eng::SpriteDisplay>();
+    const eng::Vec2 p = d.worldPosition();
+    return {p.x - sd->size.x / 2, p.x + sd->size.x / 2, p.y - sd->size.y / 2, p.y + sd->size.y / 2};
+}
+Box colliderOf(const eng::SceneObject& t) {
+    const auto* c = t.get<eng::BoxCollider>();
+    const eng::Vec2 p = t.worldPosition();
+    const float x = p.x + c->offset.x, y = p.y + c->offset.y;
+    return {x - c->size.x / 2, x + c->size.x / 2, y - c->size.y / 2, y + c->size.y / 2};
+}
+// The shown controls a caption must leave free, in world units.
+std::vector<std::pair<std::string, Box>> controls() {
+    std::vector<std::pair<std::string, Box>> out;
+    for (const eng::SceneObject& k : cues().keepClear) {
+        if (!k.shownInTree()) continue;
+        const eng::RectF px = k.get<eng::UIRect>()->screenRect();
+        const eng::Vec3 a = eng::mainCamera().screenToWorld({px.x, px.y, 0}, eng::screenSize());
+        const eng::Vec3 b = eng::mainCamera().screenToWorld({px.x + px.w, px.y + px.h, 0}, eng::screenSize());
+        out.push_back({k.name(), {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)}});
+    }
+    return out;
+}
+
 struct CueCase {
     const char* name;
     Save save;
@@ -77,10 +107,14 @@ const std::vector<CueCase>& cueCases() {
          "wrong", 1, ""},
         // the locked things that have no sound of their own, tapped as they are
         {"wall hatch shut", {1, {}, {}}, [](Game& g) { g.tap("p1_hatch"); }, "locked", 0, "p1_hatch"},
-        {"drawer lock without its key", {13, {}, {}}, [](Game& g) { g.tap("p13_lockA"); }, "locked", 0, "p13_lockA"},
-        {"chest lid without its key", {19, {}, {6}}, [](Game& g) { g.select(0); g.tap("p19_keyhole"); }, "locked", 0,
+        {"drawer lock without its key", {13, {}, {}}, [](Game& g) { g.tap("p13_lockA"); }, "needskey", 0, "p13_lockA"},
+        {"chest lid without its key", {19, {}, {}}, [](Game& g) { g.tap("p19_keyhole"); }, "needskey", 0, "p19_keyhole"},
+        {"chest side without its key", {20, {}, {}}, [](Game& g) { g.tap("p20_keyhole"); }, "needskey", 0, "p20_keyhole"},
+        // a wrong item says so, over what the lock says itself
+        {"chest lid with the gear", {19, {}, {6}}, [](Game& g) { g.select(0); g.tap("p19_keyhole"); }, "nofit", 0,
          "p19_keyhole"},
-        {"chest side without its key", {20, {}, {}}, [](Game& g) { g.tap("p20_keyhole"); }, "locked", 0, "p20_keyhole"},
+        {"exit door with the small key", {0, {}, {8}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p0_door"); },
+         "nofit", 0, "p0_door"},
         {"compartment shut", {20, {{20, 1}}, {}}, [](Game& g) { g.tap("p20_hatch"); }, "locked", 0, "p20_hatch"},
         // COMBINE with a pair that makes nothing (no pair of this game does)
         {"combine makes nothing", {1, {}, {5, 6}},
@@ -109,10 +143,10 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     EXPECT_FLOAT_EQ(alphaOf(c.display), 1.0f);
     EXPECT_TRUE(hasPicture(c.display));
     EXPECT_TRUE(SoundController::Instance()->volume.Mute);
-    if (*c.at) {  // centred on what was tapped
-        const eng::SceneObject t = eng::find(c.at);
-        EXPECT_NEAR(display(0).worldPosition().x, t.worldPosition().x, 0.5);
-        EXPECT_NEAR(display(0).worldPosition().y, t.worldPosition().y, 60);  // kept inside the view
+    if (*c.at) {  // over what was tapped or right beside it, clear of the controls
+        const Box cue = boxOf(display(0)), thing = colliderOf(eng::find(c.at));
+        EXPECT_TRUE(cue.overlaps(thing.grown(8))) << "the caption strays from " << c.at;
+        for (const auto& [name, box] : controls()) EXPECT_FALSE(cue.overlaps(box)) << "the caption covers " << name;
     }
 
     // Fading: weaker, with frames asked for, then gone.
@@ -158,6 +192,23 @@ TEST(Cues, ARingFitsThePressedKeyAndOutlastsItsPressedLook) {
     g.wait(0.15);  // the key is up again (0.1 s), the ring still fading
     EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2}));
     EXPECT_EQ(cues().shown(0).key, "switch1");
+}
+
+// A caption over any tap area of any place, shown or not, stays in the view
+// and off every control shown there (the hint control above the hatch).
+TEST(Cues, ACaptionOverAnyThingLeavesTheControlsFree) {
+    Game g({1, {}, {}});
+    for (int n = 0; n < static_cast<int>(g.gc().places.size()); ++n) {
+        g.gc().MovePlace(n);
+        g.frames(1);
+        for (const eng::SceneObject& t : g.place().tapAreas) {
+            SoundCue::Show("nofit", t);  // the widest caption over a thing
+            const Box cue = boxOf(display(0));
+            EXPECT_TRUE(cue.l >= -320 && cue.r <= 320 && cue.b >= -280 && cue.t <= 480) << t.name() << " leaves the view";
+            for (const auto& [name, box] : controls())
+                EXPECT_FALSE(cue.overlaps(box)) << "over " << t.name() << " in place " << n << " it covers " << name;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- entry lamps

@@ -1,8 +1,10 @@
 #include "cues.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "hints/HintRules.h"
 #include "things.h"
 
 namespace content {
@@ -19,15 +21,16 @@ const char* word(const char* sprite) {
     return "";
 }
 
-// A caption pill of width w with a small sign at its left.
-void caption(Canvas& c, Rgb face, const char* sprite, const Draw& sign, double w = kCaptionW) {
-    R r{0, 0, w, kCaptionH};
-    c.rrect(r.inset(3).moved(0, 3), kCaptionH / 2 - 3, withAlpha(pal::black, 0.35));
-    c.rrect(r.inset(3), kCaptionH / 2 - 3, face);
-    c.rrectLine(r.inset(6), kCaptionH / 2 - 6, withAlpha(pal::white, 0.75), 2.5);
+// A caption pill of width w (and height h) with a small sign at its left.
+void caption(Canvas& c, Rgb face, const char* sprite, const Draw& sign, double w = kCaptionW, double h = kCaptionH) {
+    R r{0, 0, w, h};
+    const double round = std::min(h, kCaptionH) / 2;
+    c.rrect(r.inset(3).moved(0, 3), round - 3, withAlpha(pal::black, 0.35));
+    c.rrect(r.inset(3), round - 3, face);
+    c.rrectLine(r.inset(6), round - 6, withAlpha(pal::white, 0.75), 2.5);
     sign(c);
     // beside the sign; a longer text smaller, then on two lines, still inside
-    say(c, word(sprite), {62, 9, w - 84, kCaptionH - 18}, 26, pal::white);
+    say(c, word(sprite), {62, 9, w - 84, h - 18}, 26, pal::white);
 }
 
 void padlock(Canvas& c, bool open) {
@@ -71,6 +74,35 @@ void flash(Canvas& c, Rgb col, const char* sprite, const Draw& sign) {
     say(c, word(sprite), {badge.x + 50, badge.y + 8, badge.w - 60, badge.h - 14}, 32, pal::white);
 }
 
+void bolt(Canvas& c) {  // no power
+    const double x = 38, y = kCaptionH / 2;
+    c.poly({{x + 4, y - 20}, {x - 10, y + 3}, {x - 1, y + 3}, {x - 5, y + 20}, {x + 10, y - 4}, {x + 1, y - 4}}, pal::yellow);
+}
+
+void socket(Canvas& c) {  // an empty place for something
+    const double x = 38, y = kCaptionH / 2;
+    c.rectLine({x - 13, y - 13, 26, 26}, pal::white, 3);
+    c.circle(x, y, 3.5, pal::white);
+}
+
+void check(Canvas& c) {  // already done
+    const double x = 38, y = kCaptionH / 2;
+    c.polyLine({{x - 12, y}, {x - 3, y + 10}, {x + 13, y - 10}}, pal::white, 5);
+}
+
+void nope(Canvas& c) {  // does not fit
+    const double x = 38, y = kCaptionH / 2;
+    c.arc(x, y, 14, 0, 2 * M_PI, pal::white, 4);
+    c.line(x - 10, y + 10, x + 10, y - 10, pal::white, 4);
+}
+
+void pointer(Canvas& c) {  // look elsewhere
+    const double x = 38, y = kNoticeH / 2;
+    c.circle(x, y, 16, pal::white);
+    c.rrect({x - 2.5, y - 10, 5, 13}, 2.5, shade(pal::teal, 0.7));
+    c.circle(x, y + 8, 2.8, shade(pal::teal, 0.7));
+}
+
 void tick(Canvas& c) { c.polyLine({{222, 88}, {236, 102}, {262, 72}}, pal::white, 7); }
 void cross(Canvas& c) {
     c.line(226, 74, 254, 102, pal::white, 7);
@@ -93,8 +125,158 @@ const std::vector<CueRow>& cueTable() {
         {"correct2", "ui/cueRight", CueLayer::WholeView, 0.9, kViewFullW, kViewFullH},
         {"wrong", "ui/cueWrong", CueLayer::WholeView, 0.9, kViewFullW, kViewFullH},
         {"nothing", "ui/cueNothing", CueLayer::InDialog, 1.4, kWideCaptionW, kCaptionH},
+        // an item used where the rules do nothing with it
+        {"nofit", "ui/cueNoFit", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
+        // what a thing that cannot work yet, or no longer, answers (answerTable)
+        {"needskey", "ui/cueNeedsKey", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
+        {"nopower", "ui/cueNoPower", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
+        {"keymissing", "ui/cueKeyMissing", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
+        {"fitshere", "ui/cueFitsHere", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
+        {"wontmove", "ui/cueWontMove", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
+        {"stuck", "ui/cueStuck", CueLayer::OverThing, 1.4, kWideCaptionW, kCaptionH},
+        {"outofreach", "ui/cueOutOfReach", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
+        {"done", "ui/cueDone", CueLayer::OverThing, 1.4, kWideCaptionW, kCaptionH},
+        // a change on another wall, told where it happened (noticeTable)
+        {"north", "ui/cueNorth", CueLayer::Notice, 3.0, kNoticeW, kNoticeH},
+        {"west", "ui/cueWest", CueLayer::Notice, 3.0, kNoticeW, kNoticeH},
     };
     return rows;
+}
+
+// Conditions on the state tapped in, as the hint rules read them (fN: flag N).
+const std::vector<TapAnswer>& answerTable() {
+    static const std::vector<TapAnswer> rows = [] {
+        std::vector<TapAnswer> r = {
+            // 1 north wall: the hatch opens when the gear turns behind the wall
+            {1, "p1_hatch", "f28<=0 & f39<=0", "locked"},
+            // 4 west wall: the cannon after firing; the basket behind the open panel
+            {4, "p4_cannon", "f34>=2", "done"},
+            {4, "p4_basket", "f25>=1", "outofreach"},
+            // 5 the side table's drawer, which never opens
+            {5, "p5_drawer", "always", "stuck"},
+            // 10 the cabinet: the socket of its missing key, then the keypad, the
+            // battery's holder and the board (keys and panels below)
+            {10, "p10_key1", "f10=0", "fitshere"},
+            {10, "p10_key1", "f10>=2", "done"},
+            {10, "p10_battery", "f10<=1", "locked"},
+            {10, "p10_battery", "f10=2", "fitshere"},
+            {10, "p10_battery", "f10>=3", "done"},
+            // 13 the drawers: A is locked until the small key
+            {13, "p13_lockA", "f46<=0", "needskey"},  // over drawer A's handle
+            // 15 the chest in the panel, its lock solved
+            {15, "p15_lock", "f8>=1", "done"},
+            // 19, 20 the chest: its two keyholes (the key turns in one of them),
+            // the hatch of its compartment, the dial once solved
+            {19, "p19_keyhole", "f19<=0 & f20<=0", "needskey"},
+            {19, "p19_keyhole", "always", "done"},
+            {20, "p20_keyhole", "f19<=0 & f20<=0", "needskey"},
+            {20, "p20_keyhole", "always", "done"},
+            {20, "p20_hatch", "f21<=0", "locked"},
+            {20, "p20_dial", "f21>=1", "done"},
+            // 25 the safe: the switch box while it is on; the wheels and the
+            // handle, which only the buttons and the code move (buttons below)
+            {25, "p25_switchbox", "f26=2 & f25=0", "done"},
+            {25, "p25_wheels", "f25>=1", "done"},
+            {25, "p25_wheels", "always", "wontmove"},
+            {25, "p25_handle", "f25>=1", "done"},
+            {25, "p25_handle", "always", "wontmove"},
+            // 26 the switch box before its handle
+            {26, "p26_lever", "f26=0", "fitshere"},
+            // 27, 28 the socket in the bookcase
+            {27, "p27_socket", "f28>=1", "done"},
+            {28, "p28_socket", "f28=0", "fitshere"},
+            // 31 the red box's keypad before its missing key (keys below)
+            {31, "p31_socket", "f31=0", "fitshere"},
+            // 34 the cannon's muzzle, waiting for its ball (keys below)
+            {34, "p34_muzzle", "f34=1", "fitshere"},
+            // 35 the wall panel, shut until the safe opens
+            {35, "p35_panel", "f25=0", "wontmove"},
+            // 38 inside the cabinet: its back, shut while the gear is there
+            {38, "p38_back", "f38=0", "locked"},
+        };
+        auto add = [&r](int place, const std::string& spot, std::string when, const char* cue) {
+            r.push_back({place, spot, std::move(when), cue});
+        };
+        for (int k = 2; k <= 4; ++k) {  // the keypad's keys
+            add(10, "p10_key" + std::to_string(k), "f10=0", "keymissing");
+            add(10, "p10_key" + std::to_string(k), "f10>=2", "done");
+        }
+        for (int k = 1; k <= 12; ++k) {  // the board's panels; a lit one is pressed
+            add(10, "p10_panel" + std::to_string(k), "f10<=2", "nopower");
+            add(10, "p10_panel" + std::to_string(k), "f10>=3", "done");
+        }
+        for (int k = 0; k < 4; ++k)  // the slot board's empty slots (its flags 42..45)
+            add(16, "p16_slot" + std::to_string(k), "f" + std::to_string(42 + k) + "=0 & f16=0", "fitshere");
+        for (int k = 0; k < 4; ++k)  // the dial behind its plate, until the chest key turns
+            add(21, "p21_wheel" + std::to_string(k), "f19<=0 & f20<=0", "needskey");
+        for (int k = 1; k <= 3; ++k) {  // the safe's buttons, until the switch is on
+            add(25, "p25_button" + std::to_string(k), "f25>=1", "done");
+            add(25, "p25_button" + std::to_string(k), "always", "wontmove");
+        }
+        for (int k : {1, 3})  // the red box's keys; the socket lies where key 2 is missing
+            add(31, "p31_key" + std::to_string(k), "f31=0", "keymissing");
+        for (int k = 1; k <= 4; ++k)  // the cannon's keys: pressed in this attempt, or solved
+            add(34, "p34_key" + std::to_string(k), "always", "done");
+        return r;
+    }();
+    return rows;
+}
+
+const std::vector<CueSpot>& cueSpots() {
+    static const std::vector<CueSpot> spots = {
+        {5, "p5_drawer", {70, 526, 500, 90}},
+        {25, "p25_wheels", {128, 186, 324, 148}},
+        {25, "p25_handle", {218, 498, 144, 144}},
+        {35, "p35_panel", {100, 80, 440, 560}},
+        {38, "p38_back", {340, 220, 200, 200}},
+    };
+    return spots;
+}
+
+// The flags the other walls' views read that a place writes (see the test).
+const std::vector<Notice>& noticeTable() {
+    static const std::vector<Notice> rows = {
+        {"f28>=1", "north"},  // the gear in the bookcase (south) opens the hatch
+        {"f34>=2", "north"},  // the cannon (west) breaks the hole in the wall
+        {"f25>=1", "west"},   // the safe's code (south) opens the wall panel
+    };
+    return rows;
+}
+
+int checkAnswers(const std::vector<Place>& places) {
+    int problems = 0;
+    auto bad = [&](const std::string& what) {
+        std::fprintf(stderr, "content: answers: %s\n", what.c_str());
+        ++problems;
+    };
+    auto known = [](const std::string& key) {
+        for (const CueRow& r : cueTable())
+            if (key == r.key) return true;
+        return false;
+    };
+    auto parses = [&](const std::string& when, const std::string& where) {
+        std::string error;
+        hints::Condition::parse(when, error);
+        if (!error.empty()) bad(where + ": '" + when + "': " + error);
+    };
+    const R view{0, 0, kViewW, kViewH};
+    for (const CueSpot& c : cueSpots())
+        if (!view.contains(c.r)) bad(std::string(c.name) + " leaves the view");
+    for (const TapAnswer& a : answerTable()) {
+        const std::string where = "place" + std::to_string(a.place) + " " + a.spot;
+        bool found = false;
+        if (a.place >= 0 && a.place < static_cast<int>(places.size()))
+            for (const Tap& t : places[static_cast<size_t>(a.place)].taps) found = found || t.name == a.spot;
+        for (const CueSpot& c : cueSpots()) found = found || (c.place == a.place && a.spot == c.name);
+        if (!found) bad(where + ": no such tap area or spot in the place");
+        parses(a.when, where);
+        if (!known(a.cue)) bad(where + ": cue '" + a.cue + "' is not in the cue table");
+    }
+    for (const Notice& n : noticeTable()) {
+        parses(n.when, "notice");
+        if (!known(n.cue)) bad(std::string("notice: cue '") + n.cue + "' is not in the cue table");
+    }
+    return problems;
 }
 
 const std::vector<CueWord>& cueWords() {
@@ -106,6 +288,17 @@ const std::vector<CueWord>& cueWords() {
         {"ui/cueRight", "cue.right"},
         {"ui/cueWrong", "cue.wrong"},
         {"ui/cueNothing", "cue.nothing"},
+        {"ui/cueNoFit", "cue.nofit"},
+        {"ui/cueNeedsKey", "cue.needskey"},
+        {"ui/cueNoPower", "cue.nopower"},
+        {"ui/cueKeyMissing", "cue.keymissing"},
+        {"ui/cueFitsHere", "cue.fitshere"},
+        {"ui/cueWontMove", "cue.wontmove"},
+        {"ui/cueStuck", "cue.stuck"},
+        {"ui/cueOutOfReach", "cue.outofreach"},
+        {"ui/cueDone", "cue.done"},
+        {"ui/cueNorth", "cue.north"},
+        {"ui/cueWest", "cue.west"},
     };
     return words;
 }
@@ -133,6 +326,30 @@ std::vector<Art> cueArt() {
     a.push_back({"ui/cueBoom", kCaptionW, kCaptionH, 2, [](Canvas& c) { caption(c, pal::orange, "ui/cueBoom", star); }});
     a.push_back({"ui/cueNothing", kWideCaptionW, kCaptionH, 2,
                  [](Canvas& c) { caption(c, shade(pal::metalDark, 0.9), "ui/cueNothing", ellipsis, kWideCaptionW); }});
+    // what a thing answers: grey for "not yet", red for a wrong item, green for done
+    struct Answer {
+        const char* sprite;
+        Rgb face;
+        void (*sign)(Canvas&);
+        double w;
+        double h = kCaptionH;
+    };
+    const Rgb notYet = shade(pal::metalDark, 0.9);
+    const Answer answers[] = {
+        {"ui/cueNoFit", shade(pal::red, 0.8), nope, kWideCaptionW},
+        {"ui/cueNeedsKey", notYet, [](Canvas& k) { padlock(k, false); }, kWideCaptionW},
+        {"ui/cueNoPower", notYet, bolt, kWideCaptionW},
+        {"ui/cueKeyMissing", notYet, socket, kWideCaptionW},
+        {"ui/cueFitsHere", notYet, socket, kWideCaptionW},
+        {"ui/cueWontMove", notYet, ellipsis, kWideCaptionW},
+        {"ui/cueStuck", notYet, ellipsis, kWideCaptionW},
+        {"ui/cueOutOfReach", notYet, ellipsis, kWideCaptionW},
+        {"ui/cueDone", shade(pal::green, 0.85), check, kWideCaptionW},
+        {"ui/cueNorth", shade(pal::teal, 0.85), pointer, kNoticeW, kNoticeH},
+        {"ui/cueWest", shade(pal::teal, 0.85), pointer, kNoticeW, kNoticeH},
+    };
+    for (const Answer& x : answers)
+        a.push_back({x.sprite, x.w, x.h, 2, [x](Canvas& c) { caption(c, x.face, x.sprite, x.sign, x.w, x.h); }});
     a.push_back({"ui/cuePress", 100, 100, 1, [](Canvas& c) {
                      c.rrectLine({4, 4, 92, 92}, 14, withAlpha(pal::glow, 0.9), 6);
                      c.rrectLine({9, 9, 82, 82}, 10, withAlpha(pal::white, 0.5), 2);

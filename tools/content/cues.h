@@ -3,27 +3,71 @@
 // the locks that count their entries.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "art.h"
+#include "desc.h"
+#include "sound/CueKinds.h"
 
 namespace content {
 
-// Where a cue shows: over the tapped thing (at its own size), over the whole
-// view, round the tapped thing (stretched to it), or in the item dialog (over
-// its picture, above the COMBINE control). SoundCue::Layer.
-enum class CueLayer { OverThing = 0, WholeView = 1, RoundThing = 2, InDialog = 3 };
+// Where a cue shows (the game's own kinds, written into the scene by word).
+using CueLayer = cue::Layer;
 
 struct CueRow {
     const char* key;     // an SE name, or a silent moment: "wrong" (a lock judged an attempt
-                         // wrong), "locked" (a locked thing with no sound tapped), "nothing"
-                         // (a combine that made nothing)
+                         // wrong), "nothing" (a combine that made nothing), "nofit" (a wrong
+                         // item), a thing's answer (answerTable) or a notice (noticeTable)
     const char* sprite;  // resource path
     CueLayer layer;
     double seconds;      // shown, then fading, for this long
-    double w, h;         // OverThing: the size in world units; InDialog: in canvas units
+    double w, h;         // OverThing, Notice: the size in world units; InDialog: in canvas units
 };
 const std::vector<CueRow>& cueTable();
+
+// What a thing answers when a tap on it cannot work yet, or no longer
+// (TapAnswers): in place `place`, a tap on `spot` while `when` holds (a hint
+// rule's condition on the state tapped in) shows cue `cue`. The first row
+// that holds answers. Before, during and after each puzzle: a row for each
+// state in which the thing does nothing; while it works, it answers with its
+// own sound's cue. The scene lays a picture-only spot "<spot>.cue" under the
+// tap areas for each spot, so a tap on a thing whose tap area is hidden (or
+// that has none: cueSpots) still reaches the table.
+struct TapAnswer {
+    int place;
+    std::string spot;  // a tap area's name, or one of cueSpots()
+    std::string when;
+    const char* cue;
+};
+const std::vector<TapAnswer>& answerTable();
+
+// Things drawn in a view that have no tap area of their own, by view rectangle.
+struct CueSpot {
+    int place;
+    const char* name;
+    R r;
+};
+const std::vector<CueSpot>& cueSpots();
+
+// A change that shows on another wall: a flag written that makes `when` hold
+// shows cue `cue`, the notice naming the wall ("north", "east", "south",
+// "west": the walls of places 1 to 4). Which changes need one follows from the
+// flags each view reads; a test checks the table against them.
+struct Notice {
+    const char* when;
+    const char* cue;
+};
+const std::vector<Notice>& noticeTable();
+
+// The answer and notice tables against the places: each spot a tap area of
+// its place or one of cueSpots() inside its view, each condition one the hint
+// rules read, each cue one of cueTable(). Prints each problem; their count.
+int checkAnswers(const std::vector<Place>& places);
+
+// Where the notice line sits (world units): at the top of the view, under the
+// help and hint controls' row and between them and the sound control.
+constexpr double kNoticeX = 0, kNoticeY = 312, kNoticeW = 440, kNoticeH = 84;
 
 // The words each cue picture shows, by picture: the id of their text in the
 // text tables (texts/<code>.txt, "cue.*"), the one place for them.

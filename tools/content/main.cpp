@@ -23,6 +23,7 @@
 #include <tuple>
 
 #include "art.h"
+#include "cues.h"
 #include "desc.h"
 #include "names.h"
 #include "hints.h"
@@ -430,7 +431,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Place> places = allPlaces();
-    if (int n = checkPlaces(places) + checkHints() + loadTexts() + checkFonts()) {
+    if (int n = checkPlaces(places) + checkHints() + checkAnswers(places) + loadTexts() + checkFonts()) {
         std::fprintf(stderr, "content: %d problem(s) in the description; nothing written\n", n);
         return 1;
     }

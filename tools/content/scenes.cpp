@@ -2,6 +2,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <set>
 
 #include "art.h"
 #include "cues.h"
@@ -125,6 +126,21 @@ void addPlace(Scene& s, const Place& p, bool scripted) {
 
     std::vector<std::string> overlayIds, tapIds(p.taps.size());
     auto worldOf = [&](const R& r) { return std::pair<double, double>{worldX(r), worldY(r)}; };
+    // The picture-only spots of its answers, first: every tap area is made
+    // after them and so takes a tap before them wherever it is shown.
+    std::set<std::string> spots;
+    for (const TapAnswer& a : answerTable()) {
+        if (a.place != p.no || !spots.insert(a.spot).second) continue;
+        R r{};
+        for (const Tap& t : p.taps)
+            if (t.name == a.spot) r = hitRect(t);
+        for (const CueSpot& c : cueSpots())
+            if (c.place == p.no && a.spot == c.name) r = c.r;
+        J& o = s.add(a.spot + ".cue", a.spot + ".cue", root);
+        auto [x, y] = worldOf(r);
+        o["position"] = {round2(x), round2(y)};
+        o["components"].push_back({{"type", "BoxCollider"}, {"size", {r.w, r.h}}});
+    }
     for (size_t k = 0; k < p.overlays.size(); ++k) {
         const Overlay& o = p.overlays[k];
         std::string oid = id + ".ov" + std::to_string(k);
@@ -185,19 +201,41 @@ void addSoundCues(Scene& s) {
     for (const CueRow& r : cueTable()) {
         keys.push_back(r.key);
         sprites.push_back(r.sprite);
-        layers.push_back(static_cast<int>(r.layer));
+        layers.push_back(cue::wordOf(r.layer));
         seconds.push_back(r.seconds);
         ws.push_back(r.w);
         hs.push_back(r.h);
     }
     s.add("SoundCue", "SoundCue")["components"].push_back(
         script("SoundCue", {{"keys", keys}, {"sprites", sprites}, {"layers", layers}, {"seconds", seconds},
-                            {"widths", ws}, {"heights", hs}, {"displays", {"SoundCueThing", "SoundCueView", "SoundCueDialog"}}}));
+                            {"widths", ws}, {"heights", hs},
+                            {"displays", {"SoundCueThing", "SoundCueView", "SoundCueDialog", "SoundCueNotice"}},
+                            {"keepClear", {"HelpButton", "HintButton", "MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight",
+                                           "SoundButton"}}}));
     s.add("SoundCueThing", "SoundCueThing", "SoundCue", false)["components"].push_back(
         {{"type", "SpriteDisplay"}, {"order", 8}});
     J& view = s.add("SoundCueView", "SoundCueView", "SoundCue", false);
     view["position"] = {0, kViewCenterY};
     view["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kViewW, kViewH}}, {"order", 7}});
+    J& notice = s.add("SoundCueNotice", "SoundCueNotice", "SoundCue", false);
+    notice["position"] = {kNoticeX, kNoticeY};
+    notice["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kNoticeW, kNoticeH}}, {"order", 9}});
+
+    // What things answer when a tap cannot work, and the notices (TapAnswers).
+    J places = J::array(), spots = J::array(), when = J::array(), cues = J::array(), nWhen = J::array(), nCues = J::array();
+    for (const TapAnswer& a : answerTable()) {
+        places.push_back(a.place);
+        spots.push_back(a.spot);
+        when.push_back(a.when);
+        cues.push_back(a.cue);
+    }
+    for (const Notice& n : noticeTable()) {
+        nWhen.push_back(n.when);
+        nCues.push_back(n.cue);
+    }
+    s.add("TapAnswers", "TapAnswers")["components"].push_back(
+        script("TapAnswers", {{"places", places}, {"spots", spots}, {"when", when}, {"cues", cues},
+                              {"noticeWhen", nWhen}, {"noticeCues", nCues}}));
 }
 
 // ---- the entry lamps of a lock that counts (cues.cpp), under its place's

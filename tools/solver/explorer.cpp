@@ -22,7 +22,9 @@
 #include "hints_check.h"
 #include "locks.h"
 #include "places/Place.h"
+#include "places/TapAnswers.h"
 #include "save/SaveData.h"
+#include "sound/SoundCue.h"
 
 namespace solver {
 
@@ -94,6 +96,40 @@ public:
     bool cleared() const {
         eng::SceneObject c = eng::find("ClearCanvas");
         return c && c.shownInTree();
+    }
+
+    // How many cues have shown since the scene was built (a tap that showed
+    // none and changed nothing answered nothing).
+    int cuesShown() const {
+        const SoundCue* c = eng::findFirst<SoundCue>();
+        return c ? c->starts() : 0;
+    }
+    // The rows of the answer table answered since the scene was built.
+    std::vector<int> answered() const {
+        const TapAnswers* a = eng::findFirst<TapAnswers>();
+        return a ? a->answered() : std::vector<int>();
+    }
+    // The current place's picture-only spots that a tap at their centre
+    // reaches (no shown tap area over it), by name.
+    std::vector<std::string> openSpots() const {
+        std::vector<std::string> out;
+        const Place* p = place();
+        if (!p) return out;
+        const std::string suffix = TapAnswers::kSpotSuffix;
+        for (const eng::SceneObject& o : engine_->world().all()) {
+            const std::string& n = o.name();
+            if (n.size() <= suffix.size() || n.compare(n.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+            if (!o.shownInTree() || o.parent() != p->placeObjects) continue;
+            eng::Vec2 c = o.worldPosition();
+            eng::BoxCollider* hit = eng::overlapPoint(c);
+            if (hit && hit->owner() == o) out.push_back(n);
+        }
+        return out;
+    }
+    void tapSpot(const std::string& name) {
+        eng::Vec2 c = eng::find(name).worldPosition();
+        eng::Vec2 p = engine_->camera().worldToScreen(c, engine_->backend().screenSize());
+        frame({{eng::PointerEvent::Down, p.x, p.y}, {eng::PointerEvent::Up, p.x, p.y}});
     }
 
     const Place* place() const {
@@ -291,6 +327,7 @@ struct Visit {
     std::vector<Outcome> outcomes;
     std::set<std::string> offered;  // every action label offered somewhere in the visit
     std::set<std::string> problems;
+    std::set<int> answered;         // rows of the answer table a tap of the visit answered with
     size_t views = 0;
 };
 
@@ -351,6 +388,16 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
             v.problems.insert("entering it changes it to " + game.capture().describe(&here));
         const std::string pathView = game.view();
         seenViews.insert(pathView);
+        // What the things without a working tap area answer: each answers with
+        // a cue or not at all, and changes nothing (a cue is a picture only).
+        for (const std::string& spot : game.openSpots()) {
+            const size_t before = game.answered().size();
+            game.tapSpot(spot);
+            const std::vector<int> rows = game.answered();
+            for (size_t k = before; k < rows.size(); ++k) v.answered.insert(rows[k]);
+            if (game.capture().key() != here.key() || game.view() != pathView)
+                v.problems.insert("a tap on the picture-only spot '" + spot + "' changed the game");
+        }
         const std::vector<Action> offered = game.actions(here.items);
         for (const std::string& l : labels(offered)) v.offered.insert(l);
         bool atPath = true;  // the game stands where the path led (an action that changed nothing keeps it there)
@@ -366,10 +413,15 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
             atPath = false;
             problem.clear();
             watch.writes.clear();
+            const int cuesBefore = game.cuesShown();
+            const size_t answeredBefore = game.answered().size();
             if (!game.perform(a, problem)) {
                 v.problems.insert(a.label + ": " + problem);
                 continue;
             }
+            const std::vector<int> rows = game.answered();
+            for (size_t k = answeredBefore; k < rows.size(); ++k) v.answered.insert(rows[k]);
+            const bool answeredWithCue = game.cuesShown() != cuesBefore;
             if (game.cleared()) {
                 Outcome o;
                 o.label = a.label;
@@ -393,6 +445,8 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
             }
             const std::string view = game.view();
             if (view == pathView) {
+                // Nothing changed: the player must still be told something.
+                if (!answeredWithCue) v.problems.insert("'" + a.label + "' answers nothing: no change and no cue");
                 atPath = true;
                 continue;
             }
@@ -429,6 +483,7 @@ Report explore(const Options& o) {
     std::map<int, std::map<std::pair<std::vector<int>, bool>, std::map<std::string, std::shared_ptr<Visit>>>> visits;
     std::vector<std::shared_ptr<Visit>> visitOf;
     std::vector<std::pair<int, std::set<std::string>>> afterSteps;  // state reached, what its view offered
+    std::set<int> answered;  // rows of the answer table some tap answered with
 
     for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
         const State here = r.states[s];
@@ -450,6 +505,7 @@ Report explore(const Options& o) {
             r.localViews += visit->views;
         }
         visitOf.push_back(visit);
+        answered.insert(visit->answered.begin(), visit->answered.end());
         for (const std::string& p : visit->problems) problems.insert("at " + here.describe(&r.states[0]) + ": " + p);
         // The states of the way are 0, 1, ...: each has only its step, to the next.
         const bool onWay = s < o.way.size();
@@ -519,6 +575,29 @@ Report explore(const Options& o) {
     for (size_t s = 0; s < r.states.size(); ++s)
         if (!good[s]) r.deadEnds.push_back(static_cast<int>(s));
     r.clearReachable = !r.states.empty() && good[0];
+    // Over the whole game every row of the answer table answers some tap: a
+    // row that never does names a state the game never reaches there.
+    const bool wholeGame = o.way.empty() && o.start.place == 0 && o.start.flags.empty() && o.start.items.empty();
+    // Lock input is keyed in whole (the right code only), so the views in the
+    // middle of an attempt (a lit panel, a pressed key) are not explored and
+    // their rows are not asked for.
+    auto midAttempt = [](int place, const std::string& spot) {
+        const Lock* lock = lockOf(place);
+        const GamesceneController* g = GamesceneController::Find();
+        if (!lock || !g || place < 0 || place >= static_cast<int>(g->places.size())) return false;
+        const Place* p = g->places[static_cast<size_t>(place)].get<Place>();
+        if (!p) return false;
+        for (int i = 0; i < static_cast<int>(p->tapAreas.size()); ++i)
+            if (p->tapAreas[i].name() == spot)
+                for (int f = 0; f <= p->row().ownFlagMax; ++f)
+                    if (lock->isInput(i, f)) return true;
+        return false;
+    };
+    if (const TapAnswers* t = eng::findFirst<TapAnswers>(); t && wholeGame)
+        for (size_t i = 0; i < t->cues.size() && i < t->spots.size() && i < t->when.size() && i < t->places.size(); ++i)
+            if (!answered.count(static_cast<int>(i)) && !midAttempt(t->places[i], t->spots[i]))
+                problems.insert("the answer of " + t->spots[i] + " in place" + std::to_string(t->places[i]) + " while '" +
+                                t->when[i] + "' (" + t->cues[i] + ") answers no tap in any state the game reaches");
     r.problems.insert(r.problems.end(), problems.begin(), problems.end());
     if (ItemController* inv = ItemController::Find())
         for (int i = 0; i < static_cast<int>(inv->items.size()); ++i)

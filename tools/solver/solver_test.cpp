@@ -192,6 +192,31 @@ TEST(Solver, FindsAnItemThatCannotBeHad) {
     fs::remove_all(dir);
 }
 
+// The script component named `type` on the object named `name`.
+json& scriptOf(json& scene, const std::string& name, const std::string& type) {
+    for (json& o : scene["objects"])
+        if (o.value("name", std::string()) == name)
+            for (json& c : o["components"])
+                if (c["type"] == type) return c;
+    throw std::runtime_error("no " + type + " on " + name);
+}
+
+// Without its answer table, a thing that cannot work yet answers nothing at
+// all: the fired cannon on the west wall, tapped after the shot. The search
+// follows the shipped way up to the key in the hole the shot opened.
+TEST(Solver, FindsATapThatAnswersNothing) {
+    std::string dir = brokenCopy("silent", [](json& s) {
+        json& f = scriptOf(s, "TapAnswers", "TapAnswers")["fields"];
+        for (const char* list : {"places", "spots", "when", "cues"}) f[list] = json::array();
+    });
+    solver::Report r = run(dir, wayBefore("tap p7_key"));
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.deadEnds.empty()) << "a cue is a picture only: the game itself is whole";
+    const std::string text = r.text();
+    EXPECT_NE(text.find("'tap p4_cannon' answers nothing: no change and no cue"), std::string::npos) << text;
+    fs::remove_all(dir);
+}
+
 // The search sees a place only through the skeleton's flag, item and move
 // services; a place script that reached the flag store or the inventory
 // another way would make its answers unsound.

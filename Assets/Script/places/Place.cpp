@@ -6,8 +6,10 @@
 #include "engine/log.h"
 #include "gamescene/FlagController.h"
 #include "gamescene/GamesceneController.h"
+#include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
+#include "places/TapAnswers.h"
 #include "sound/SoundController.h"
 #include "sound/SoundCue.h"
 
@@ -109,15 +111,59 @@ int Place::tapIndexOf(eng::SceneObject _obj) const {
     return index;
 }
 
+namespace {
+
+// The thing a picture-only spot ("p25_wheels.cue") answers for, or "" when
+// the name is no spot's.
+std::string spotOf(const std::string& name) {
+    const std::string suffix = TapAnswers::kSpotSuffix;
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return "";
+    return name.substr(0, name.size() - suffix.size());
+}
+
+}  // namespace
+
 void Place::doGimmick(eng::SceneObject _obj) {
-    int index = tapIndexOf(_obj);
-    if (index < 0) return;
+    // A spot only answers; a tap area runs its gimmick, then answers if that did nothing.
+    const std::string spot = spotOf(_obj.name());
+    int index = spot.empty() ? tapIndexOf(_obj) : -1;
+    if (index < 0 && spot.empty()) return;
     tapped_ = _obj;
-    for (const TapEntry& t : taps_)
-        if (index >= t.first && index <= t.last) {
-            t.gimmick(index);
-            return;
+
+    // The answer is chosen by the state tapped in, and read past the observer:
+    // it changes nothing, so what a visit depends on stays what the rules read.
+    int row = -1, selected = -1;
+    if (TapAnswers* answers = eng::findFirst<TapAnswers>()) {
+        const FlagController* f = FlagController::Instance();
+        std::vector<int> held;
+        if (const ItemController* inv = ItemController::Find()) {
+            selected = inv->selectedItemNo;
+            for (const auto& b : inv->itemboxes)
+                if (b && b->i_box.isPossess && b->i_box.itemNo >= 0) held.push_back(b->i_box.itemNo);
         }
+        hints::Situation s;
+        s.place = placeNo;
+        s.flags = f ? &f->flagNo : nullptr;
+        s.items = &held;
+        row = answers->answerFor(placeNo, spot.empty() ? _obj.name() : spot, s);
+    }
+    tapDone_ = {};
+    if (index >= 0)
+        for (const TapEntry& t : taps_)
+            if (index >= t.first && index <= t.last) {
+                t.gimmick(index);
+                break;
+            }
+    answerTap(_obj, row, selected);
+}
+
+void Place::answerTap(eng::SceneObject tapped, int row, int selected) {
+    if (selected >= 0 && tapDone_.askedForItem && !tapDone_.usedItem) {
+        SoundCue::Show("nofit", tapped);  // over whatever the thing said itself
+        return;
+    }
+    if (tapDone_.acted || row < 0) return;
+    if (TapAnswers* answers = eng::findFirst<TapAnswers>()) answers->answer(row, tapped);
 }
 
 void Place::tap(int index, std::function<void()> gimmick) {
@@ -208,22 +254,30 @@ void Place::setOwnFlag(int v) {
     setFlag(placeNo, placeFlagNo);
 }
 
+// A write that changes what a view on another wall shows says so (the
+// notices of TapAnswers).
 void Place::setFlag(int i, int v) {
     if (observer) observer->flagWritten(i, v);
-    if (FlagController* f = FlagController::Instance()) f->saveFlag(i, v);
+    tapDone_.acted = true;
+    if (FlagController* f = FlagController::Instance()) {
+        TapAnswers* answers = eng::findFirst<TapAnswers>();
+        const std::vector<int> before = answers ? f->flagNo : std::vector<int>();
+        f->saveFlag(i, v);
+        if (answers) answers->flagWritten(before, f->flagNo);
+    }
 }
 
 void Place::moveTo(int place) {
+    tapDone_.acted = true;
     if (GamesceneController* g = GamesceneController::Find()) g->MovePlace(place);
 }
 
 // The sound, and what it says shown over what was tapped (with the sound off too).
 void Place::playNamedSE(const std::string& name) {
+    tapDone_.acted = true;
     if (SoundController* s = SoundController::Instance()) s->PlaySE(name);
     SoundCue::Show(name, tapped_);
 }
-
-void Place::showLocked() const { SoundCue::Show("locked", tapped_); }
 
 ItemController* Place::inventory() const {
     if (observer) observer->inventoryConsulted();
@@ -231,16 +285,25 @@ ItemController* Place::inventory() const {
 }
 
 bool Place::takeItem(int item) {
+    tapDone_.acted = true;
     ItemController* inv = inventory();
     return inv && inv->itemGet(item);
 }
 
 bool Place::selectedIs(int item) const {
+    tapDone_.askedForItem = true;
     ItemController* inv = inventory();
     return inv && inv->selectedItemNo == item;
 }
 
+int Place::selectedItem() const {
+    tapDone_.askedForItem = true;
+    ItemController* inv = inventory();
+    return inv ? inv->selectedItemNo : -1;
+}
+
 void Place::useItem(int item) {
+    tapDone_.acted = tapDone_.usedItem = true;
     if (ItemController* inv = inventory()) inv->itemUse(item);
 }
 

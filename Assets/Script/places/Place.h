@@ -14,7 +14,9 @@
 //                   move buttons, read the own flag (Cached), warn of an
 //                   own-flag value the place does not know, visibility
 //   "EndPlace"      hide, clear and unload sprites, onEnd, release unused resources
-//   "doGimmick"     a completed tap on an object: dispatch by tap-area name
+//   "doGimmick"     a completed tap on an object: dispatch by tap-area name;
+//                   then, if the tap did nothing, what the thing answers
+//                   (TapAnswers; a picture-only spot "<name>.cue" only answers)
 
 #include <array>
 #include <functional>
@@ -120,11 +122,9 @@ protected:
     void moveTo(int place);
     // Written playSE("name") (the macro below), so the name is listed for --validate.
     void playNamedSE(const std::string& name);
-    // A tap on a locked thing that has no sound of its own: "Locked." over
-    // it, a picture only (the game goes on exactly as without it).
-    void showLocked() const;
     bool takeItem(int item);               // itemGet; true when a box was free
     bool selectedIs(int item) const;
+    int selectedItem() const;              // selectedItemNo, -1 without an inventory
     void useItem(int item);
     ItemController* inventory() const;
     void startDelay(const std::string& name, float seconds, std::function<void()> action);
@@ -160,6 +160,14 @@ private:
     std::set<int> warnedOwnFlags_;  // own-flag values already said to be unknown
     std::vector<TapEntry> taps_;
     eng::SceneObject tapped_;  // the last tap area tapped: where a sound's cue shows
+    // What the tap under way did, for its answer: a gimmick that asked for an
+    // item and did not use the one selected says "That does not fit."; one
+    // that did nothing at all lets the answer table speak (TapAnswers).
+    struct TapDone {
+        bool askedForItem = false, usedItem = false, acted = false;
+    };
+    mutable TapDone tapDone_;
+    void answerTap(eng::SceneObject tapped, int row, int selected);
 };
 
 // A place plays a sound effect by a literal name: playSE("switch1").

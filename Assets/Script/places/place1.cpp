@@ -74,7 +74,7 @@ private:
     void gimmick4() {  // the wall hatch
         if (flag(39) == 0 && flag(28) > 0) moveTo(39);
         else if (flag(39) > 0) moveTo(40);
-        else showLocked();  // shut until the gear turns behind the wall
+        // else shut until the gear turns behind the wall (its answer: TapAnswers)
     }
     void gimmick5() {
         if (flag(34) == 2) moveTo(7);

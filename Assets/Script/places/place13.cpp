@@ -92,11 +92,7 @@ private:
         setOwnFlag(1);
     }
     void gimmick6() {  // A's lock
-        if (flag(46) != 0) return;
-        if (!selectedIs(8)) {
-            showLocked();
-            return;
-        }
+        if (flag(46) != 0 || !selectedIs(8)) return;
         playSE("key-in1");
         useItem(8);
         setFlag(46, 1);

@@ -79,7 +79,6 @@ private:
 
     void gimmick1(int _val) {
         disableTapAreas();
-        int selected = inventory() ? inventory()->selectedItemNo : -1;
         int piece = pieceIn(_val);
         if (piece >= 0) {
             // A filled slot always gives its piece back; with every box full it stays.
@@ -87,7 +86,7 @@ private:
                 showInSlot(_val, -1);
                 setFlag(flagStartNo + _val, 0);
             }
-        } else if (selected >= 0 && selected < kPieces && heldSelected(selected)) {
+        } else if (int selected = selectedItem(); selected >= 0 && selected < kPieces && heldSelected(selected)) {
             setFlag(flagStartNo + _val, selected + 1);
             playSE("go-piece1");
             useItem(selected);

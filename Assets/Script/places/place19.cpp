@@ -33,11 +33,7 @@ private:
     void gimmick2() { moveTo(23); }
     void gimmick3() { moveTo(24); }
     void gimmick4() {
-        if (placeFlagNo != 0) return;
-        if (!selectedIs(10)) {
-            showLocked();
-            return;
-        }
+        if (placeFlagNo != 0 || !selectedIs(10)) return;
         playSE("key-in1");
         useItem(10);
         setOwnFlag(1);

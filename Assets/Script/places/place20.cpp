@@ -34,15 +34,10 @@ private:
         if (flag(21) == 0) moveTo(21);
     }
     void gimmick2() {
-        if (flag(21) > 0) moveTo(22);
-        else showLocked();  // the compartment's hatch, until the dial is solved
+        if (flag(21) > 0) moveTo(22);  // shut until the dial is solved
     }
     void gimmick3() {
-        if (placeFlagNo != 0) return;
-        if (!selectedIs(10)) {
-            showLocked();
-            return;
-        }
+        if (placeFlagNo != 0 || !selectedIs(10)) return;
         playSE("shoulder-touch1");
         useItem(10);
         setOwnFlag(1);

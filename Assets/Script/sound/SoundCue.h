@@ -9,8 +9,11 @@
 //
 // The table (cue key -> picture, where it shows, how long) comes with the
 // scene from the content tool; a key is an SE name, or one of the silent
-// moments: "wrong" (a lock judged an attempt wrong), "locked" (a locked thing
-// tapped that has no sound of its own), "nothing" (a combine made nothing).
+// moments: "wrong" (a lock judged an attempt wrong), "nothing" (a combine made
+// nothing), what a thing that cannot work yet answers ("locked", "nopower",
+// ...: TapAnswers), and the notices of a change on another wall ("north", ...).
+// A caption over a thing keeps clear of the controls (keepClear): it moves
+// beside the thing rather than cover the hint control or a move button.
 
 #include <optional>
 #include <string>
@@ -20,23 +23,25 @@
 #include "engine/resources.h"
 #include "engine/script.h"
 #include "engine/types.h"
+#include "sound/CueKinds.h"
 
 class SoundCue : public eng::Script {
     ESCAPE_SCRIPT_CLASS(SoundCue)
 
-    // Where a cue's picture goes.
-    enum Layer { OverThing = 0, WholeView = 1, RoundThing = 2, InDialog = 3 };
-    static constexpr int kDisplays = 3;
+    static constexpr int kDisplays = 4;
 
     // The table, one entry per index.
     std::vector<std::string> keys;
     std::vector<eng::Sprite> sprites;
-    std::vector<int> layers;
+    std::vector<std::string> layers;  // cue::kLayerNames' words
     std::vector<float> seconds;
-    std::vector<float> widths, heights;  // OverThing: the picture's size in world units
+    std::vector<float> widths, heights;  // OverThing, Notice: the picture's size in world units
     // The displays: [0] over or round the thing, [1] the whole view (both
-    // SpriteDisplays), [2] in the item dialog (a UIImage, drawn over it).
+    // SpriteDisplays), [2] in the item dialog (a UIImage, drawn over it),
+    // [3] the notice line (a SpriteDisplay where the scene puts it).
     std::vector<eng::SceneObject> displays;
+    // The controls a caption over a thing must not cover (their UIRects).
+    std::vector<eng::SceneObject> keepClear;
 
     // Shows the cue of `key`, if the table has one, over the thing `at` (a
     // tap area; none: the view's centre). Nothing happens without a SoundCue.
@@ -49,6 +54,11 @@ class SoundCue : public eng::Script {
         float alpha = 0;
     };
     const Shown& shown(int display) const { return shown_[display < 0 || display >= kDisplays ? 0 : display]; }
+    // How many cues have been shown since the scene began (tools tell a tap
+    // that answered from a silent one by it).
+    int starts() const { return starts_; }
+    // The display a layer's cue shows on.
+    static int displayOf(cue::Layer l);
 
     void bind(eng::Bindings& b) override;
     void onCreate() override;
@@ -57,10 +67,13 @@ class SoundCue : public eng::Script {
 private:
     void validate(std::vector<std::string>& problems) const ESCAPE_VALIDATE_OVERRIDE;
     void start(size_t entry, eng::SceneObject at);
+    cue::Layer layerAt(size_t entry) const;
+    eng::Vec2 clearOfControls(eng::Vec2 centre, eng::Vec2 size, eng::Vec2 thingCentre, eng::Vec2 thing) const;
     static float alphaFor(float left, float total);
     static void setPicture(const eng::SceneObject& d, const eng::Sprite& s);
     static void setAlpha(const eng::SceneObject& d, float a);
 
     Shown shown_[kDisplays];
-    float total_[kDisplays] = {0, 0, 0};
+    float total_[kDisplays] = {0, 0, 0, 0};
+    int starts_ = 0;
 };

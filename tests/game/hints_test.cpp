@@ -244,17 +244,17 @@ TEST(Hints, EachEntryCountsOnceAndANewGameForgetsThem) {
 TEST(Hints, TheClearScreenCountsTheHintsSeen) {
     struct Case {
         std::string seen;
-        std::string hints, hintsNumber, answers, answersNumber;  // "" for hidden
+        std::string hints, answers;  // "" for hidden
         bool warned;
     } cases[] = {
-        {"", "hints/hintsNone", "", "", "", false},
-        {"0,0,", "hints/hintsNone", "", "", "", false},
-        {"0,1,", "hints/hintsOne", "", "hints/answersNone", "", false},
-        {"2,1,1,0,", "hints/hintsMore", "hints/number3", "hints/answersOne", "", false},
-        {"2,2,1,", "hints/hintsMore", "hints/number3", "hints/answersMore", "hints/number2", false},
+        {"", "hints/hints0", "", false},
+        {"0,0,", "hints/hints0", "", false},
+        {"0,1,", "hints/hints1", "hints/answers0", false},
+        {"2,1,1,0,", "hints/hints3", "hints/answers1", false},
+        {"2,2,1,", "hints/hints3", "hints/answers2", false},
         // not the game's: counted from none, said once
-        {"1,7,", "hints/hintsNone", "", "", "", true},
-        {"1,1", "hints/hintsNone", "", "", "", true},
+        {"1,7,", "hints/hints0", "", true},
+        {"1,1", "hints/hints0", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("hintsSeen \"" + c.seen + "\"");
@@ -268,9 +268,7 @@ TEST(Hints, TheClearScreenCountsTheHintsSeen) {
         ASSERT_TRUE(h.shown("ClearCanvas"));
         auto shownPicture = [&](const char* name) { return h.shown(name) ? h.picture(name) : std::string(); };
         EXPECT_EQ(shownPicture("ClearHints"), c.hints);
-        EXPECT_EQ(shownPicture("ClearHintsNumber"), c.hintsNumber);
         EXPECT_EQ(shownPicture("ClearAnswers"), c.answers);
-        EXPECT_EQ(shownPicture("ClearAnswersNumber"), c.answersNumber);
     }
 }
 
@@ -283,7 +281,7 @@ TEST(Hints, TheClearScreenComesUpOverAnOpenPanel) {
     EXPECT_EQ(h.id(), "open-door");
     h.game.wait(1.5);
     ASSERT_TRUE(h.shown("ClearCanvas"));
-    EXPECT_EQ(h.picture("ClearHints"), "hints/hintsOne");
+    EXPECT_EQ(h.picture("ClearHints"), "hints/hints1");
     h.back();
     h.game.frame();
     EXPECT_EQ(h.game.engine().sceneName(), "title");

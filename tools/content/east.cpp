@@ -232,7 +232,7 @@ void drawerCloseup(Builder& b) {
         note(c, {tinOpen.x + 190, tinOpen.y + 26, 170, 120}, 0.05);
         symbol(c, 2, tinOpen.x + 240, tinOpen.y + 86, 26, pal::yellow);
         symbol(c, 0, tinOpen.x + 310, tinOpen.y + 86, 24, pal::inkSoft);
-        say(c, "room.tinFirst", {tinOpen.x + 200, tinOpen.y + 37, 150, 22}, 16, pal::inkSoft);
+        say(c, "room.tinFirst", {tinOpen.x + 196, tinOpen.y + 30, 158, 34}, 24, pal::inkSoft);
     });
     sprite(p, 5, {});
 }

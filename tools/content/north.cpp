@@ -183,7 +183,7 @@ void cupboardCloseup(Builder& b) {
         note(c, card, owl ? 0.04 : -0.04);
         if (!owl) {
             for (int k = 0; k < 3; ++k) wheelWindow(c, {card.x + 24 + k * 82, card.y + 80, 70, 110}, letter(kAns8[k]));
-            say(c, "room.whoWatches", {card.x + 14, card.bottom() - 72, card.w - 28, 44}, 20, pal::inkSoft);
+            say(c, "room.whoWatches", {card.x + 14, card.bottom() - 72, card.w - 28, 50}, 22, pal::inkSoft);
         } else {
             double x = card.cx(), y = card.cy() - 22;  // an owl, ear tufts up
             c.poly({{x - 52, y - 44}, {x - 40, y - 84}, {x - 18, y - 56}}, pal::woodDark);
@@ -195,7 +195,7 @@ void cupboardCloseup(Builder& b) {
             c.circle(x - 26, y - 20, 9, pal::ink);
             c.circle(x + 26, y - 20, 9, pal::ink);
             c.poly({{x - 9, y + 6}, {x + 9, y + 6}, {x, y + 22}}, pal::orange);
-            say(c, "room.threeLetters", {card.x + 14, card.bottom() - 46, card.w - 28, 36}, 20, pal::inkSoft);
+            say(c, "room.threeLetters", {card.x + 14, card.bottom() - 46, card.w - 28, 40}, 22, pal::inkSoft);
         }
     };
     sprite(p, ov, [inside](Canvas& c) { inside(c, false); });

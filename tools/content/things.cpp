@@ -53,9 +53,9 @@ void door(Canvas& c, const R& r, bool exitSign) {
     c.circle(plate.cx(), plate.y + plate.h * 0.35, plate.w * 0.22, pal::black);
     c.rect({plate.cx() - plate.w * 0.08, plate.y + plate.h * 0.35, plate.w * 0.16, plate.h * 0.4}, pal::black);
     if (exitSign) {
-        R s{r.cx() - 50, r.y - 52, 100, 32};
+        R s{r.cx() - 64, r.y - 56, 128, 38};
         c.rrect(s, 6, pal::green);
-        say(c, "room.exit", s.inset(6, 3), 20, pal::white);
+        say(c, "room.exit", s.inset(8, 3), 24, pal::white);
     }
 }
 
@@ -135,8 +135,8 @@ void hatchOpen(Canvas& c, const R& r, int it) {
     R back = r.inset(14, 12);
     back.h -= 10;
     c.rect(back, 0x3A3533);
-    say(c, "room.turnKnob", {back.x - 6, back.y + 2, back.w + 12, 16}, std::min(11.0, back.w / 9), pal::metal);
-    // rows of scratches, too small to read from here: the turns are read in place 40
+    // its words and rows of scratches, too small to read from here: they are read in place 40
+    c.line(back.x + back.w * 0.2, back.y + 9, back.x + back.w * 0.8, back.y + 9, pal::metal, 3);
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 6; ++i) {
             double x = back.x + back.w * (0.1 + 0.16 * i), y = back.y + back.h * (0.5 + 0.24 * row);
@@ -434,10 +434,11 @@ void switchBox(Canvas& c, const R& r) {
     c.rrect(r.inset(10), 6, pal::metal);
     c.rect({r.cx() - 10, r.y + r.h * 0.2, 20, r.h * 0.6}, pal::black);
     // 2 is the safe's power: the cable leaves from that end, and says so
-    c.text("1", r.cx() + 40, r.y + r.h * 0.24, 22, pal::ink);
-    say(c, "room.off", {r.cx() + 18, r.y + r.h * 0.24 + 16, 44, 16}, 13, pal::inkSoft);
-    c.text("2", r.cx() + 40, r.y + r.h * 0.76, 22, pal::ink);
-    say(c, "room.on", {r.cx() + 18, r.y + r.h * 0.76 + 16, 44, 16}, 13, pal::inkSoft);
+    // each end's word on the wall beside it, clear of the handle
+    c.text("1", r.cx() + 40, r.y + r.h * 0.24, 24, pal::ink);
+    say(c, "room.off", {r.right() + 10, r.y + r.h * 0.24 - 20, 620 - r.right(), 40}, 24, pal::ink, true, -1);
+    c.text("2", r.cx() + 40, r.y + r.h * 0.76, 24, pal::ink);
+    say(c, "room.on", {r.right() + 10, r.y + r.h * 0.76 - 20, 620 - r.right(), 40}, 24, pal::ink, true, -1);
     c.line(r.x, r.y + r.h * 0.76, r.x - 30, r.y + r.h * 0.76, pal::black, 6);
     c.circle(r.cx(), r.cy(), 14, pal::steel);
 }

@@ -294,6 +294,8 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
                             if (const Art* a = artOf(path)) {
                                 c.save();
                                 cairo_translate(c.cr(), x, y);
+                                setPictureName(path);
+                                setControls(a->controls);
                                 a->draw(c);
                                 c.restore();
                             }

@@ -174,9 +174,9 @@ TextRuns textRuns(const std::string& text, bool keepWords) {
     std::vector<bool> glued(n + 1, false);
     if (keepWords)
         for (size_t k = 1; k < n; ++k) glued[k] = !wordEnds(cps, k, l);
-    // A number keeps the word before it and the word after it: the whole word
-    // over one space in a spaced language, the character next to it in one
-    // written without spaces.
+    // A number keeps the word before it and the word after it, over one
+    // space: the whole word in a spaced language, the character next to it in
+    // one written without spaces.
     for (size_t i = 0; i < n;) {
         if (!isDigit(cps[i].c)) {
             ++i;
@@ -192,13 +192,15 @@ TextRuns textRuns(const std::string& text, bool keepWords) {
             auto inside = [&](size_t b) { return dir < 0 ? b >= 1 : b < n; };
             if (!inside(k)) return;
             char32_t c = cpAt(k);
-            if (isSpace(c) && c != '\n' && !l.wrapsAnywhere) {
+            if (isSpace(c) && c != '\n') {
                 glued[k] = true;
                 k = dir < 0 ? k - 1 : k + 1;
                 if (!inside(k)) return;
                 c = cpAt(k);
             }
             if (!isWordChar(c) || isDigit(c)) return;
+            // a kana before a number is a particle ("ヒントを6回"), free to end a line
+            if (l.wrapsAnywhere && dir < 0 && isHiragana(c)) return;
             glued[k] = true;
             if (l.wrapsAnywhere) return;
             for (k = dir < 0 ? k - 1 : k + 1; inside(k) && isWordChar(cpAt(k)); k = dir < 0 ? k - 1 : k + 1) glued[k] = true;
@@ -384,6 +386,12 @@ double fitSize(Canvas& c, const std::string& text, double width, double size, bo
 }
 
 void setControls(std::vector<R> controls) { gControls = std::move(controls); }
+
+std::vector<std::string> sayLines(Canvas& c, const std::string& text, const R& box, double size, bool bold, double& drawn) {
+    Fitted f = fit(c, text, box, size, bold);
+    drawn = f.size;
+    return f.lines;
+}
 
 double sizeForText(Canvas& c, const std::string& text, const R& box, double size, bool bold) {
     const Fitted f = fit(c, text, box, size, bold);

@@ -71,6 +71,8 @@ constexpr double kReadableSize = 12.0 * 640.0 / 360.0;
 // of the controls over the picture (setControls). "\n" in a text is a line
 // break the translator asks for.
 void say(Canvas& c, const std::string& id, const R& box, double size, Rgb col, bool bold = true, int align = 0);
+// The lines say() draws `text` in, and the size (0 when it does not fit).
+std::vector<std::string> sayLines(Canvas& c, const std::string& text, const R& box, double size, bool bold, double& drawn);
 // The same for a text that is not in the tables (already translated pieces).
 void sayText(Canvas& c, const std::string& text, const std::string& what, const R& box, double size, Rgb col,
              bool bold = true, int align = 0);

@@ -52,17 +52,17 @@ void boxFrame(Canvas& c, bool selected) {
 
 R pillText(const R& r) { return r.inset(r.h * 0.35, 6); }
 
-// A button's pill and its word; `pair` names the other button of a pair
-// drawn side by side or one over the other (the same size of pill): both
-// words are drawn at the smaller of their sizes.
-void pill(Canvas& c, const R& r, Rgb face, const std::string& id, double size, const std::string& pair = "",
-          double pairSize = 0) {
+// A button's pill and its word; `pair` names the other button of a pair of
+// the same pill, one over the other: both words are drawn at the smaller of
+// their sizes.
+void pill(Canvas& c, const R& r, Rgb face, const std::string& id, double size, const std::string& pair = "") {
     c.rrect(r.moved(0, 4), r.h / 2, shade(face, 0.6));
     c.rrect(r, r.h / 2, face);
     c.rrectLine(r.inset(3), r.h / 2 - 3, withAlpha(pal::white, 0.5), 2);
     if (!pair.empty())
-        size = std::min(sizeFor(c, id, pillText(r), size), sizeFor(c, pair, pillText(r), pairSize > 0 ? pairSize : size));
-    say(c, id, pillText(r), size, pal::white);
+        size = std::min(sizeFor(c, id, pillText(r), size, true, true),
+                        sizeFor(c, pair, pillText(r), size, true, true));
+    sayLabel(c, id, pillText(r), size, pal::white);
 }
 
 // The room's door, big, shut or open onto daylight.

@@ -128,7 +128,7 @@ void answerButton(Canvas& c) {
     c.rrect(r.moved(0, 4), r.h / 2, shade(pal::orange, 0.6));
     c.rrect(r, r.h / 2, pal::orange);
     c.rrectLine(r.inset(3), r.h / 2 - 3, withAlpha(pal::white, 0.5), 2);
-    say(c, "hint.showAnswer", r.inset(r.h * 0.35, 6), 30, pal::white);
+    sayLabel(c, "hint.showAnswer", r.inset(r.h * 0.35, 6), 30, pal::white);
 }
 
 // A count line of the clear screen: its sentence for the count, laid out

@@ -21,6 +21,7 @@ namespace {
 struct Table {
     std::map<std::string, std::string> text;
     std::vector<std::string> order;
+    std::vector<std::string> words;  // <code>.words: kept whole on a line
 };
 
 std::map<std::string, Table>& tables() {
@@ -94,6 +95,11 @@ int loadTable(const Language& l) {
         }
         t.order.push_back(id);
     }
+    // the words a line never breaks inside, where the language does not say
+    // it by itself (Chinese has no spaces and no kana endings)
+    std::ifstream words(textsDir() + "/" + l.code + ".words");
+    for (std::string line; std::getline(words, line);)
+        if (const std::string w = trim(line); !w.empty() && w[0] != '#') t.words.push_back(w);
     return problems;
 }
 
@@ -172,8 +178,15 @@ TextRuns textRuns(const std::string& text, bool keepWords) {
         }
     // glued[k]: no break between code points k-1 and k
     std::vector<bool> glued(n + 1, false);
-    if (keepWords)
+    if (keepWords) {
         for (size_t k = 1; k < n; ++k) glued[k] = !wordEnds(cps, k, l);
+        for (const std::string& w : tables()[l.code].words)
+            for (size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
+                size_t k = 0;
+                while (k < n && cps[k].at < at) ++k;
+                for (size_t e = k + 1; e < n && cps[e].at < at + w.size(); ++e) glued[e] = true;
+            }
+    }
     // A number keeps the word before it and the word after it, over one
     // space: the whole word in a spaced language, the character next to it in
     // one written without spaces.
@@ -283,9 +296,13 @@ struct Fitted {
     double size = 0;
 };
 
-Fitted fit(Canvas& c, const std::string& text, const R& box, double size, bool bold) {
+Fitted fit(Canvas& c, const std::string& text, const R& box, double size, bool bold, bool label = false) {
     const std::vector<std::string> given = split(text);
     const double low = std::min(size, kReadableSize);
+    // a button's word: its lines as written, smaller, before it wraps
+    if (label)
+        for (double s = size; s >= low - 1e-9; s -= 0.5)
+            if (fits(c, given, box, s, bold)) return {given, s};
     // Wrapped at the asked size before any shrinking; words kept whole first,
     // then broken where Unicode lets a line break; a short last line only
     // when nothing else fits.
@@ -393,17 +410,19 @@ std::vector<std::string> sayLines(Canvas& c, const std::string& text, const R& b
     return f.lines;
 }
 
-double sizeForText(Canvas& c, const std::string& text, const R& box, double size, bool bold) {
-    const Fitted f = fit(c, text, box, size, bold);
+double sizeForText(Canvas& c, const std::string& text, const R& box, double size, bool bold, bool label) {
+    const Fitted f = fit(c, text, box, size, bold, label);
     return f.size > 0 ? f.size : std::min(size, kReadableSize);
 }
 
-double sizeFor(Canvas& c, const std::string& id, const R& box, double size, bool bold) {
-    return sizeForText(c, tr(id), box, size, bold);
+double sizeFor(Canvas& c, const std::string& id, const R& box, double size, bool bold, bool label) {
+    return sizeForText(c, tr(id), box, size, bold, label);
 }
 
-void sayText(Canvas& c, const std::string& text, const std::string& what, const R& box, double size, Rgb col, bool bold,
-             int align) {
+namespace {
+
+void sayFitted(Canvas& c, const std::string& text, const std::string& what, const R& box, double size, Rgb col, bool bold,
+               int align, bool label) {
     const std::string at = "text '" + what + "' (" + language().code + ")";
     char buf[200];
     if (size < kReadableSize - 1e-9) {
@@ -411,7 +430,7 @@ void sayText(Canvas& c, const std::string& text, const std::string& what, const 
                       size, kReadableSize);
         gFitProblems.push_back(at + buf + " in " + gPicture);
     }
-    Fitted f = fit(c, text, box, size, bold);
+    Fitted f = fit(c, text, box, size, bold, label);
     if (f.size == 0) {
         std::snprintf(buf, sizeof buf, "%.0f x %.0f at %.1f units or more", box.w, box.h, std::min(size, kReadableSize));
         gFitProblems.push_back(at + " does not fit its box " + buf + " in " + gPicture);
@@ -430,8 +449,19 @@ void sayText(Canvas& c, const std::string& text, const std::string& what, const 
     }
 }
 
+}  // namespace
+
+void sayText(Canvas& c, const std::string& text, const std::string& what, const R& box, double size, Rgb col, bool bold,
+             int align) {
+    sayFitted(c, text, what, box, size, col, bold, align, false);
+}
+
 void say(Canvas& c, const std::string& id, const R& box, double size, Rgb col, bool bold, int align) {
-    sayText(c, tr(id), id, box, size, col, bold, align);
+    sayFitted(c, tr(id), id, box, size, col, bold, align, false);
+}
+
+void sayLabel(Canvas& c, const std::string& id, const R& box, double size, Rgb col) {
+    sayFitted(c, tr(id), id, box, size, col, true, 0, true);
 }
 
 int checkFonts() {

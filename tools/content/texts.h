@@ -73,6 +73,9 @@ constexpr double kReadableSize = 12.0 * 640.0 / 360.0;
 void say(Canvas& c, const std::string& id, const R& box, double size, Rgb col, bool bold = true, int align = 0);
 // The lines say() draws `text` in, and the size (0 when it does not fit).
 std::vector<std::string> sayLines(Canvas& c, const std::string& text, const R& box, double size, bool bold, double& drawn);
+// A button's word, bold and centred: like say(), but kept on its lines as
+// written while it fits at the readable size, wrapped only when it does not.
+void sayLabel(Canvas& c, const std::string& id, const R& box, double size, Rgb col);
 // The same for a text that is not in the tables (already translated pieces).
 void sayText(Canvas& c, const std::string& text, const std::string& what, const R& box, double size, Rgb col,
              bool bold = true, int align = 0);
@@ -82,8 +85,9 @@ double fitSize(Canvas& c, const std::string& text, double width, double size, bo
 
 // The size say() would draw text `id` at in `box` (the asked size, or the
 // smaller one it needs): one size for a pair of buttons is the smaller of theirs.
-double sizeFor(Canvas& c, const std::string& id, const R& box, double size, bool bold = true);
-double sizeForText(Canvas& c, const std::string& text, const R& box, double size, bool bold = true);
+// `label`: as sayLabel draws it.
+double sizeFor(Canvas& c, const std::string& id, const R& box, double size, bool bold = true, bool label = false);
+double sizeForText(Canvas& c, const std::string& text, const R& box, double size, bool bold = true, bool label = false);
 // The controls drawn over the picture being drawn (in its drawing units): a
 // text that meets one is a failure of say(). setPictureName clears them.
 void setControls(std::vector<R> controls);

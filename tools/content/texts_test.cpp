@@ -108,18 +108,25 @@ TEST_F(Texts, WordsAreKeptWholeWhereTheLanguageSpellsThem) {
                 at += lines[i].size();
             }
         }
-    setLanguage("ja");
     struct Case {
+        const char* code;
         const char* text;
         std::vector<std::string> lines;  // at a width of one character
     } cases[] = {
-        {"回し方", {"回し方"}},
-        {"ダイヤル", {"ダイヤル"}},
-        {"三角形のピース", {"三角形の", "ピース"}},
-        {"ヒントを6回使って脱出", {"ヒントを", "6回使って", "脱出"}},
+        {"ja", "回し方", {"回し方"}},
+        {"ja", "ダイヤル", {"ダイヤル"}},
+        {"ja", "三角形のピース", {"三角形の", "ピース"}},
+        {"ja", "ヒントを6回使って脱出", {"ヒントを", "6回使って", "脱出"}},
+        // Chinese: the words of zh.words, the rest between any two characters
+        {"zh", "先从西墙找起", {"先", "从", "西墙", "找", "起"}},
+        {"zh", "左2、右1", {"左2、", "右1"}},
     };
-    for (const Case& k : cases) EXPECT_EQ(c.breakLines(k.text, 10, 27, false, true), k.lines) << k.text;
+    for (const Case& k : cases) {
+        setLanguage(k.code);
+        EXPECT_EQ(c.breakLines(k.text, 10, 27, false, true), k.lines) << k.code << " " << k.text;
+    }
     // without the words rule, Unicode's own breaks
+    setLanguage("ja");
     EXPECT_GT(c.breakLines("ダイヤル", 10, 27, false, false).size(), 1u);
 }
 

@@ -239,7 +239,7 @@ std::vector<Art> screenArt() {
                      // a warning sign: a triangle with "!"
                      const double tx = 30, ty = noticeH / 2;
                      c.poly({{tx, ty - 15}, {tx + 16, ty + 13}, {tx - 16, ty + 13}}, pal::yellow);
-                     c.text("!", tx, ty + 3, 20, pal::ink);
+                     c.text("!", tx, ty + 3, 22, pal::ink);
                      say(c, "notice.title", {54, 8, noticeW - 64, 30}, 22, pal::white);
                      say(c, "notice.body", {54, 38, noticeW - 64, 56}, 22, shade(pal::paper, 0.95), false);
                  }});

@@ -255,6 +255,7 @@ R Canvas::textInk(const std::string& s, double x, double y, double size, bool bo
 }
 
 void Canvas::text(const std::string& s, double x, double y, double size, Rgb c, bool bold, int align) {
+    noteTextSize(s, size);
     PangoLayout* l = layout(s, size, bold, true);
     const auto [ox, oy] = origin(l, x, y, size, align);
     setColor(c);

@@ -116,7 +116,7 @@ void behindPainting(Builder& b) {
             const size_t k = static_cast<size_t>(kAns10[static_cast<size_t>(i)] - 1);
             c.circle(x, card.cy(), 24, kKeyColor10[k]);
             keyMark(c, kKeyMark10[k], x, card.cy(), 24, kKeyColor10[k]);
-            c.text(str(i + 1), x, card.y + 26, 16, pal::inkSoft);
+            c.text(str(i + 1), x, card.y + 26, 22, pal::inkSoft);
         }
     });
 }
@@ -364,7 +364,7 @@ void chestSideView(Builder& b) {
     auto cover = [](Canvas& c, R r) {
         c.rrect(r, 10, pal::brassDark);
         c.rrect(r.inset(8), 6, pal::brass);
-        c.text("0000", r.cx(), r.cy(), 20, pal::brassDark);
+        c.text("0000", r.cx(), r.cy(), 22, pal::brassDark);
     };
     tap(p, "p20_dial", dial, [=](Canvas& c) { cover(c, dial); });
     tap(p, "p20_hatch", hatchR, [=](Canvas& c) {

@@ -114,7 +114,7 @@ struct Writer {
             draw(c);
             write(c, path);
         }
-        if (textsAsked() == asked) return;
+        if (textsAsked() == asked) return pictureDone();
         ++localized;
         for (const Language& l : languages()) {
             if (std::string(l.code) == "en") continue;
@@ -124,6 +124,7 @@ struct Writer {
             write(c, std::string(l.code) + "/" + path);
         }
         setLanguage("en");
+        pictureDone();
     }
 
     void write(Canvas& c, const std::string& path) {
@@ -297,6 +298,7 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
                                 setPictureName(path);
                                 setControls(a->controls);
                                 a->draw(c);
+                                pictureDone();
                                 c.restore();
                             }
                     },

@@ -326,7 +326,7 @@ void hatchInside(Builder& b) {
         for (size_t i = 0; i < kAns11.size(); ++i) {
             double x = 110 + (i % 5) * 105, y = 260 + (i / 5) * 130;
             turnArrow(c, x, y, 34, kAns11[i] == 1, pal::metal);
-            c.text(str(static_cast<int>(i) + 1), x, y + 2, 18, pal::steel);
+            c.text(str(static_cast<int>(i) + 1), x, y + 2, 22, pal::steel);
         }
     });
 }

@@ -61,8 +61,8 @@ void safeLock(Builder& b) {
         // an empty socket where the lever handle goes: nothing to slide yet
         c.circle(cable.cx(), cable.y + 50, 17, pal::metalDark);
         c.circle(cable.cx(), cable.y + 50, 11, pal::black);
-        c.text("1", cable.cx(), cable.y + 18, 14, pal::ink);
-        c.text("2", cable.cx(), cable.y + 84, 14, pal::ink);
+        c.text("1", cable.cx(), cable.y + 18, 22, pal::ink);
+        c.text("2", cable.cx(), cable.y + 86, 22, pal::ink);
     });
     const char* roman[3] = {"I", "II", "III"};
     for (int k = 0; k < 3; ++k) {

@@ -394,6 +394,16 @@ void setPictureName(const std::string& path) {
     gControls.clear();
 }
 
+void pictureDone() { gPicture.clear(); }
+
+void noteTextSize(const std::string& text, double size) {
+    if (gPicture.empty() || size >= kReadableSize - 1e-9 || text.empty()) return;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "' (%s) is drawn at %.1f units, under the readable %.1f (18 px in the 540 x 960 window) in ",
+                  language().code, size, kReadableSize);
+    gFitProblems.push_back("text '" + text + buf + gPicture);
+}
+
 const std::vector<std::string>& fitProblems() { return gFitProblems; }
 
 double fitSize(Canvas& c, const std::string& text, double width, double size, bool bold) {

@@ -92,10 +92,17 @@ double sizeForText(Canvas& c, const std::string& text, const R& box, double size
 // text that meets one is a failure of say(). setPictureName clears them.
 void setControls(std::vector<R> controls);
 
+// Every text drawn into a game's picture, a table's or a digit, a lock's
+// letter or a numeral, is at least kReadableSize: Canvas::text tells each
+// size here while a picture is being drawn (setPictureName), and one under it
+// is a failure. The contact sheet's and the previews' own labels are not.
+void noteTextSize(const std::string& text, double size);
+
 // The failures of say() so far, each naming the text id, the language and the box.
 const std::vector<std::string>& fitProblems();
-// The picture being drawn, for the messages.
+// The picture being drawn, for the messages; pictureDone: none is.
 void setPictureName(const std::string& path);
+void pictureDone();
 
 // The fonts resolve to what they name (their packages are installed), or the
 // pictures would change from machine to machine. Returns the problems.

@@ -736,7 +736,10 @@ void batteryItem(Canvas& c, double x, double y, double s) {
     c.rrect({b.x, b.y, b.w, b.h * 0.42}, s * 0.07, pal::green);
     c.rect({b.x, b.y + b.h * 0.3, b.w, b.h * 0.12}, pal::green);
     c.rect({b.x, b.y + b.h * 0.42, b.w, s * 0.02}, shade(pal::green, 0.6));
-    c.text("+", x, b.y + b.h * 0.2, s * 0.26, pal::white);
+    // its plus sign, drawn (at a far view's size it is no text to read)
+    const double py = b.y + b.h * 0.2, ps = s * 0.08;
+    c.line(x - ps, py, x + ps, py, pal::white, s * 0.04);
+    c.line(x, py - ps, x, py + ps, pal::white, s * 0.04);
     // a lightning bolt on the dark half
     double by = b.y + b.h * 0.7, k = s * 0.11;
     c.poly({{x + k * 0.3, by - k * 1.2}, {x - k * 0.6, by + k * 0.15}, {x - k * 0.05, by + k * 0.15}, {x - k * 0.3, by + k * 1.2},

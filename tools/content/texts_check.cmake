@@ -31,31 +31,25 @@ file(APPEND ${WORK}/texts/es.txt "title.stray = OTRA\n")
 expect_failure("a stray id" "es.txt: 'title.stray' is no text of the game" ${WORK} --map)
 file(COPY ${SOURCE}/tools/content/texts/es.txt DESTINATION ${WORK}/texts)
 
-# a Japanese button far too long for its pill
-file(READ ${WORK}/texts/ja.txt ja)
-string(REGEX REPLACE "\ntitle\\.start = [^\n]*" "\ntitle.start = スタートボタンを押してゲームを始めましょう、さあ今すぐに" broken "${ja}")
-file(WRITE ${WORK}/texts/ja.txt "${broken}")
-expect_failure("a text too long" "text 'title.start' (ja) does not fit its box 272 x 74 at 21.3"
-               ${WORK} --sheet ${WORK}/sheet.png --lang ja)
+# One text of one table replaced, the tool run on it (the arguments after
+# `needle`), the table put back.
+function(expect_broken_text what code id text needle)
+  file(READ ${WORK}/texts/${code}.txt table)
+  string(REPLACE "." "\\." pattern "${id}")
+  string(REGEX REPLACE "\n${pattern} = [^\n]*" "\n${id} = ${text}" broken "${table}")
+  file(WRITE ${WORK}/texts/${code}.txt "${broken}")
+  expect_failure("${what}" "${needle}" ${ARGN})
+  file(WRITE ${WORK}/texts/${code}.txt "${table}")
+endfunction()
 
-file(WRITE ${WORK}/texts/ja.txt "${ja}")
-
-# a count's sentence that lost its number
-file(READ ${WORK}/texts/ko.txt ko)
-string(REGEX REPLACE "\nclear\\.hintsMore = [^\n]*" "\nclear.hintsMore = 힌트 여러 번으로 탈출" broken "${ko}")
-file(WRITE ${WORK}/texts/ko.txt "${broken}")
-expect_failure("a count without its number" "ko.txt: 'clear.hintsMore' must hold {n} once" ${WORK} --map)
-
-# the not-saving notice's body too long for two lines at 18 px: it is not shrunk under them
-string(REGEX REPLACE "\nnotice\\.body = [^\n]*" "\nnotice.body = 게임을 닫으면 지금까지의 진행 상황이 모두 사라지고 다음에는 처음부터 다시 시작해야 합니다" broken "${ko}")
-file(WRITE ${WORK}/texts/ko.txt "${broken}")
-expect_failure("a notice too long" "text 'notice.body' (ko) does not fit its box 396 x 56 at 21.3"
-               ${WORK} --sheet ${WORK}/sheet.png --lang ko)
-file(WRITE ${WORK}/texts/ko.txt "${ko}")
-
+expect_broken_text("a button far too long for its pill" ja "title.start" "スタートボタンを押してゲームを始めましょう、さあ今すぐに"
+                   "text 'title.start' (ja) does not fit its box 272 x 74 at 21.3" ${WORK} --sheet ${WORK}/sheet.png --lang ja)
+expect_broken_text("a count's sentence that lost its number" ko "clear.hintsMore" "힌트 여러 번으로 탈출"
+                   "ko.txt: 'clear.hintsMore' must hold {n} once" ${WORK} --map)
+# the not-saving notice's body, too long for two lines at 18 px, is not shrunk under them
+expect_broken_text("a notice too long" ko "notice.body"
+                   "게임을 닫으면 지금까지의 진행 상황이 모두 사라지고 다음에는 처음부터 다시 시작해야 합니다"
+                   "text 'notice.body' (ko) does not fit its box 396 x 56 at 21.3" ${WORK} --sheet ${WORK}/sheet.png --lang ko)
 # a question that cannot break, drawn past its box into the close control
-file(READ ${WORK}/texts/ja.txt ja)
-string(REGEX REPLACE "\nconfirm\\.question = [^\n]*" "\nconfirm.question = STARTOVERCONFIRMATIONDIALOGUEQUESTION" broken "${ja}")
-file(WRITE ${WORK}/texts/ja.txt "${broken}")
-expect_failure("a text under a control" "text 'confirm.question' (ja) meets a control over its picture" ${WORK} --sheet ${WORK}/sheet.png --lang ja)
-file(WRITE ${WORK}/texts/ja.txt "${ja}")
+expect_broken_text("a text under a control" ja "confirm.question" "STARTOVERCONFIRMATIONDIALOGUEQUESTION"
+                   "text 'confirm.question' (ja) meets a control over its picture" ${WORK} --sheet ${WORK}/sheet.png --lang ja)

@@ -294,6 +294,7 @@ std::vector<std::string> wrapParagraph(Canvas& c, const std::string& text, doubl
 struct Fitted {
     std::vector<std::string> lines;
     double size = 0;
+    bool shortLast = false;  // it fits only with a last line of one or two letters
 };
 
 Fitted fit(Canvas& c, const std::string& text, const R& box, double size, bool bold, bool label = false) {
@@ -316,7 +317,7 @@ Fitted fit(Canvas& c, const std::string& text, const R& box, double size, bool b
                 anyShort = anyShort || shortLast;
             }
             if ((pass < 2 && anyShort) || !fits(c, lines, box, s, bold)) continue;
-            return {lines, s};
+            return {lines, s, anyShort};
         }
     return {given, 0};
 }
@@ -445,6 +446,9 @@ void sayFitted(Canvas& c, const std::string& text, const std::string& what, cons
         std::snprintf(buf, sizeof buf, "%.0f x %.0f at %.1f units or more", box.w, box.h, std::min(size, kReadableSize));
         gFitProblems.push_back(at + " does not fit its box " + buf + " in " + gPicture);
         f.size = std::min(size, kReadableSize);
+    } else if (f.shortLast) {
+        std::snprintf(buf, sizeof buf, " ends in a line of one or two letters at any size in its box %.0f x %.0f", box.w, box.h);
+        gFitProblems.push_back(at + buf + " in " + gPicture);
     }
     for (const Placed& p : place(f.lines, box, f.size, align)) {
         const R ink = c.textInk(p.text, p.x, p.y, f.size, bold, align);

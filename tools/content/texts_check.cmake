@@ -1,7 +1,8 @@
 # The content tool stops on a text table that lacks a translation, on a
 # count's sentence without its {n}, on a text that cannot fit its box at a
-# readable size (18 px in the 540 x 960 window) and on one that meets a
-# control shown over its picture, naming the text, the language and the
+# readable size (18 px in the 540 x 960 window), on one that fits only with
+# a last line of one or two letters and on one that meets a control shown
+# over its picture, naming the text, the language and the
 # picture. Runs on a broken copy of the tables.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -53,3 +54,6 @@ expect_broken_text("a notice too long" ko "notice.body"
 # a question that cannot break, drawn past its box into the close control
 expect_broken_text("a text under a control" ja "confirm.question" "STARTOVERCONFIRMATIONDIALOGUEQUESTION"
                    "text 'confirm.question' (ja) meets a control over its picture" ${WORK} --sheet ${WORK}/sheet.png --lang ja)
+# a title whose last word is left alone on its line at every size
+expect_broken_text("a short last line" ja "door.locked" "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE X"
+                   "text 'door.locked' (ja) ends in a line of one or two letters" ${WORK} --sheet ${WORK}/sheet.png --lang ja)

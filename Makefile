@@ -11,7 +11,7 @@ BUILD ?= build
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libstb-dev \
-           nlohmann-json3-dev libgtest-dev libgmock-dev libcairo2-dev fonts-dejavu-core \
+           nlohmann-json3-dev libgtest-dev libgmock-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core \
            fonts-ipafont-gothic fonts-wqy-microhei fonts-nanum \
            desktop-file-utils zlib1g-dev
 BENCH_PACKAGES = xvfb xauth

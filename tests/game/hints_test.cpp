@@ -242,22 +242,20 @@ TEST(Hints, EachEntryCountsOnceAndANewGameForgetsThem) {
 TEST(Hints, TheClearScreenCountsTheHintsSeen) {
     struct Case {
         std::string seen;
-        std::string hints, hintsNumber, answers, answersNumber;  // "" for hidden
+        std::string hints, answers;  // "" for hidden
         bool warned;
     } cases[] = {
-        {"", "hints/hintsNone", "", "", "", false},
-        {"triangle-piece:1,", "hints/hintsOne", "", "hints/answersNone", "", false},
-        {"star-piece:2,triangle-piece:1,square-piece:1,", "hints/hintsMore", "hints/number3", "hints/answersOne", "",
-         false},
-        {"square-piece:1,star-piece:2,triangle-piece:2,", "hints/hintsMore", "hints/number3", "hints/answersMore",
-         "hints/number2", false},
+        {"", "hints/hints0", "", false},
+        {"triangle-piece:1,", "hints/hints1", "hints/answers0", false},
+        {"star-piece:2,triangle-piece:1,square-piece:1,", "hints/hints3", "hints/answers1", false},
+        {"square-piece:1,star-piece:2,triangle-piece:2,", "hints/hints3", "hints/answers2", false},
         // an id the table does not have (a newer build's hint) counts nothing here, and is no fault
-        {"a-newer-hint:2,gear:1,", "hints/hintsOne", "", "hints/answersNone", "", false},
+        {"a-newer-hint:2,gear:1,", "hints/hints1", "hints/answers0", false},
         // not the game's: counted from none, said once
-        {"star-piece:7,", "hints/hintsNone", "", "", "", true},
-        {"star-piece:1", "hints/hintsNone", "", "", "", true},
-        {"gear:1,gear:2,", "hints/hintsNone", "", "", "", true},
-        {"2,1,", "hints/hintsNone", "", "", "", true},  // by position, in a save that has a version
+        {"star-piece:7,", "hints/hints0", "", true},
+        {"star-piece:1", "hints/hints0", "", true},
+        {"gear:1,gear:2,", "hints/hints0", "", true},
+        {"2,1,", "hints/hints0", "", true},  // by position, in a save that has a version
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("hintsSeen \"" + c.seen + "\"");
@@ -271,9 +269,7 @@ TEST(Hints, TheClearScreenCountsTheHintsSeen) {
         ASSERT_TRUE(h.shown("ClearCanvas"));
         auto shownPicture = [&](const char* name) { return h.shown(name) ? h.picture(name) : std::string(); };
         EXPECT_EQ(shownPicture("ClearHints"), c.hints);
-        EXPECT_EQ(shownPicture("ClearHintsNumber"), c.hintsNumber);
         EXPECT_EQ(shownPicture("ClearAnswers"), c.answers);
-        EXPECT_EQ(shownPicture("ClearAnswersNumber"), c.answersNumber);
     }
 }
 
@@ -286,7 +282,7 @@ TEST(Hints, TheClearScreenComesUpOverAnOpenPanel) {
     EXPECT_EQ(h.id(), "open-door");
     h.game.wait(1.5);
     ASSERT_TRUE(h.shown("ClearCanvas"));
-    EXPECT_EQ(h.picture("ClearHints"), "hints/hintsOne");
+    EXPECT_EQ(h.picture("ClearHints"), "hints/hints1");
     h.back();
     h.game.frame();
     EXPECT_EQ(h.game.engine().sceneName(), "title");

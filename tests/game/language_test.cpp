@@ -100,7 +100,7 @@ TEST(Language, EveryLanguageHasEveryPictureWithWords) {
         for (const std::string& p : withWords) EXPECT_TRUE(fs::exists(res / code / p)) << code << "/" << p;
     for (const std::string& p : withWords) EXPECT_TRUE(fs::exists(res / p)) << "no English " << p;
     for (const char* must : {"title/start.png", "title/language.png", "title/confirmPanel.png", "hints/nudge0.png",
-                             "hints/hintsMore.png", "ui/clearText.png", "ui/notSaving.png", "ui/cueLocked.png",
+                             "hints/hints2.png", "ui/houseBanner.png", "ui/clearText.png", "ui/notSaving.png", "ui/cueLocked.png",
                              "roomBG/place35/place35diff1.png", "roomBG/place23/place23diff0.png"})
         EXPECT_TRUE(fs::exists(res / "ko" / must)) << must;
 }

@@ -50,11 +50,19 @@ void boxFrame(Canvas& c, bool selected) {
     c.polyLine({{r.right() - 17, r.y + 10}, {r.right() - 12, r.y + 15}, {r.right() - 5, r.y + 6}}, pal::white, 3);
 }
 
-void pill(Canvas& c, const R& r, Rgb face, const std::string& id, double size) {
+R pillText(const R& r) { return r.inset(r.h * 0.35, 6); }
+
+// A button's pill and its word; `pair` names the other button of a pair of
+// the same pill, one over the other: both words are drawn at the smaller of
+// their sizes.
+void pill(Canvas& c, const R& r, Rgb face, const std::string& id, double size, const std::string& pair = "") {
     c.rrect(r.moved(0, 4), r.h / 2, shade(face, 0.6));
     c.rrect(r, r.h / 2, face);
     c.rrectLine(r.inset(3), r.h / 2 - 3, withAlpha(pal::white, 0.5), 2);
-    say(c, id, r.inset(r.h * 0.35, 6), size, pal::white);
+    if (!pair.empty())
+        size = std::min(sizeFor(c, id, pillText(r), size, true, true),
+                        sizeFor(c, pair, pillText(r), size, true, true));
+    sayLabel(c, id, pillText(r), size, pal::white);
 }
 
 // The room's door, big, shut or open onto daylight.
@@ -123,10 +131,10 @@ void titlePicture(Canvas& c) {
         double a = i * M_PI / 2 + M_PI / 4;
         c.line(640 + std::cos(a) * 14, 570 + std::sin(a) * 14, 640 + std::cos(a) * 28, 570 + std::sin(a) * 28, pal::glow, 4);
     }
-    // the logo
-    const R logo{40, 250, 720, 124};
-    say(c, "title.logo", logo.moved(4, 6), 120, 0x6B2A18);
-    say(c, "title.logo", logo, 120, pal::paper);
+    // the logo, under the top bar's controls (the language's and the sound's)
+    const R logo{40, 296, 720, 96};
+    say(c, "title.logo", logo.moved(4, 5), 96, 0x6B2A18);
+    say(c, "title.logo", logo, 96, pal::paper);
     const std::string& sub = tr("title.band");
     const double subSize = fitSize(c, sub, 600, 44);
     const double bandW = std::max(440.0, (subSize > 0 ? c.textWidth(sub, subSize) : 600) + 64);
@@ -174,6 +182,29 @@ void windowIcon(Canvas& c) {
     c.rect({4, 54, 56, 6}, 0x8E4A2E);
 }
 
+// The controls over the "start over?" panel, in its units: the close control
+// and the two buttons.
+std::vector<R> confirmControls() {
+    const double top = confirmY - confirmH / 2, left = -confirmW / 2;
+    auto at = [&](double x, double y, double w, double h) { return R{x - w / 2 - left, y - h / 2 - top, w, h}; };
+    return {at(confirmCloseX, confirmCloseY, confirmCloseSize, confirmCloseSize), at(0, confirmYesY, confirmBtnW, confirmBtnH),
+            at(0, confirmNoY, confirmBtnW, confirmBtnH)};
+}
+
+// The house banner: the standard 320 x 50 banner, the window icon's open
+// door at its left and the words beside it, on the teal of the built-in one.
+void houseBanner(Canvas& c) {
+    const R r{0, 0, 320, 50};
+    c.rrect(r, 8, 0x60C4BE);
+    c.rrect(r.inset(2), 6.5, 0x0E5C66);
+    c.save();
+    cairo_translate(c.cr(), 8, 5);
+    cairo_scale(c.cr(), 40.0 / 64, 40.0 / 64);
+    windowIcon(c);
+    c.restore();
+    say(c, "banner.house", {52, 3, r.w - 58, r.h - 6}, 24, 0xF0FAF6, false);
+}
+
 }  // namespace
 
 std::vector<Art> screenArt() {
@@ -200,6 +231,7 @@ std::vector<Art> screenArt() {
     a.push_back({"ui/soundOn", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, true); }});
     a.push_back({"ui/soundOff", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, false); }});
     a.push_back({"ui/icon", 64, 64, 2, windowIcon});
+    a.push_back({"ui/houseBanner", 320, 50, 2, houseBanner});
     a.push_back({"ui/notSaving", noticeW, noticeH, 2, [](Canvas& c) {
                      R r{0, 0, noticeW, noticeH};
                      c.rrect(r.inset(2), 14, withAlpha(shade(pal::red, 0.55), 0.92));
@@ -207,9 +239,9 @@ std::vector<Art> screenArt() {
                      // a warning sign: a triangle with "!"
                      const double tx = 30, ty = noticeH / 2;
                      c.poly({{tx, ty - 15}, {tx + 16, ty + 13}, {tx - 16, ty + 13}}, pal::yellow);
-                     c.text("!", tx, ty + 3, 20, pal::ink);
-                     say(c, "notice.title", {48, ty - 19, noticeW - 50, 22}, 19, pal::white);
-                     say(c, "notice.body", {48, ty + 4, noticeW - 50, 18}, 15, shade(pal::paper, 0.95), false);
+                     c.text("!", tx, ty + 3, 22, pal::ink);
+                     say(c, "notice.title", {54, 8, noticeW - 64, 30}, 22, pal::white);
+                     say(c, "notice.body", {54, 38, noticeW - 64, 56}, 22, shade(pal::paper, 0.95), false);
                  }});
     a.push_back({"ui/combineButton", combineW, combineH, 2, [](Canvas& c) {
                      pill(c, {4, 2, combineW - 8, combineH - 10}, pal::teal, "item.combine", 28);
@@ -225,10 +257,10 @@ std::vector<Art> screenArt() {
                  }});
     for (int k = 0; k < 2; ++k) {
         a.push_back({"ui/doorOpen" + std::to_string(k), 640, 960, 0.5, [k](Canvas& c) { bigDoor(c, k == 0); }});
-        a.push_back({"ui/openText" + std::to_string(k), 560, 120, 1, [k](Canvas& c) {
-                         c.rrect({4, 4, 552, 112}, 24, withAlpha(pal::black, 0.55));
-                         say(c, k == 0 ? "door.open" : "door.locked", {24, 18, 512, 52}, 40, k == 0 ? pal::yellow : pal::paper);
-                         say(c, k == 0 ? "door.openSay" : "door.lockedSay", {24, 74, 512, 34}, 20,
+        a.push_back({"ui/openText" + std::to_string(k), openTextW, openTextH, 1, [k](Canvas& c) {
+                         c.rrect({4, 4, openTextW - 8, openTextH - 8}, 24, withAlpha(pal::black, 0.55));
+                         say(c, k == 0 ? "door.open" : "door.locked", {24, 16, 512, 52}, 40, k == 0 ? pal::yellow : pal::paper);
+                         say(c, k == 0 ? "door.openSay" : "door.lockedSay", {24, 74, 512, 62}, 24,
                              shade(pal::paper, 0.9), false);
                      }});
     }
@@ -252,7 +284,13 @@ std::vector<Art> screenArt() {
                  }});
     for (int k = 0; k < 13; ++k)
         a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) { item(c, k, {6, 6, 116, 116}); }});
-    a.push_back({"title/title", 800, 1400, 1, titlePicture});
+    // over the title: the top bar's controls where the screen's top is the
+    // design area's (a taller screen moves them further up), and the buttons
+    a.push_back({"title/title", 800, 1400, 1, titlePicture,
+                 {{400 + languageX - languageW / 2, 220 + languageTop - languageH / 2, languageW, languageH},
+                  {400 + soundX - soundSize / 2, 220 + soundTop - soundSize / 2, soundSize, soundSize},
+                  {230, 862, 340, 96},
+                  {230, 978, 340, 84}}});
     a.push_back({"title/start", 340, 96, 2, [](Canvas& c) { pill(c, {4, 2, 332, 86}, pal::green, "title.start", 40); }});
     a.push_back({"title/restart", 340, 84, 2, [](Canvas& c) { pill(c, {4, 2, 332, 74}, pal::teal, "title.newGame", 34); }});
     // the "start over?" panel over the title, asked before a new game wipes progress
@@ -261,14 +299,18 @@ std::vector<Art> screenArt() {
                      R r{0, 0, confirmW, confirmH};
                      c.rrect(r.inset(2), 28, pal::woodDark);
                      c.rrect(r.inset(10), 22, pal::paper);
-                     say(c, "confirm.question", {30, 44, confirmW - 60, 60}, 44, pal::ink);
-                     say(c, "confirm.body", {30, 106, confirmW - 60, 40}, 24, pal::inkSoft, false);
-                 }});
+                     // clear of the close control in its top-right corner: the box as
+                     // far from the left edge as the control is from the right
+                     const double side = confirmW / 2 - (confirmCloseX - confirmCloseSize / 2) + 6;
+                     say(c, "confirm.question", {side, 24, confirmW - 2 * side, 96}, 44, pal::ink);
+                     say(c, "confirm.body", {30, 124, confirmW - 60, 72}, 24, pal::inkSoft, false);
+                 },
+                 confirmControls()});
     a.push_back({"title/confirmYes", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::red, "confirm.yes", 32);
+                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::red, "confirm.yes", 32, "confirm.no");
                  }});
     a.push_back({"title/confirmNo", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "confirm.no", 32);
+                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "confirm.no", 32, "confirm.yes");
                  }});
     // the language control: a globe and the language's own name
     a.push_back({"title/language", languageW, languageH, 2, [](Canvas& c) {

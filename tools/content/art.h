@@ -13,6 +13,9 @@ struct Art {
     std::string path;  // resource path, without ".png"
     double w, h, scale;
     Draw draw;
+    // The controls the screen shows over it, in its drawing units: no text
+    // of it may meet one (texts.h, setControls).
+    std::vector<R> controls = {};
 };
 
 std::vector<Art> screenArt();
@@ -36,8 +39,11 @@ constexpr double combineY = 110, combineW = 260, combineH = kMinTarget;
 // top-right corner, where no tap area may lie.
 constexpr double soundX = 280, soundTop = 44, soundSize = kMinTarget;
 // The notice that progress is not being saved: in the same bar, between the
-// help and sound controls; a picture only, so taps go through it.
-constexpr double noticeW = 400, noticeH = 52;
+// help and sound controls, its top a little under the screen's (noticeTop is
+// its centre); a picture only, so taps go through it.
+constexpr double noticeW = 460, noticeH = 100, noticeTop = noticeH / 2 + 4;
+// the door-open overlay's words: a title and a line or two under it
+constexpr double openTextY = -345, openTextW = 560, openTextH = 150;
 // The title's "start over?" panel and its controls (from the screen centre).
 constexpr double confirmY = 40, confirmW = 540, confirmH = 440;
 constexpr double confirmYesY = 70, confirmNoY = 170, confirmBtnW = 360, confirmBtnH = 84;

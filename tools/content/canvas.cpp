@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <pango/pangocairo.h>
+
 namespace content {
 
 namespace {
@@ -37,6 +39,7 @@ Canvas::Canvas(int w, int h, double scale, double ox, double oy) {
 }
 
 Canvas::~Canvas() {
+    if (pango_) g_object_unref(pango_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
 }
@@ -178,27 +181,104 @@ void Canvas::shadow(const R& r, double radius, double dx, double dy) {
     rrect(r.moved(dx, dy), radius, 0x38000000);
 }
 
+// Text goes through Pango on this canvas's Cairo: one context a canvas,
+// with outlines unhinted and glyphs at their exact positions, so a text's
+// width scales with its size and does not depend on the picture's scale.
+PangoLayout* Canvas::layout(const std::string& s, double size, bool bold, bool keepWords) {
+    if (!pango_) {
+        pango_ = pango_cairo_create_context(cr_);
+        cairo_font_options_t* fo = cairo_font_options_create();
+        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(pango_, fo);
+        cairo_font_options_destroy(fo);
+        pango_context_set_round_glyph_positions(pango_, FALSE);
+    }
+    pango_cairo_update_context(cr_, pango_);
+    const Language& lang = language();
+    pango_context_set_language(pango_, pango_language_from_string(lang.tag));
+    PangoLayout* l = pango_layout_new(pango_);
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, lang.font);
+    pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    pango_layout_set_font_description(l, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(l, s.c_str(), static_cast<int>(s.size()));
+    PangoAttrList* attrs = pango_attr_list_new();
+    auto add = [&](PangoAttribute* a, size_t from, size_t to) {
+        a->start_index = static_cast<guint>(from);
+        a->end_index = static_cast<guint>(to);
+        pango_attr_list_insert(attrs, a);
+    };
+    add(pango_attr_language_new(pango_language_from_string(lang.tag)), 0, s.size());
+    const TextRuns runs = textRuns(s, keepWords);
+    for (const auto& [from, to] : runs.latin) add(pango_attr_family_new(kLatinFont), from, to);
+    for (const auto& [from, to] : runs.unbroken) add(pango_attr_allow_breaks_new(FALSE), from, to);
+    pango_layout_set_attributes(l, attrs);
+    pango_attr_list_unref(attrs);
+    return l;
+}
+
 double Canvas::textWidth(const std::string& s, double size, bool bold) {
-    cairo_select_font_face(cr_, language().font, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr_, s.c_str(), &e);
-    return e.x_advance;
+    PangoLayout* l = layout(s, size, bold, true);
+    PangoRectangle logical;
+    pango_layout_get_extents(l, nullptr, &logical);
+    g_object_unref(l);
+    return logical.width / double(PANGO_SCALE);
+}
+
+namespace {
+
+// Where the layout's top-left goes for text() at (x, y): its logical width
+// set by `align`, the baseline 0.36 sizes under y (the middle of the capitals).
+std::pair<double, double> origin(PangoLayout* l, double x, double y, double size, int align) {
+    PangoRectangle logical;
+    pango_layout_get_extents(l, nullptr, &logical);
+    const double w = logical.width / double(PANGO_SCALE);
+    const double left = align < 0 ? x : align > 0 ? x - w : x - w / 2;
+    const double base = y + size * 0.36;
+    return {left - logical.x / double(PANGO_SCALE), base - pango_layout_get_baseline(l) / double(PANGO_SCALE)};
+}
+
+}  // namespace
+
+R Canvas::textInk(const std::string& s, double x, double y, double size, bool bold, int align) {
+    PangoLayout* l = layout(s, size, bold, true);
+    const auto [ox, oy] = origin(l, x, y, size, align);
+    PangoRectangle ink;
+    pango_layout_get_extents(l, &ink, nullptr);
+    g_object_unref(l);
+    return {ox + ink.x / double(PANGO_SCALE), oy + ink.y / double(PANGO_SCALE), ink.width / double(PANGO_SCALE),
+            ink.height / double(PANGO_SCALE)};
 }
 
 void Canvas::text(const std::string& s, double x, double y, double size, Rgb c, bool bold, int align) {
-    cairo_select_font_face(cr_, language().font, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr_, s.c_str(), &e);
-    double left = align < 0 ? x : align > 0 ? x - e.x_advance : x - e.x_advance / 2;
-    // Centre on the cap height, so digits and capitals sit in the middle.
-    double base = y + size * 0.36;
+    noteTextSize(s, size);
+    PangoLayout* l = layout(s, size, bold, true);
+    const auto [ox, oy] = origin(l, x, y, size, align);
     setColor(c);
-    cairo_move_to(cr_, left, base);
-    cairo_show_text(cr_, s.c_str());
+    cairo_move_to(cr_, ox, oy);
+    pango_cairo_show_layout(cr_, l);
+    cairo_new_path(cr_);
+    g_object_unref(l);
+}
+
+std::vector<std::string> Canvas::breakLines(const std::string& s, double width, double size, bool bold, bool keepWords) {
+    PangoLayout* l = layout(s, size, bold, keepWords);
+    pango_layout_set_width(l, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD);
+    std::vector<std::string> out;
+    for (GSList* it = pango_layout_get_lines_readonly(l); it; it = it->next) {
+        const auto* line = static_cast<PangoLayoutLine*>(it->data);
+        std::string t = s.substr(static_cast<size_t>(line->start_index), static_cast<size_t>(line->length));
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\n')) t.pop_back();
+        out.push_back(t);
+    }
+    g_object_unref(l);
+    if (out.empty()) out.push_back("");
+    return out;
 }
 
 void Canvas::clip(const R& r) {

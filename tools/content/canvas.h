@@ -11,6 +11,10 @@
 
 #include "palette.h"
 
+// Pango's, from <pango/pango.h>
+struct _PangoLayout;
+struct _PangoContext;
+
 namespace content {
 
 
@@ -63,9 +67,18 @@ public:
     // A soft drop shadow under a rounded rectangle.
     void shadow(const R& r, double radius, double dx = 6, double dy = 8);
 
-    // ---- text, centred on (x, y) unless `align` is -1 (left) or 1 (right)
+    // ---- text, laid out by Pango in the language being drawn (texts.h): one
+    // line centred on (x, y) unless `align` is -1 (left) or 1 (right), the
+    // middle of its capitals on y.
     void text(const std::string& s, double x, double y, double size, Rgb c, bool bold = true, int align = 0);
     double textWidth(const std::string& s, double size, bool bold = true);
+    // Where text() with these arguments puts ink (drawing units).
+    R textInk(const std::string& s, double x, double y, double size, bool bold = true, int align = 0);
+    // `s` broken into lines no wider than `width` where the language lets a
+    // line break (Unicode line breaking, texts.h's no-break rules; `keepWords`
+    // adds the language's words-kept rule), "\n" always breaking. A piece
+    // that cannot break is left wider than `width`.
+    std::vector<std::string> breakLines(const std::string& s, double width, double size, bool bold, bool keepWords);
 
     void save() { cairo_save(cr_); }
     void restore() { cairo_restore(cr_); }
@@ -75,8 +88,11 @@ public:
 
 private:
     void roundPath(const R& r, double radius);
+    // A layout of `s` at the current transformation, its runs tagged (texts.h).
+    ::_PangoLayout* layout(const std::string& s, double size, bool bold, bool keepWords);
     cairo_surface_t* surface_;
     cairo_t* cr_;
+    ::_PangoContext* pango_ = nullptr;
 };
 
 }  // namespace content

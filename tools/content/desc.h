@@ -69,6 +69,9 @@ struct Place {
     int left = -1, center = -1, right = -1;  // move targets, place numbers
     nlohmann::json fields = nlohmann::json::object();  // the script's own fields
     bool oldMoveNames = false;                          // place0: leftMovePlace, ...
+    // Where something shows over its pictures that no text of them may meet
+    // (a lever's handle at either end of its travel).
+    std::vector<R> keepClear;
 };
 
 std::vector<Place> allPlaces();

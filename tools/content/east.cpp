@@ -62,7 +62,10 @@ void dialCover(Canvas& c, const R& r) {
     c.circle(r.x + 30 * u, r.y + 30 * u, 6 * u, pal::brassDark);
     c.circle(r.right() - 30 * u, r.y + 30 * u, 6 * u, pal::brassDark);
     item(c, 10, {r.cx() - 50 * u, r.y + 22 * u, 100 * u, 84 * u});
-    say(c, "room.lockedPlate", {r.x + 48 * u, r.cy() - 20 * u, r.w - 96 * u, 56 * u}, 36 * u, pal::brassDark);
+    if (36 * u >= kReadableSize)
+        say(c, "room.lockedPlate", {r.x + 48 * u, r.cy() - 20 * u, r.w - 96 * u, 56 * u}, 36 * u, pal::brassDark);
+    else  // from the chest's side: the plate's word as its ink
+        inkMark(c, tr("room.lockedPlate"), r.cx(), r.cy() + 8 * u, 36 * u, pal::brassDark);
     arrow(c, r.cx(), r.bottom() - 40 * u, 18 * u, 2, pal::brassDark);
 }
 
@@ -167,7 +170,7 @@ void behindPainting(Builder& b) {
             const size_t k = static_cast<size_t>(kAns10[static_cast<size_t>(i)] - 1);
             c.circle(x, card.cy(), 24, kKeyColor10[k]);
             keyMark(c, kKeyMark10[k], x, card.cy(), 24, kKeyColor10[k]);
-            c.text(str(i + 1), x, card.y + 26, 16, pal::inkSoft);
+            c.text(str(i + 1), x, card.y + 26, 22, pal::inkSoft);
         }
     });
 }
@@ -287,7 +290,7 @@ void drawerCloseup(Builder& b) {
         note(c, {tinOpen.x + 190, tinOpen.y + 26, 170, 120}, 0.05);
         symbol(c, 2, tinOpen.x + 240, tinOpen.y + 86, 26, pal::yellow);
         symbol(c, 0, tinOpen.x + 310, tinOpen.y + 86, 24, pal::inkSoft);
-        say(c, "room.tinFirst", {tinOpen.x + 200, tinOpen.y + 37, 150, 22}, 16, pal::inkSoft);
+        say(c, "room.tinFirst", {tinOpen.x + 196, tinOpen.y + 30, 158, 34}, 24, pal::inkSoft);
     });
     sprite(p, 5, {});
 }

@@ -63,15 +63,10 @@ std::string answerId(const Hint& h) { return "hint." + h.id + ".answer"; }
 
 std::string hintPicture(const std::string& name) { return std::string(kHintFolder) + "/" + name; }
 
-namespace {
-const char* form(int f) { return f == 0 ? "None" : f == 1 ? "One" : "More"; }
-}  // namespace
-
 std::string nudgePath(size_t entry) { return hintPicture("nudge" + std::to_string(entry)); }
 std::string answerPath(size_t entry) { return hintPicture("answer" + std::to_string(entry)); }
-std::string hintLinePath(int f) { return hintPicture(std::string("hints") + form(f)); }
-std::string answerLinePath(int f) { return hintPicture(std::string("answers") + form(f)); }
-std::string numberPath(size_t n) { return hintPicture("number" + std::to_string(n)); }
+std::string hintLinePath(size_t n) { return hintPicture("hints" + std::to_string(n)); }
+std::string answerLinePath(size_t n) { return hintPicture("answers" + std::to_string(n)); }
 
 namespace {
 
@@ -133,81 +128,34 @@ void answerButton(Canvas& c) {
     c.rrect(r.moved(0, 4), r.h / 2, shade(pal::orange, 0.6));
     c.rrect(r, r.h / 2, pal::orange);
     c.rrectLine(r.inset(3), r.h / 2 - 3, withAlpha(pal::white, 0.5), 2);
-    say(c, "hint.showAnswer", r.inset(r.h * 0.35, 6), 30, pal::white);
+    sayLabel(c, "hint.showAnswer", r.inset(r.h * 0.35, 6), 30, pal::white);
 }
 
-// A line of the clear screen: text around an optional gap for a number, on
-// a band of its own. The number is a picture of its own, put over the gap,
-// which stays where the English line has it in every language (the scene
-// places the number once); the words before and after it are set against it.
+// A count line of the clear screen: its sentence for the count, laid out
+// whole and centred on a band of its own. "{n}" in the "more" sentence is
+// where the number goes (each language puts it where its sentence has it).
 struct Line {
-    std::string before, after;  // text ids; `after` empty: no gap
+    const char* none;
+    const char* one;
+    const char* more;
     double h, size;
     Rgb col;
-    double gapW() const { return after.empty() ? 0 : (h - 12) * 1.45; }
 };
 
-const Line kHintLines[3] = {{"clear.hintsNone", "", clearHintsH, 30, pal::yellow},
-                            {"clear.hintsOne", "", clearHintsH, 30, pal::yellow},
-                            {"clear.hintsMore.before", "clear.hintsMore.after", clearHintsH, 30, pal::yellow}};
-const Line kAnswerLines[3] = {{"clear.answersNone", "", clearAnswersH, 22, pal::paper},
-                              {"clear.answersOne", "", clearAnswersH, 22, pal::paper},
-                              {"clear.answersMore.before", "clear.answersMore.after", clearAnswersH, 22, pal::paper}};
+const Line kHintLine{"clear.hintsNone", "clear.hintsOne", "clear.hintsMore", clearHintsH, 30, pal::yellow};
+const Line kAnswerLine{"clear.answersNone", "clear.answersOne", "clear.answersMore", clearAnswersH, 22, pal::paper};
 
-// Where the gap's centre is in the line's picture: as the English line lays it out.
-double gapX(const Line& l) {
-    const std::string was = language().code;
-    setLanguage("en");
-    Canvas c(8, 8);
-    const std::string before = tr(l.before), after = tr(l.after);
-    const double space = c.textWidth(" ", l.size);
-    const double wb = before.empty() ? 0 : c.textWidth(before, l.size);
-    const double wa = after.empty() ? 0 : c.textWidth(after, l.size);
-    const double gap = l.gapW();
-    const double width = wb + wa + gap + space * ((before.empty() ? 0 : 1) + (after.empty() ? 0 : 1));
-    setLanguage(was);
-    return (clearW - width) / 2 + wb + (before.empty() ? 0 : space) + gap / 2;
+void drawLine(Canvas& c, const Line& l, size_t n) {
+    const char* id = n == 0 ? l.none : n == 1 ? l.one : l.more;
+    std::string text = tr(id);
+    if (n >= 2)
+        if (const size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(n));
+    const R box{24, 0, clearW - 48, l.h};
+    const double size = sizeForText(c, text, box, l.size);
+    const double w = c.textWidth(text, size);
+    c.rrect({(clearW - w) / 2 - 24, 2, w + 48, l.h - 4}, (l.h - 4) / 2, withAlpha(0x6B2A18, 0.85));
+    sayText(c, text, id, box, l.size, l.col);
 }
-
-void drawLine(Canvas& c, const Line& l) {
-    const Rgb band = withAlpha(0x6B2A18, 0.85);
-    if (l.after.empty()) {
-        const std::string& text = tr(l.before);
-        const double size = fitSize(c, text, clearW - 48, l.size);
-        const double w = c.textWidth(text, size > 0 ? size : l.size);
-        c.rrect({(clearW - w) / 2 - 24, 2, w + 48, l.h - 4}, (l.h - 4) / 2, band);
-        sayText(c, text, l.before, {24, 0, clearW - 48, l.h}, l.size, l.col);
-        return;
-    }
-    const std::string before = tr(l.before), after = tr(l.after);
-    const double x = gapX(l), gap = l.gapW();
-    // the largest size at which both sides keep inside the band's room
-    double size = 0;
-    for (double s = l.size; s >= std::min(l.size, kReadableSize) - 1e-9 && size == 0; s -= 0.5) {
-        const double space = c.textWidth(" ", s);
-        const double left = x - gap / 2 - (before.empty() ? 0 : space + c.textWidth(before, s));
-        const double right = x + gap / 2 + (after.empty() ? 0 : space + c.textWidth(after, s));
-        if (left >= 24 && right <= clearW - 24) size = s;
-    }
-    if (size == 0) {
-        sayText(c, before + " # " + after, l.before, {0, 0, 1, l.h}, l.size, l.col);  // records the failure
-        return;
-    }
-    const double space = c.textWidth(" ", size);
-    const double left = x - gap / 2 - (before.empty() ? 0 : space + c.textWidth(before, size));
-    const double right = x + gap / 2 + (after.empty() ? 0 : space + c.textWidth(after, size));
-    c.rrect({left - 24, 2, right - left + 48, l.h - 4}, (l.h - 4) / 2, band);
-    if (!before.empty()) c.text(before, x - gap / 2 - space, l.h / 2, size, l.col, true, 1);
-    if (!after.empty()) c.text(after, x + gap / 2 + space, l.h / 2, size, l.col, true, -1);
-}
-
-// A number on a yellow badge, filling its picture.
-void number(Canvas& c, size_t n, double w, double h) {
-    c.rrect({1, 1, w - 2, h - 2}, h * 0.3, pal::yellow);
-    c.text(std::to_string(n), w / 2, h / 2, h * 0.62, 0x6B2A18);
-}
-
-Spot spotOf(const Line& l, double y) { return {gapX(l) - clearW / 2, y, l.gapW(), l.h - 12}; }
 
 }  // namespace
 
@@ -227,19 +175,12 @@ std::vector<Art> hintArt() {
         a.push_back({answerPath(i), textW, textH, textScale,
                      [&h = table[i]](Canvas& c) { textBlock(c, answerId(h), textW, textH, pal::ink, true); }});
     }
-    for (int form = 0; form < 3; ++form) {
-        a.push_back({hintLinePath(form), clearW, clearHintsH, textScale, [form](Canvas& c) { drawLine(c, kHintLines[form]); }});
-        a.push_back({answerLinePath(form), clearW, clearAnswersH, textScale,
-                     [form](Canvas& c) { drawLine(c, kAnswerLines[form]); }});
+    for (size_t n = 0; n <= table.size(); ++n) {
+        a.push_back({hintLinePath(n), clearW, clearHintsH, textScale, [n](Canvas& c) { drawLine(c, kHintLine, n); }});
+        a.push_back({answerLinePath(n), clearW, clearAnswersH, textScale, [n](Canvas& c) { drawLine(c, kAnswerLine, n); }});
     }
-    const Spot spot = hintNumberSpot();
-    for (size_t n = 2; n <= table.size(); ++n)
-        a.push_back({numberPath(n), spot.w, spot.h, 2, [n, spot](Canvas& c) { number(c, n, spot.w, spot.h); }});
     return a;
 }
-
-Spot hintNumberSpot() { return spotOf(kHintLines[2], clearHintsY); }
-Spot answerNumberSpot() { return spotOf(kAnswerLines[2], clearAnswersY); }
 
 int checkHints() {
     int problems = 0;

@@ -35,19 +35,10 @@ inline constexpr const char* kHintFolder = "hints";
 std::string hintPicture(const std::string& name);  // "hints/<name>"
 std::string nudgePath(size_t entry);
 std::string answerPath(size_t entry);
-// The clear screen's lines: form 0 none, 1 one, 2 more (with a gap for the
-// number); the numbers 2.. go into the gap.
-std::string hintLinePath(int form);
-std::string answerLinePath(int form);
-std::string numberPath(size_t n);
-
-// Where the number goes on the "more" lines, in canvas units from the screen
-// centre: its centre and size.
-struct Spot {
-    double x, y, w, h;
-};
-Spot hintNumberSpot();
-Spot answerNumberSpot();
+// The clear screen's count lines, one picture per count n (0 up to the
+// table's size), each its whole sentence: "hints<n>", "answers<n>".
+std::string hintLinePath(size_t n);
+std::string answerLinePath(size_t n);
 
 // The hint control, its panel, the texts and the clear screen's counts.
 std::vector<Art> hintArt();

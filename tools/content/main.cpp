@@ -103,17 +103,19 @@ struct Writer {
     // One picture, drawn by `draw` on a w x h canvas (`scale` pixels a unit,
     // origin at (ox, oy)): in English at `path`, and once per other language
     // at "<code>/<path>" when its drawing asked for any text.
+    // No text of it may meet `controls` (the controls shown over it).
     void picture(const std::string& path, int w, int h, double scale, double ox, double oy,
-                 const std::function<void(Canvas&)>& draw) {
+                 const std::function<void(Canvas&)>& draw, const std::vector<R>& controls = {}) {
         setLanguage("en");
         setPictureName(path);
+        setControls(controls);
         const size_t asked = textsAsked();
         {
             Canvas c(w, h, scale, ox, oy);
             draw(c);
             write(c, path);
         }
-        if (textsAsked() == asked) return;
+        if (textsAsked() == asked) return pictureDone();
         ++localized;
         for (const Language& l : languages()) {
             if (std::string(l.code) == "en") continue;
@@ -123,6 +125,7 @@ struct Writer {
             write(c, std::string(l.code) + "/" + path);
         }
         setLanguage("en");
+        pictureDone();
     }
 
     void write(Canvas& c, const std::string& path) {
@@ -163,20 +166,27 @@ void drawTapThings(Canvas& c, const Place& p, const Background& b) {
     }
 }
 
+// A text in a place's pictures keeps clear of the screen controls over the
+// view and of what the place says shows over them.
 void drawPlace(Writer& w, const Place& p) {
     const std::string dir = "roomBG/place" + std::to_string(p.no) + "/";
+    std::vector<R> controls = buttonZones(p);
+    controls.insert(controls.end(), p.keepClear.begin(), p.keepClear.end());
     for (const Background& b : p.backgrounds)
-        w.picture(dir + b.name, kViewW, kViewH, 1.0, 0, 0, [&](Canvas& c) {
-            b.draw(c);
-            drawTapThings(c, p, b);
-        });
+        w.picture(
+            dir + b.name, kViewW, kViewH, 1.0, 0, 0,
+            [&](Canvas& c) {
+                b.draw(c);
+                drawTapThings(c, p, b);
+            },
+            controls);
     for (const Sprite& s : p.sprites) {
         const R& r = p.overlays[static_cast<size_t>(s.on)].r;
         w.picture(dir + s.name, static_cast<int>(r.w), static_cast<int>(r.h), 1.0, r.x, r.y, [&](Canvas& c) {
             if (s.draw) s.draw(c);
             for (const Tap& t : p.taps)
                 if (t.draw && t.drawIn == s.on) t.draw(c);
-        });
+        }, controls);
     }
 }
 
@@ -286,7 +296,10 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
                             if (const Art* a = artOf(path)) {
                                 c.save();
                                 cairo_translate(c.cr(), x, y);
+                                setPictureName(path);
+                                setControls(a->controls);
                                 a->draw(c);
+                                pictureDone();
                                 c.restore();
                             }
                     },
@@ -306,7 +319,7 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
                                     {"title/confirmYes", 400 - confirmBtnW / 2, 700 + confirmYesY - confirmBtnH / 2},
                                     {"title/confirmNo", 400 - confirmBtnW / 2, 700 + confirmNoY - confirmBtnH / 2}}));
     screens.tiles.push_back(screen("help: doorOpen1", 640, 960,
-                                   {{"ui/doorOpen1", 0, 0}, {"ui/openText1", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
+                                   {{"ui/doorOpen1", 0, 0}, {"ui/openText1", 320 - openTextW / 2, 480 + openTextY - openTextH / 2}, {"ui/doorOpenClose", 180, 770}}));
     screens.tiles.push_back(screen("clear", 640, 960,
                                    {{"ui/clear", 0, 0},
                                     {"ui/clearText", 40, 130},
@@ -325,11 +338,11 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
         screens.tiles.push_back(screen("hint: nudge0; counts", 640, 960,
                                        {{hintPicture("shade"), 0, 0}, {hintPicture("panel"), px, py},
                                         {nudgePath(0), nx, ny}, {hintPicture("showAnswer"), bx, by},
-                                        {"ui/closeButton", cx, cy}, {hintLinePath(1), hx, hy + 380},
-                                        {answerLinePath(0), ax, ay + 380}}));
+                                        {"ui/closeButton", cx, cy}, {hintLinePath(6), hx, hy + 380},
+                                        {answerLinePath(2), ax, ay + 380}}));
     }
     screens.tiles.push_back(screen("ending: doorOpen0", 640, 960,
-                                   {{"ui/doorOpen0", 0, 0}, {"ui/openText0", 40, 90}, {"ui/doorOpenClose", 180, 770}}));
+                                   {{"ui/doorOpen0", 0, 0}, {"ui/openText0", 320 - openTextW / 2, 480 + openTextY - openTextH / 2}, {"ui/doorOpenClose", 180, 770}}));
     screens.tiles.push_back(screen("backdrop", 800, 1400, {{"ui/backdrop", 0, 0}}));
     for (const Art& a : art)
         if (a.path.rfind("items/", 0) == 0)
@@ -470,7 +483,7 @@ int main(int argc, char** argv) {
         if (std::string(l.code) != "en") fs::remove_all(w.res / l.code);
     for (const Place& p : places) drawPlace(w, p);
     for (const Art& a : screenArt())
-        w.picture(a.path, static_cast<int>(a.w * a.scale + 0.5), static_cast<int>(a.h * a.scale + 0.5), a.scale, 0, 0, a.draw);
+        w.picture(a.path, static_cast<int>(a.w * a.scale + 0.5), static_cast<int>(a.h * a.scale + 0.5), a.scale, 0, 0, a.draw, a.controls);
     fs::create_directories(assets / "Scenes");
     bool scenes = writeScenes((assets / "Scenes").string(), places, scripted);
     bool names = writeIfChanged(assets / "Script" / "places" / "PlaceNames.h", placeNamesHeader(places));

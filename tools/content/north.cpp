@@ -178,7 +178,7 @@ void cupboardCloseup(Builder& b) {
         note(c, card, owl ? 0.04 : -0.04);
         if (!owl) {
             for (int k = 0; k < 3; ++k) wheelWindow(c, {card.x + 24 + k * 82, card.y + 80, 70, 110}, letter(kAns8[k]));
-            say(c, "room.whoWatches", {card.x + 14, card.bottom() - 72, card.w - 28, 44}, 20, pal::inkSoft);
+            say(c, "room.whoWatches", {card.x + 14, card.bottom() - 72, card.w - 28, 50}, 22, pal::inkSoft);
         } else {
             double x = card.cx(), y = card.cy() - 22;  // an owl, ear tufts up
             c.poly({{x - 52, y - 44}, {x - 40, y - 84}, {x - 18, y - 56}}, pal::woodDark);
@@ -190,7 +190,7 @@ void cupboardCloseup(Builder& b) {
             c.circle(x - 26, y - 20, 9, pal::ink);
             c.circle(x + 26, y - 20, 9, pal::ink);
             c.poly({{x - 9, y + 6}, {x + 9, y + 6}, {x, y + 22}}, pal::orange);
-            say(c, "room.threeLetters", {card.x + 14, card.bottom() - 46, card.w - 28, 36}, 20, pal::inkSoft);
+            say(c, "room.threeLetters", {card.x + 14, card.bottom() - 46, card.w - 28, 40}, 22, pal::inkSoft);
         }
     };
     sprite(p, ov, [inside](Canvas& c) { inside(c, false); });
@@ -326,7 +326,7 @@ void hatchInside(Builder& b) {
         for (size_t i = 0; i < kAns11.size(); ++i) {
             double x = 110 + (i % 5) * 105, y = 260 + (i / 5) * 130;
             turnArrow(c, x, y, 34, kAns11[i] == 1, pal::metal);
-            c.text(str(static_cast<int>(i) + 1), x, y + 2, 18, pal::steel);
+            c.text(str(static_cast<int>(i) + 1), x, y + 2, 22, pal::steel);
         }
     });
 }

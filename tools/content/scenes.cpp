@@ -100,7 +100,7 @@ void addSoundButton(Scene& s, int order) {
 
 // The notice that progress is not being saved (the save cannot be read or
 // written), shown by its script for as long as that lasts.
-void addSaveNotice(Scene& s, int order, double top = soundTop) {
+void addSaveNotice(Scene& s, int order, double top = noticeTop) {
     s.add("SaveNotice", "SaveNotice")["components"] = J::array({script("SaveNotice", {{"notice", "SaveNoticeImage"}})});
     J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {0, top}},
               {"size", {noticeW, noticeH}}, {"order", order}};
@@ -283,9 +283,7 @@ void addHints(Scene& s) {
                                   {"mainUIManager", "MainUIManager"},
                                   {"clearCanvas", "ClearCanvas"},
                                   {"clearHints", "ClearHints"},
-                                  {"clearHintsNumber", "ClearHintsNumber"},
-                                  {"clearAnswers", "ClearAnswers"},
-                                  {"clearAnswersNumber", "ClearAnswersNumber"}}));
+                                  {"clearAnswers", "ClearAnswers"}}));
     s.add("HintButton", "HintButton")["components"] = {uiRect(buttonX, buttonY, buttonSize, buttonSize, 12),
                                                        uiImage("ui/hintButton"), uiButton({call("OpenHint"), playMusic()})};
     s.add("HintPanel", "HintPanel", "", false)["components"] = {uiRect(0, 0, shadeSize, shadeSize, order),
@@ -299,15 +297,10 @@ void addHints(Scene& s) {
         uiRect(0, answerY, answerBtnW, answerBtnH, order + 2), uiImage(hintPicture("showAnswer")), uiButton({call("ShowAnswer")})};
     s.add("HintClose", "HintClose", "HintPanel")["components"] = {uiRect(closeX, closeY, closeSize, closeSize, order + 2),
                                                                   uiImage("ui/closeButton"), backButton({call("CloseHint")})};
-    const Spot hn = hintNumberSpot(), an = answerNumberSpot();
     s.add("ClearHints", "ClearHints", "ClearCanvas")["components"] = {
         uiRect(0, clearHintsY, clearW, clearHintsH, 41), uiImage("")};
-    s.add("ClearHintsNumber", "ClearHintsNumber", "ClearHints")["components"] = {
-        uiRect(round2(hn.x), hn.y, round2(hn.w), hn.h, 42), uiImage("")};
     s.add("ClearAnswers", "ClearAnswers", "ClearCanvas")["components"] = {
         uiRect(0, clearAnswersY, clearW, clearAnswersH, 41), uiImage("")};
-    s.add("ClearAnswersNumber", "ClearAnswersNumber", "ClearAnswers")["components"] = {
-        uiRect(round2(an.x), an.y, round2(an.w), an.h, 42), uiImage("")};
 }
 
 bool writeGame(const std::string& file, const std::vector<Place>& places, const std::set<int>& scripted) {
@@ -426,7 +419,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                         {"moveBtns", {"MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight"}}}));
     s.add("DoorOpenImg", "DoorOpenImg", "MainUIManager", false)["components"] = {
         uiRect(0, 0, 640, 960, 50), uiImage("ui/doorOpen0"), uiButton()};
-    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, -330, 560, 120, 51),
+    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, openTextY, openTextW, openTextH, 51),
                                                                            uiImage("ui/openText0")};
     s.add("DoorOpenClose", "DoorOpenClose", "DoorOpenImg")["components"] = {
         uiRect(0, 330, 280, 80, 52), uiImage("ui/doorOpenClose"),
@@ -478,7 +471,7 @@ bool writeTitle(const std::string& file) {
          {"order", 3}},
         uiImage("title/language"), uiButton({call("nextLanguage")})};
     // the bar's left holds the language control: the notice goes under it
-    addSaveNotice(s, 3, languageTop + languageH + 4);
+    addSaveNotice(s, 3, languageTop + languageH / 2 + 4 + noticeH / 2);
     // The back key on the title quits: a control of the keys only, not on the screen.
     s.add("TitleQuit", "TitleQuit")["components"] = J::array({backButton({call("quitGame")})});
     // "Start over?", over everything; its shade keeps taps off the title's buttons.

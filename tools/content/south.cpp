@@ -103,6 +103,8 @@ void switchCloseup(Builder& b) {
     };
     sprite(p, overlay(p, "leverAt1", lever), handle(true));
     sprite(p, overlay(p, "leverAt2", lever), handle(false));
+    // the handle's grip, shaft and hub at either end
+    p.keepClear.push_back({lever.cx() - 29, lever.y + 5, 58, lever.h - 10});
 }
 
 void bookcaseCloseup(Builder& b) {

@@ -23,6 +23,7 @@ namespace {
 struct Table {
     std::map<std::string, std::string> text;
     std::vector<std::string> order;
+    std::vector<std::string> words;  // <code>.words: kept whole on a line
 };
 
 std::map<std::string, Table>& tables() {
@@ -96,66 +97,150 @@ int loadTable(const Language& l) {
         }
         t.order.push_back(id);
     }
+    // the words a line never breaks inside, where the language does not say
+    // it by itself (Chinese has no spaces and no kana endings)
+    std::ifstream words(textsDir() + "/" + l.code + ".words");
+    for (std::string line; std::getline(words, line);)
+        if (const std::string w = trim(line); !w.empty() && w[0] != '#') t.words.push_back(w);
     return problems;
 }
 
-// The pieces a line may break between: words (with the space before them),
-// and in Japanese and Chinese every character, but that no line starts with
-// closing punctuation or ends with an opening one, and runs of Latin letters
-// and digits stay whole.
-struct Piece {
-    std::string text;
-    bool spaceBefore;
-};
-
 size_t utf8Len(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
-bool isClosing(const std::string& ch) {
-    static const std::set<std::string> closing = {"、", "。", "，", "．", "！", "？", "」", "』", "）", "ー", "…", "：", "；",
-                                                  "!",  "?",  ",",  ".",  ":",  ";",  ")",  "ぁ", "ぃ", "ぅ", "ぇ", "ぉ",
-                                                  "っ", "ゃ", "ゅ", "ょ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ"};
-    return closing.count(ch) > 0;
-}
-bool isOpening(const std::string& ch) { return ch == "「" || ch == "『" || ch == "（" || ch == "("; }
+// ---- the characters' kinds, for the no-break rules
 
-std::vector<Piece> pieces(const std::string& line, bool anywhere) {
-    std::vector<Piece> out;
-    bool space = false, glue = false;
-    for (size_t i = 0; i < line.size();) {
-        const size_t n = utf8Len(static_cast<unsigned char>(line[i]));
-        const std::string ch = line.substr(i, n);
+struct Cp {
+    char32_t c;
+    size_t at, len;  // its bytes in the text
+};
+
+std::vector<Cp> codePoints(const std::string& s) {
+    std::vector<Cp> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = std::min(utf8Len(b), s.size() - i);
+        char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back({c, i, n});
         i += n;
-        if (ch == " ") {
-            space = true;
-            glue = false;
-            continue;
-        }
-        const bool latin = n == 1;
-        const bool prevLatin = !out.empty() && static_cast<unsigned char>(out.back().text.back()) < 0x80;
-        const bool join = !out.empty() && !space && (glue || !anywhere || isClosing(ch) || (latin && prevLatin));
-        if (join) out.back().text += ch;
-        else out.push_back({ch, space && !out.empty()});
-        space = false;
-        glue = isOpening(ch);
     }
     return out;
 }
 
-std::vector<std::string> wrapLine(Canvas& c, const std::string& line, double width, double size, bool bold, bool anywhere) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (const Piece& p : pieces(line, anywhere)) {
-        const std::string longer = cur.empty() ? p.text : cur + (p.spaceBefore ? " " : "") + p.text;
-        if (!cur.empty() && c.textWidth(longer, size, bold) > width) {
-            lines.push_back(cur);
-            cur = p.text;
-        } else {
-            cur = longer;
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    return lines;
+bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == 0x3000; }
+bool isDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19); }
+bool isLatin(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isHiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
+bool isPunct(char32_t c) {
+    if (c < 0x80) return !isLatin(c) && !isSpace(c);
+    return (c >= 0x2010 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F && c != 0x3005) || c == 0x30FB ||
+           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) ||
+           (c >= 0xFF5B && c <= 0xFF65) || c == 0xA1 || c == 0xBF || c == 0xAB || c == 0xBB;
 }
+// A letter of a word, in any script.
+bool isWordChar(char32_t c) { return !isSpace(c) && !isPunct(c); }
+
+// The particles that end a Japanese phrase on their own (the kana after a
+// kanji is otherwise its word's ending: 回し方 stays whole).
+bool isParticle(char32_t c) {
+    static const std::u32string particles = U"のをにはがでともへや";
+    return particles.find(c) != std::u32string::npos;
+}
+
+// May a line break between code points k-1 and k, beyond what Unicode line
+// breaking says? Only where the language's words end: Japanese after kana
+// endings (two kana or more, or a particle) before a kanji, katakana or Latin
+// word; Chinese anywhere; the spaced languages at spaces.
+bool wordEnds(const std::vector<Cp>& cps, size_t k, const Language& l) {
+    const char32_t a = cps[k - 1].c, b = cps[k].c;
+    if (!isWordChar(a) || !isWordChar(b)) return true;
+    if (std::string(l.code) == "zh") return true;
+    if (std::string(l.code) == "ja")
+        return isHiragana(a) && !isHiragana(b) && ((k >= 2 && isHiragana(cps[k - 2].c)) || isParticle(a));
+    return false;
+}
+
+}  // namespace
+
+TextRuns textRuns(const std::string& text, bool keepWords) {
+    const Language& l = language();
+    const std::vector<Cp> cps = codePoints(text);
+    const size_t n = cps.size();
+    TextRuns r;
+    if (std::string(l.font) != kLatinFont)
+        for (size_t i = 0; i < n;) {
+            if (!isLatin(cps[i].c)) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < n && isLatin(cps[j].c)) ++j;
+            r.latin.push_back({cps[i].at, cps[j - 1].at + cps[j - 1].len});
+            i = j;
+        }
+    // glued[k]: no break between code points k-1 and k
+    std::vector<bool> glued(n + 1, false);
+    if (keepWords) {
+        for (size_t k = 1; k < n; ++k) glued[k] = !wordEnds(cps, k, l);
+        for (const std::string& w : tables()[l.code].words)
+            for (size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
+                size_t k = 0;
+                while (k < n && cps[k].at < at) ++k;
+                for (size_t e = k + 1; e < n && cps[e].at < at + w.size(); ++e) glued[e] = true;
+            }
+    }
+    // A number keeps the word before it and the word after it, over one
+    // space: the whole word in a spaced language, the character next to it in
+    // one written without spaces.
+    for (size_t i = 0; i < n;) {
+        if (!isDigit(cps[i].c)) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < n && (isDigit(cps[j].c) || ((cps[j].c == '.' || cps[j].c == ',') && j + 1 < n && isDigit(cps[j + 1].c)))) ++j;
+        for (size_t k = i + 1; k < j; ++k) glued[k] = true;
+        auto reach = [&](size_t from, int dir) {
+            // from: the boundary next to the number; walks outwards
+            size_t k = from;
+            auto cpAt = [&](size_t b) { return dir < 0 ? cps[b - 1].c : cps[b].c; };  // the character beyond boundary b
+            auto inside = [&](size_t b) { return dir < 0 ? b >= 1 : b < n; };
+            if (!inside(k)) return;
+            char32_t c = cpAt(k);
+            if (isSpace(c) && c != '\n') {
+                glued[k] = true;
+                k = dir < 0 ? k - 1 : k + 1;
+                if (!inside(k)) return;
+                c = cpAt(k);
+            }
+            if (!isWordChar(c) || isDigit(c)) return;
+            // a kana before a number is a particle ("ヒントを6回"), free to end a line
+            if (l.wrapsAnywhere && dir < 0 && isHiragana(c)) return;
+            glued[k] = true;
+            if (l.wrapsAnywhere) return;
+            for (k = dir < 0 ? k - 1 : k + 1; inside(k) && isWordChar(cpAt(k)); k = dir < 0 ? k - 1 : k + 1) glued[k] = true;
+        };
+        reach(i, -1);
+        reach(j, 1);
+        i = j;
+    }
+    for (size_t k = 1; k < n; ++k) {
+        if (!glued[k]) continue;
+        size_t e = k;
+        while (e + 1 < n && glued[e + 1]) ++e;
+        r.unbroken.push_back({cps[k - 1].at, cps[e].at + cps[e].len});
+        k = e;
+    }
+    return r;
+}
+
+size_t visibleChars(const std::string& line) {
+    size_t n = 0;
+    for (const Cp& c : codePoints(line)) n += isWordChar(c.c) ? 1 : 0;
+    return n;
+}
+
+namespace {
 
 std::vector<std::string> split(const std::string& s) {
     std::vector<std::string> out;
@@ -169,29 +254,87 @@ constexpr double kLineGap = 1.33;  // line pitch, in text sizes
 
 bool fits(Canvas& c, const std::vector<std::string>& lines, const R& box, double size, bool bold) {
     for (const std::string& l : lines)
-        if (c.textWidth(l, size, bold) > box.w) return false;
+        if (c.textWidth(l, size, bold) > box.w + 0.01) return false;
     const double h = size + size * kLineGap * (static_cast<double>(lines.size()) - 1);
     return h <= box.h + 0.01;
 }
 
-void drawLines(Canvas& c, const std::vector<std::string>& lines, const R& box, double size, Rgb col, bool bold, int align) {
+// Where each line goes: its centre's y and the x it is set against.
+struct Placed {
+    std::string text;
+    double x, y;
+};
+
+std::vector<Placed> place(const std::vector<std::string>& lines, const R& box, double size, int align) {
     const double pitch = size * kLineGap;
     const double top = box.cy() - pitch * (static_cast<double>(lines.size()) - 1) / 2;
     const double x = align < 0 ? box.x : align > 0 ? box.right() : box.cx();
-    for (size_t i = 0; i < lines.size(); ++i) c.text(lines[i], x, top + pitch * static_cast<double>(i), size, col, bold, align);
+    std::vector<Placed> out;
+    for (size_t i = 0; i < lines.size(); ++i) out.push_back({lines[i], x, top + pitch * static_cast<double>(i)});
+    return out;
 }
 
-double floorFor(double size) { return std::min(size, kReadableSize); }
+// One paragraph wrapped at `width`, no last line of one or two characters
+// when it can be helped: the lines are made narrower, a step at a time,
+// until the last one has company (never into more lines). `shortLast` says
+// whether it could not be helped.
+std::vector<std::string> wrapParagraph(Canvas& c, const std::string& text, double width, double size, bool bold,
+                                       bool keepWords, bool& shortLast) {
+    std::vector<std::string> lines = c.breakLines(text, width, size, bold, keepWords);
+    shortLast = false;
+    if (lines.size() < 2 || visibleChars(lines.back()) > 2) return lines;
+    for (double w = width - size / 2; w > width * 0.5; w -= size / 2) {
+        std::vector<std::string> narrower = c.breakLines(text, w, size, bold, keepWords);
+        if (narrower.size() != lines.size()) break;
+        if (visibleChars(narrower.back()) > 2) return narrower;
+    }
+    shortLast = true;
+    return lines;
+}
+
+// The layout say() draws: its lines and size, or none when nothing fits.
+struct Fitted {
+    std::vector<std::string> lines;
+    double size = 0;
+    bool shortLast = false;  // it fits only with a last line of one or two letters
+};
+
+Fitted fit(Canvas& c, const std::string& text, const R& box, double size, bool bold, bool label = false) {
+    const std::vector<std::string> given = split(text);
+    const double low = std::min(size, kReadableSize);
+    // a button's word: its lines as written, smaller, before it wraps
+    if (label)
+        for (double s = size; s >= low - 1e-9; s -= 0.5)
+            if (fits(c, given, box, s, bold)) return {given, s};
+    // Wrapped at the asked size before any shrinking; words kept whole first,
+    // then broken where Unicode lets a line break; a short last line only
+    // when nothing else fits.
+    for (int pass = 0; pass < 3; ++pass)
+        for (double s = size; s >= low - 1e-9; s -= 0.5) {
+            std::vector<std::string> lines;
+            bool anyShort = false;
+            for (const std::string& g : given) {
+                bool shortLast = false;
+                for (std::string& l : wrapParagraph(c, g, box.w, s, bold, pass == 0, shortLast)) lines.push_back(std::move(l));
+                anyShort = anyShort || shortLast;
+            }
+            if ((pass < 2 && anyShort) || !fits(c, lines, box, s, bold)) continue;
+            return {lines, s, anyShort};
+        }
+    return {given, 0};
+}
+
+std::vector<R> gControls;
 
 }  // namespace
 
 const std::vector<Language>& languages() {
     static const std::vector<Language> l = {
-        {"en", "DejaVu Sans", false},
-        {"ja", "IPAGothic", true},
-        {"zh", "WenQuanYi Micro Hei", true},
-        {"ko", "NanumGothic", false},
-        {"es", "DejaVu Sans", false},
+        {"en", "DejaVu Sans", "en", false},
+        {"ja", "IPAGothic", "ja", true},
+        {"zh", "WenQuanYi Micro Hei", "zh-cn", true},
+        {"ko", "NanumGothic", "ko", false},
+        {"es", "DejaVu Sans", "es", false},
     };
     return l;
 }
@@ -226,6 +369,17 @@ int loadTexts() {
                 std::fprintf(stderr, "content: texts: '%s' has no %s text\n", id.c_str(), l.code);
                 ++problems;
             }
+        // "{n}" is where a count goes: a translation keeps it, once
+        for (const auto& [id, text] : en.text) {
+            auto it = t.text.find(id);
+            if (it == t.text.end() || text.find("{n}") == std::string::npos) continue;
+            const size_t at = it->second.find("{n}");
+            if (at == std::string::npos || it->second.find("{n}", at + 1) != std::string::npos) {
+                std::fprintf(stderr, "content: texts: %s.txt: '%s' must hold {n} once, where its count goes\n", l.code,
+                             id.c_str());
+                ++problems;
+            }
+        }
         for (const std::string& id : t.order)
             if (!en.text.count(id)) {
                 std::fprintf(stderr, "content: texts: %s.txt: '%s' is no text of the game (not in en.txt)\n", l.code,
@@ -241,38 +395,92 @@ int loadTexts() {
 
 std::vector<std::string> textIds() { return tables()["en"].order; }
 
-void setPictureName(const std::string& path) { gPicture = path; }
+void setPictureName(const std::string& path) {
+    gPicture = path;
+    gControls.clear();
+}
+
+void pictureDone() { gPicture.clear(); }
+
+void noteTextSize(const std::string& text, double size) {
+    if (gPicture.empty() || size >= kReadableSize - 1e-9 || text.empty()) return;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "' (%s) is drawn at %.1f units, under the readable %.1f (18 px in the 540 x 960 window) in ",
+                  language().code, size, kReadableSize);
+    gFitProblems.push_back("text '" + text + buf + gPicture);
+}
 
 const std::vector<std::string>& fitProblems() { return gFitProblems; }
 
 double fitSize(Canvas& c, const std::string& text, double width, double size, bool bold) {
-    for (double s = size; s >= floorFor(size) - 1e-9; s -= 0.5)
+    for (double s = size; s >= std::min(size, kReadableSize) - 1e-9; s -= 0.5)
         if (c.textWidth(text, s, bold) <= width) return s;
     return 0;
 }
 
+void setControls(std::vector<R> controls) { gControls = std::move(controls); }
+
+std::vector<std::string> sayLines(Canvas& c, const std::string& text, const R& box, double size, bool bold, double& drawn) {
+    Fitted f = fit(c, text, box, size, bold);
+    drawn = f.size;
+    return f.lines;
+}
+
+double sizeForText(Canvas& c, const std::string& text, const R& box, double size, bool bold, bool label) {
+    const Fitted f = fit(c, text, box, size, bold, label);
+    return f.size > 0 ? f.size : std::min(size, kReadableSize);
+}
+
+double sizeFor(Canvas& c, const std::string& id, const R& box, double size, bool bold, bool label) {
+    return sizeForText(c, tr(id), box, size, bold, label);
+}
+
+namespace {
+
+void sayFitted(Canvas& c, const std::string& text, const std::string& what, const R& box, double size, Rgb col, bool bold,
+               int align, bool label) {
+    const std::string at = "text '" + what + "' (" + language().code + ")";
+    char buf[200];
+    if (size < kReadableSize - 1e-9) {
+        std::snprintf(buf, sizeof buf, " is asked at %.1f units, under the readable %.1f (18 px in the 540 x 960 window)",
+                      size, kReadableSize);
+        gFitProblems.push_back(at + buf + " in " + gPicture);
+    }
+    Fitted f = fit(c, text, box, size, bold, label);
+    if (f.size == 0) {
+        std::snprintf(buf, sizeof buf, "%.0f x %.0f at %.1f units or more", box.w, box.h, std::min(size, kReadableSize));
+        gFitProblems.push_back(at + " does not fit its box " + buf + " in " + gPicture);
+        f.size = std::min(size, kReadableSize);
+    } else if (f.shortLast) {
+        std::snprintf(buf, sizeof buf, " ends in a line of one or two letters at any size in its box %.0f x %.0f", box.w, box.h);
+        gFitProblems.push_back(at + buf + " in " + gPicture);
+    }
+    for (const Placed& p : place(f.lines, box, f.size, align)) {
+        const R ink = c.textInk(p.text, p.x, p.y, f.size, bold, align);
+        for (const R& k : gControls)
+            if (ink.overlaps(k)) {
+                std::snprintf(buf, sizeof buf, " meets a control over its picture (the one at %.0f, %.0f, %.0f x %.0f)", k.x, k.y,
+                              k.w, k.h);
+                gFitProblems.push_back(at + buf + " in " + gPicture);
+                break;
+            }
+        c.text(p.text, p.x, p.y, f.size, col, bold, align);
+    }
+}
+
+}  // namespace
+
 void sayText(Canvas& c, const std::string& text, const std::string& what, const R& box, double size, Rgb col, bool bold,
              int align) {
-    const std::vector<std::string> given = split(text);
-    const double low = floorFor(size);
-    // smaller first, keeping the lines as written
-    for (double s = size; s >= low - 1e-9; s -= 0.5)
-        if (fits(c, given, box, s, bold)) return drawLines(c, given, box, s, col, bold, align);
-    // then wrapped
-    for (double s = size; s >= low - 1e-9; s -= 0.5) {
-        std::vector<std::string> lines;
-        for (const std::string& g : given)
-            for (const std::string& l : wrapLine(c, g, box.w, s, bold, language().wrapsAnywhere)) lines.push_back(l);
-        if (fits(c, lines, box, s, bold)) return drawLines(c, lines, box, s, col, bold, align);
-    }
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.0f x %.0f at %.1f units or more", box.w, box.h, low);
-    gFitProblems.push_back("text '" + what + "' (" + language().code + ") does not fit its box " + buf + " in " + gPicture);
-    drawLines(c, given, box, low, col, bold, align);
+    sayFitted(c, text, what, box, size, col, bold, align, false);
 }
 
 void say(Canvas& c, const std::string& id, const R& box, double size, Rgb col, bool bold, int align) {
-    sayText(c, tr(id), id, box, size, col, bold, align);
+    sayFitted(c, tr(id), id, box, size, col, bold, align, false);
+}
+
+void sayLabel(Canvas& c, const std::string& id, const R& box, double size, Rgb col) {
+    sayFitted(c, tr(id), id, box, size, col, true, 0, true);
 }
 
 int checkFonts() {

@@ -56,9 +56,9 @@ void door(Canvas& c, const R& r, bool exitSign) {
     c.circle(plate.cx(), plate.y + plate.h * 0.35, plate.w * 0.22, pal::black);
     c.rect({plate.cx() - plate.w * 0.08, plate.y + plate.h * 0.35, plate.w * 0.16, plate.h * 0.4}, pal::black);
     if (exitSign) {
-        R s{r.cx() - 50, r.y - 52, 100, 32};
+        R s{r.cx() - 64, r.y - 56, 128, 38};
         c.rrect(s, 6, pal::green);
-        say(c, "room.exit", s.inset(6, 3), 20, pal::white);
+        say(c, "room.exit", s.inset(8, 3), 24, pal::white);
     }
 }
 
@@ -314,7 +314,7 @@ void safe(Canvas& c, const R& r) {
 
 const R kSafeDoor{110, 110, 360, 540};
 
-void safeDoor(Canvas& c, const std::vector<int>& wheels, bool buttons) {
+void safeDoor(Canvas& c, const std::vector<int>& wheels, bool buttons, double seenAt) {
     const R body = kSafeDoor;
     c.shadow(body, 14);
     c.rrect(body, 14, pal::metalDark);
@@ -333,12 +333,17 @@ void safeDoor(Canvas& c, const std::vector<int>& wheels, bool buttons) {
     // over each button, a plate of what it does: how far it turns each of
     // the three wheels above
     for (int k = 0; k < 3; ++k) {
-        const R plate{135.0 + k * 105, 339, 100, 54};
+        const R plate{133.0 + k * 105, 339, 104, 54};
         c.rrect(plate, 6, pal::paper);
         for (int w = 0; w < 3; ++w) {
-            const R cell{plate.x + 4 + w * 31, plate.y + 6, 30, plate.h - 12};
-            c.rrectLine(cell, 4, pal::metalDark, 2);
-            c.text("+" + std::to_string(safewheels::kTurns[k][w]), cell.cx(), cell.cy(), 19, pal::ink);
+            // one cell per wheel, parted by thin rules
+            const R cell{plate.x + 1 + w * 34, plate.y + 6, 34, plate.h - 12};
+            if (w > 0) c.line(cell.x, cell.y + 6, cell.x, cell.bottom() - 6, withAlpha(pal::metalDark, 0.5), 1.5);
+            const std::string turn = "+" + std::to_string(safewheels::kTurns[k][w]);
+            if (22 * seenAt >= kReadableSize)
+                c.text(turn, cell.cx(), cell.cy(), 22, pal::ink, false);
+            else
+                inkMark(c, turn, cell.cx(), cell.cy(), 22, pal::ink);
         }
         c.poly({{plate.cx() - 8, plate.bottom()}, {plate.cx() + 8, plate.bottom()}, {plate.cx(), plate.bottom() + 6}},
                pal::paper);
@@ -359,7 +364,7 @@ void safePhoto(Canvas& c, const R& r, const std::vector<int>& wheels) {
     cairo_translate(c.cr(), img.x - 90 * s, img.y - 92 * s);
     cairo_scale(c.cr(), s, s);
     closeupWall(c);
-    safeDoor(c, wheels, true);
+    safeDoor(c, wheels, true, s);
     c.restore();
     c.poly({{img.x, img.y + img.h * 0.35}, {img.x + img.w * 0.35, img.y}, {img.x + img.w * 0.5, img.y},
             {img.x, img.y + img.h * 0.55}},
@@ -377,8 +382,8 @@ void safeSwitchBox(Canvas& c, const R& b, int lever) {
         c.line(b.x - 22 * u, b.y + b.h * 0.77, b.x, b.y + b.h * 0.77, pal::black, std::max(2.0, 6 * u));
         c.rrect(b, 8 * u, pal::metalDark);
         c.rrect(b.inset(6 * u), 6 * u, pal::metal);
-        c.text("1", b.x + 18 * u, b.y + b.h * 0.16, std::max(7.0, 14 * u), pal::ink);
-        c.text("2", b.x + 18 * u, b.y + b.h * 0.84, std::max(7.0, 14 * u), pal::ink);
+        textOrMark(c, "1", b.x + 16 * u, b.y + b.h * 0.16, 22 * u, pal::ink);
+        textOrMark(c, "2", b.x + 16 * u, b.y + b.h * 0.84, 22 * u, pal::ink);
     }
     const double sx = b.x + b.w * 0.62, sy = b.cy();
     c.circle(sx, sy, 14 * u, pal::metalDark);
@@ -550,10 +555,11 @@ void switchBox(Canvas& c, const R& r) {
     c.rrect(r.inset(10), 6, pal::metal);
     c.rect({r.cx() - 10, r.y + r.h * 0.2, 20, r.h * 0.6}, pal::black);
     // 2 is the safe's power: the cable leaves from that end, and says so
-    c.text("1", r.cx() + 40, r.y + r.h * 0.24, 22, pal::ink);
-    say(c, "room.off", {r.cx() + 18, r.y + r.h * 0.24 + 16, 44, 16}, 13, pal::inkSoft);
-    c.text("2", r.cx() + 40, r.y + r.h * 0.76, 22, pal::ink);
-    say(c, "room.on", {r.cx() + 18, r.y + r.h * 0.76 + 16, 44, 16}, 13, pal::inkSoft);
+    // each end's word on the wall beside it, clear of the handle
+    c.text("1", r.cx() + 40, r.y + r.h * 0.24, 24, pal::ink);
+    say(c, "room.off", {r.right() + 10, r.y + r.h * 0.24 - 20, 620 - r.right(), 40}, 24, pal::ink, true, -1);
+    c.text("2", r.cx() + 40, r.y + r.h * 0.76, 24, pal::ink);
+    say(c, "room.on", {r.right() + 10, r.y + r.h * 0.76 - 20, 620 - r.right(), 40}, 24, pal::ink, true, -1);
     c.line(r.x, r.y + r.h * 0.76, r.x - 30, r.y + r.h * 0.76, pal::black, 6);
     c.circle(r.cx(), r.cy(), 14, pal::steel);
 }
@@ -604,6 +610,22 @@ void stripes(Canvas& c, const R& r, int n, Rgb col) {
     for (int i = 0; i < n; ++i) c.rrect({r.cx() - total / 2 + i * (w + gap), r.y + r.h * 0.25, w, r.h * 0.5}, 3, col);
 }
 
+// A word or number drawn where it is too small to read (a far view of a thing
+// whose close-up shows it): its ink as a short bar, so the thing still looks
+// written on without a text under the readable size.
+void inkMark(Canvas& c, const std::string& text, double cx, double cy, double size, Rgb col) {
+    const double w = std::max(size * 0.5, c.textWidth(text, size) * 0.9), h = std::max(1.5, size * 0.3);
+    c.rrect({cx - w / 2, cy - h / 2, w, h}, h / 2, col);
+}
+
+// Text at `size` where that is readable, else its ink mark.
+void textOrMark(Canvas& c, const std::string& text, double cx, double cy, double size, Rgb col) {
+    if (size >= kReadableSize)
+        c.text(text, cx, cy, size, col);
+    else
+        inkMark(c, text, cx, cy, size, col);
+}
+
 void wheelWindow(Canvas& c, const R& r, const std::string& text, Rgb face) {
     c.rrect(r, 8, pal::black);
     R in = r.inset(6);
@@ -611,7 +633,7 @@ void wheelWindow(Canvas& c, const R& r, const std::string& text, Rgb face) {
     c.rect({in.x, in.y + in.h * 0.18, in.w, in.h * 0.64}, face);
     c.rect({in.x, in.y + in.h * 0.08, in.w, 3}, shade(face, 0.55));
     c.rect({in.x, in.bottom() - in.h * 0.08 - 3, in.w, 3}, shade(face, 0.55));
-    c.text(text, in.cx(), in.cy(), in.h * 0.42, pal::ink);
+    textOrMark(c, text, in.cx(), in.cy(), in.h * 0.42, pal::ink);
 }
 
 void socket(Canvas& c, const R& r) {
@@ -851,7 +873,10 @@ void batteryItem(Canvas& c, double x, double y, double s) {
     c.rrect({b.x, b.y, b.w, b.h * 0.42}, s * 0.07, pal::green);
     c.rect({b.x, b.y + b.h * 0.3, b.w, b.h * 0.12}, pal::green);
     c.rect({b.x, b.y + b.h * 0.42, b.w, s * 0.02}, shade(pal::green, 0.6));
-    c.text("+", x, b.y + b.h * 0.2, s * 0.26, pal::white);
+    // its plus sign, drawn (at a far view's size it is no text to read)
+    const double py = b.y + b.h * 0.2, ps = s * 0.08;
+    c.line(x - ps, py, x + ps, py, pal::white, s * 0.04);
+    c.line(x, py - ps, x, py + ps, pal::white, s * 0.04);
     // a lightning bolt on the dark half
     double by = b.y + b.h * 0.7, k = s * 0.11;
     c.poly({{x + k * 0.3, by - k * 1.2}, {x - k * 0.6, by + k * 0.15}, {x - k * 0.05, by + k * 0.15}, {x - k * 0.3, by + k * 1.2},

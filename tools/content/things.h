@@ -42,7 +42,8 @@ void safeOpen(Canvas& c, const R& body);  // over the body: open, its door swung
 // the wheels' window (showing `wheels` when given), the plates of the
 // buttons' turns, the handle, and the buttons when asked for.
 extern const R kSafeDoor;
-void safeDoor(Canvas& c, const std::vector<int>& wheels, bool buttons);
+// seenAt: the scale it is drawn at (a photo of it is smaller), for what stays readable.
+void safeDoor(Canvas& c, const std::vector<int>& wheels, bool buttons, double seenAt = 1);
 // A photograph of the safe's door in r: a white print, the wheels at `wheels`.
 void safePhoto(Canvas& c, const R& r, const std::vector<int>& wheels);
 R safeBody(const R& safe);            // the body in the safe's rectangle, the box at its right
@@ -70,6 +71,10 @@ void keyMark(Canvas& c, KeyMark m, double x, double y, double s, Rgb on);
 // The cabinet keypad's key k (0..3): its colour and its mark.
 void cabinetKey(Canvas& c, const R& r, int k, bool pressed);
 void stripes(Canvas& c, const R& r, int n, Rgb col);
+// Text too small to read where it is drawn, as a bar of its ink; textOrMark
+// draws the text itself where its size is readable.
+void inkMark(Canvas& c, const std::string& text, double cx, double cy, double size, Rgb col);
+void textOrMark(Canvas& c, const std::string& text, double cx, double cy, double size, Rgb col);
 void wheelWindow(Canvas& c, const R& r, const std::string& label, Rgb face = pal::paper);
 void socket(Canvas& c, const R& r);            // an empty round socket
 void symbol(Canvas& c, int which, double x, double y, double s, Rgb col);  // 0 moon 1 sun 2 star 3 cloud

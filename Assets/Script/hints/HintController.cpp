@@ -26,9 +26,7 @@ void HintController::bind(eng::Bindings& b) {
     b.field("mainUIManager", mainUIManager);
     b.field("clearCanvas", clearCanvas);
     b.field("clearHints", clearHints);
-    b.field("clearHintsNumber", clearHintsNumber);
     b.field("clearAnswers", clearAnswers);
-    b.field("clearAnswersNumber", clearAnswersNumber);
     b.watch("isOpen", isOpen);
     b.watch("entry", entry);
     b.watch("answerShown", answerShown);
@@ -140,22 +138,20 @@ void HintController::markSeen(int level) {
 }
 
 // The clear screen shows how many hints were used, kept right as they are
-// opened, so it is whenever it comes up. Each count has a line for none, one
-// and more ("hintsNone", "hintsOne", "hintsMore"); "more" leaves a gap for
-// the number ("number<n>", 2 up to the table's size).
+// opened, so it is whenever it comes up. Each count is a picture of its own,
+// its sentence laid out whole in each language: "hints<n>" and "answers<n>",
+// n from 0 up to the table's size.
 void HintController::showCounts() {
     const int n = nudgeCount();
-    showCount(clearHints, clearHintsNumber, "hints", n, hintsHeld_, hintsNumberHeld_);
-    showCount(clearAnswers, clearAnswersNumber, "answers", answerCount(), answersHeld_, answersNumberHeld_);
+    showCount(clearHints, "hints", n, hintsHeld_);
+    showCount(clearAnswers, "answers", answerCount(), answersHeld_);
     // "without a hint" says it all
     clearAnswers.object().setShown(n > 0);
 }
 
-void HintController::showCount(const eng::Ref<eng::UIImage>& line, const eng::Ref<eng::UIImage>& number,
-                               const std::string& what, int n, eng::Sprite& heldLine, eng::Sprite& heldNumber) {
-    showPicture(line.get(), picture(what + (n == 0 ? "None" : n == 1 ? "One" : "More")), heldLine);
-    showPicture(number.get(), n >= 2 ? picture("number" + std::to_string(n)) : "", heldNumber);
-    number.object().setShown(n >= 2);
+void HintController::showCount(const eng::Ref<eng::UIImage>& line, const std::string& what, int n, eng::Sprite& held) {
+    n = std::clamp(n, 0, static_cast<int>(ids.size()));
+    showPicture(line.get(), picture(what + std::to_string(n)), held);
 }
 
 std::vector<std::string> HintController::picturePaths() const {
@@ -163,10 +159,9 @@ std::vector<std::string> HintController::picturePaths() const {
     for (size_t i = 0; i < ids.size(); ++i) {
         out.push_back(picture("nudge" + std::to_string(i)));
         out.push_back(picture("answer" + std::to_string(i)));
-        if (i >= 1) out.push_back(picture("number" + std::to_string(i + 1)));
     }
     for (const char* what : {"hints", "answers"})
-        for (const char* form : {"None", "One", "More"}) out.push_back(picture(std::string(what) + form));
+        for (size_t n = 0; n <= ids.size(); ++n) out.push_back(picture(what + std::to_string(n)));
     return out;
 }
 
@@ -184,8 +179,8 @@ void HintController::validate(std::vector<std::string>& problems) const {
     for (const std::string& p : picturePaths())
         if (std::string why = eng::resources().checkSprite(p); !why.empty())
             problems.push_back(me + "picture '" + p + "' is " + why);
-    if (!nudgeImage || !answerImage || !clearHints || !clearHintsNumber || !clearAnswers || !clearAnswersNumber)
-        problems.push_back(me + "nudgeImage, answerImage and the clear screen's count lines and numbers must be UI images");
+    if (!nudgeImage || !answerImage || !clearHints || !clearAnswers)
+        problems.push_back(me + "nudgeImage, answerImage and the clear screen's count lines must be UI images");
     if (!panel || !answerButton.get<eng::UIButton>()) problems.push_back(me + "panel or answerButton is missing");
     if (!mainUIManager) problems.push_back(me + "mainUIManager is not a MainUIManager");
     if (!clearCanvas) problems.push_back(me + "clearCanvas is not set");

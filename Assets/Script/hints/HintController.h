@@ -27,7 +27,7 @@ class HintController : public eng::Script {
     std::vector<std::string> ids, when, done;
     // The folder of the hint pictures, named by what they show: nudge<k> and
     // answer<k> per entry, none (no entry applies: a save the game never
-    // made), and the clear screen's lines and numbers (see showCounts).
+    // made), and the clear screen's count lines (see showCounts).
     // Loaded only while shown.
     std::string pictures = "hints";
 
@@ -40,8 +40,7 @@ class HintController : public eng::Script {
     eng::SceneObject clearCanvas;            // up: the `cleared` of the conditions
 
     // ---- the clear screen's counts
-    eng::Ref<eng::UIImage> clearHints, clearHintsNumber;
-    eng::Ref<eng::UIImage> clearAnswers, clearAnswersNumber;
+    eng::Ref<eng::UIImage> clearHints, clearAnswers;
 
     // ---- state, for `state`
     bool isOpen = false;
@@ -71,8 +70,7 @@ private:
     void loadSeen();
     void markSeen(int level);
     void showCounts();
-    void showCount(const eng::Ref<eng::UIImage>& line, const eng::Ref<eng::UIImage>& number, const std::string& what,
-                   int n, eng::Sprite& heldLine, eng::Sprite& heldNumber);
+    void showCount(const eng::Ref<eng::UIImage>& line, const std::string& what, int n, eng::Sprite& held);
     std::string picture(const std::string& name) const { return pictures + "/" + name; }
     // Every picture the hints can show, for --validate.
     std::vector<std::string> picturePaths() const;
@@ -89,5 +87,5 @@ private:
     std::vector<std::string> tableProblems_;
     std::vector<int> seen_;  // per entry: 0, 1 nudge read, 2 answer shown
     SaveData::HintsSeen seenById_;  // as saved, with the ids the table does not have
-    eng::Sprite nudgeHeld_, answerHeld_, hintsHeld_, hintsNumberHeld_, answersHeld_, answersNumberHeld_;
+    eng::Sprite nudgeHeld_, answerHeld_, hintsHeld_, answersHeld_;
 };

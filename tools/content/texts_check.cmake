@@ -94,6 +94,7 @@ expect_failure("a glossary line that does not parse" "zh.glossary:" ${WORK} --ma
 file(WRITE ${WORK}/texts/zh.glossary "${zh}")
 file(REMOVE ${WORK}/texts/ko.glossary)
 expect_failure("a missing glossary" "cannot read the glossary" ${WORK} --map)
+file(COPY ${SOURCE}/tools/content/texts/ko.glossary DESTINATION ${WORK}/texts)
 
 # One text of one table replaced, the tool run on it (the arguments after
 # `needle`), the table put back.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -59,7 +60,10 @@ public:
         SaveData::write(p, s.place, s.flags, s.items);
         if (!engine_->loadSceneNow("gameScene", error)) return false;
         engine_->runFrame(kFrame, {});
+        auto hook = std::move(afterFrame);
+        afterFrame = nullptr;
         settle();
+        afterFrame = std::move(hook);
         return true;
     }
 
@@ -74,6 +78,22 @@ public:
         std::sort(s.items.begin(), s.items.end());
         return s;
     }
+
+    // The state the save holds now, as the next start would read it: what the
+    // engine commits at the end of this frame.
+    State saved() const {
+        const eng::PreferenceStore& p = engine_->prefs();
+        State s;
+        s.place = p.getInt(SaveData::kCurrentPlace, 0);
+        for (const std::string& f : SaveData::listFields(p.getString(SaveData::kFlags)))
+            if (!f.empty()) s.flags.push_back(std::atoi(f.c_str()));
+        for (int b = 0; b < SaveData::kMaxBoxes; ++b)
+            if (int item = p.getInt(SaveData::boxKey(b), -1); item >= 0) s.items.push_back(item);
+        std::sort(s.items.begin(), s.items.end());
+        return s;
+    }
+    // Called after every frame of an action (not of a restore).
+    std::function<void()> afterFrame;
 
     // What the current view shows: its tap areas, overlays and the place's fields.
     std::string view() const {
@@ -155,7 +175,10 @@ public:
     }
 
 private:
-    void frame(std::vector<eng::PointerEvent> ev = {}) { engine_->runFrame(kFrame, ev); }
+    void frame(std::vector<eng::PointerEvent> ev = {}) {
+        engine_->runFrame(kFrame, ev);
+        if (afterFrame) afterFrame();
+    }
     void click(const std::string& name) {
         engine_->queueClick(eng::find(name));
         frame();
@@ -218,6 +241,7 @@ private:
                             if (due < 0 || r.due < due) due = r.due;
             if (due < 0) break;
             engine_->runFrame(std::max(kFrame, due - engine_->time() + 1e-6), {});
+            if (afterFrame) afterFrame();
         }
         frame();
     }
@@ -278,6 +302,9 @@ struct Outcome {
     std::vector<int> removed, added;  // items
     int place = -1;
     std::set<std::string> offeredAfter;  // what the view offers right after the step
+    // The saves made part way through the step (before a delayed move, say),
+    // as changes like the step's own: a kill there resumes from them.
+    std::vector<Outcome> midway;
 };
 
 // Everything one visit of a place can lead to, and what it depended on: the
@@ -336,6 +363,31 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
     Watch watch;
     Place::observer = &watch;
     Visit v;
+    // The saves each frame of the action under way leaves, as changes.
+    std::vector<Outcome> midway;
+    std::string lastSaved;
+    game.afterFrame = [&] {
+        const State saved = game.saved();
+        const std::string key = saved.key();
+        if (key == lastSaved) return;
+        lastSaved = key;
+        Outcome m;
+        m.writes = watch.writes;
+        m.place = saved.place;
+        std::set_difference(here.items.begin(), here.items.end(), saved.items.begin(), saved.items.end(),
+                            std::back_inserter(m.removed));
+        std::set_difference(saved.items.begin(), saved.items.end(), here.items.begin(), here.items.end(),
+                            std::back_inserter(m.added));
+        // Only what the changes tell for every state the visit serves.
+        if (apply(here, m).key() == key && key != here.key()) midway.push_back(std::move(m));
+    };
+    // Of the saves on the way, those that are neither the start nor the end.
+    auto between = [&](const State& end) {
+        std::vector<Outcome> out;
+        for (Outcome& m : midway)
+            if (apply(here, m).key() != end.key()) out.push_back(std::move(m));
+        return out;
+    };
     std::deque<std::vector<Action>> paths{{}};
     std::set<std::string> seenViews, seenSteps;
     while (!paths.empty()) {
@@ -366,6 +418,8 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
             atPath = false;
             problem.clear();
             watch.writes.clear();
+            midway.clear();
+            lastSaved = here.key();
             if (!game.perform(a, problem)) {
                 v.problems.insert(a.label + ": " + problem);
                 continue;
@@ -374,6 +428,7 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
                 Outcome o;
                 o.label = a.label;
                 o.clear = true;
+                o.midway = between(here);
                 if (seenSteps.insert(a.label).second) v.outcomes.push_back(o);
                 continue;
             }
@@ -388,6 +443,7 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
                 std::set_difference(next.items.begin(), next.items.end(), here.items.begin(), here.items.end(),
                                     std::back_inserter(o.added));
                 o.offeredAfter = labels(game.actions(next.items));
+                o.midway = between(next);
                 if (seenSteps.insert(a.label).second) v.outcomes.push_back(o);
                 continue;
             }
@@ -405,6 +461,7 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
         }
     }
     Place::observer = nullptr;
+    game.afterFrame = nullptr;
     // A warning on the way is a fault of the content or the scripts (a missing
     // picture, an overlay a script asks for that the scene lacks, ...).
     for (const std::string& line : eng::takeCapturedLog())
@@ -429,6 +486,7 @@ Report explore(const Options& o) {
     std::map<int, std::map<std::pair<std::vector<int>, bool>, std::map<std::string, std::shared_ptr<Visit>>>> visits;
     std::vector<std::shared_ptr<Visit>> visitOf;
     std::vector<std::pair<int, std::set<std::string>>> afterSteps;  // state reached, what its view offered
+    std::map<std::string, MidStep> savedOutside;  // saves part way through a step, not (yet) states of the search
 
     for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
         const State here = r.states[s];
@@ -457,6 +515,19 @@ Report explore(const Options& o) {
         for (const Outcome& out : visit->outcomes) {
             if (onWay && out.label != o.way[s]) continue;
             tookWay = true;
+            for (const Outcome& m : out.midway) {
+                State saved = apply(here, m);
+                std::string key = saved.key();
+                if (index.count(key)) continue;
+                if (o.midway) {  // a start of its own
+                    index.emplace(std::move(key), static_cast<int>(r.states.size()));
+                    r.states.push_back(std::move(saved));
+                    r.steps.emplace_back();
+                    ++r.midwayStarts;
+                } else if (!savedOutside.count(key)) {
+                    savedOutside.emplace(std::move(key), MidStep{std::move(saved), static_cast<int>(s), out.label});
+                }
+            }
             if (out.clear) {
                 r.steps[s].push_back({out.label, -1});
                 continue;
@@ -482,7 +553,12 @@ Report explore(const Options& o) {
             if (!r.error.empty()) return r;
         }
     }
-    if (r.states.size() > o.maxStates) r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");
+    for (auto& [key, m] : savedOutside)
+        if (!index.count(key)) r.savedOutside.push_back(std::move(m));
+    if (r.states.size() > o.maxStates) {
+        r.complete = false;
+        r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");
+    }
 
     // A view right after a step must offer nothing that the new state's own
     // visit does not: the search enters every state afresh.
@@ -517,7 +593,10 @@ Report explore(const Options& o) {
             }
     }
     for (size_t s = 0; s < r.states.size(); ++s)
-        if (!good[s]) r.deadEnds.push_back(static_cast<int>(s));
+        if (!good[s]) {
+            if (r.complete) r.deadEnds.push_back(static_cast<int>(s));
+            else ++r.undecided;
+        }
     r.clearReachable = !r.states.empty() && good[0];
     r.problems.insert(r.problems.end(), problems.begin(), problems.end());
     if (ItemController* inv = ItemController::Find())
@@ -585,8 +664,24 @@ std::string Report::text() const {
     for (const auto& v : steps) edges += v.size();
     out << states.size() << " saved states reached from a fresh start, " << edges << " steps between them, "
         << localViews << " further views within " << visits << " visits explored\n";
-    out << "clear screen " << (clearReachable ? "reachable" : "NOT reachable") << " from the fresh start\n";
-    out << deadEnds.size() << " dead ends (states from which the clear screen cannot be reached)\n";
+    if (midwayStarts) out << midwayStarts << " of them saved part way through a step, each a start of its own\n";
+    if (!complete) {
+        // Cut off: what was not explored is no proof of anything.
+        out << "the search stopped at its limit, before it had explored every state it found: no proof\n";
+        out << "clear screen " << (clearReachable ? "reachable" : "not reached") << " from the start among them\n";
+        out << undecided << " states undecided (no way to the clear screen among the states explored; "
+            << "not dead ends: their ways on were not all looked at)\n";
+    } else {
+        out << "clear screen " << (clearReachable ? "reachable" : "NOT reachable") << " from the fresh start\n";
+        out << deadEnds.size() << " dead ends (states from which the clear screen cannot be reached)\n";
+    }
+    if (!savedOutside.empty()) {
+        const MidStep& m = savedOutside.front();
+        out << savedOutside.size() << " states the game saves part way through a step (a kill there resumes from"
+            << " them) are not among these, not checked; the first: " << m.state.describe(&states[0])
+            << ", saved during '" << m.during << "' at " << states[static_cast<size_t>(m.from)].describe(&states[0])
+            << "\n";
+    }
     if (!hints.empty()) out << hints << "\n";
     if (!itemsNeverHeld.empty()) {
         out << "items never held:";

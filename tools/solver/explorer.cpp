@@ -349,6 +349,19 @@ State apply(const State& s, const Outcome& o) {
     return n;
 }
 
+// The way from `from` to `to` as changes: the flags written on it, the items
+// gone and come, the place it ends in.
+Outcome changes(const State& from, const State& to, const std::map<int, int>& writes) {
+    Outcome o;
+    o.writes = writes;
+    o.place = to.place;
+    std::set_difference(from.items.begin(), from.items.end(), to.items.begin(), to.items.end(),
+                        std::back_inserter(o.removed));
+    std::set_difference(to.items.begin(), to.items.end(), from.items.begin(), from.items.end(),
+                        std::back_inserter(o.added));
+    return o;
+}
+
 // What a view offers, by tap area (with or without an item) and code entry.
 std::set<std::string> labels(const std::vector<Action>& actions) {
     std::set<std::string> out;
@@ -371,13 +384,7 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
         const std::string key = saved.key();
         if (key == lastSaved) return;
         lastSaved = key;
-        Outcome m;
-        m.writes = watch.writes;
-        m.place = saved.place;
-        std::set_difference(here.items.begin(), here.items.end(), saved.items.begin(), saved.items.end(),
-                            std::back_inserter(m.removed));
-        std::set_difference(saved.items.begin(), saved.items.end(), here.items.begin(), here.items.end(),
-                            std::back_inserter(m.added));
+        Outcome m = changes(here, saved, watch.writes);
         // Only what the changes tell for every state the visit serves.
         if (apply(here, m).key() == key && key != here.key()) midway.push_back(std::move(m));
     };
@@ -434,14 +441,8 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
             }
             State next = game.capture();
             if (next.key() != here.key() || !watch.writes.empty()) {
-                Outcome o;
+                Outcome o = changes(here, next, watch.writes);
                 o.label = a.label;
-                o.writes = watch.writes;
-                o.place = next.place;
-                std::set_difference(here.items.begin(), here.items.end(), next.items.begin(), next.items.end(),
-                                    std::back_inserter(o.removed));
-                std::set_difference(next.items.begin(), next.items.end(), here.items.begin(), here.items.end(),
-                                    std::back_inserter(o.added));
                 o.offeredAfter = labels(game.actions(next.items));
                 o.midway = between(next);
                 if (seenSteps.insert(a.label).second) v.outcomes.push_back(o);

@@ -68,8 +68,9 @@ FileReader::FileReader(const std::string& path) {
         return;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem_ = ::fstat(fd, &st) != 0 ? "missing or unreadable" : notAFile(st.st_mode);
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        problem_ = known ? notAFile(st.st_mode) : "missing or unreadable";
         ::close(fd);
         return;
     }
@@ -108,8 +109,9 @@ bool writeRegularFile(const std::string& path, const std::vector<uint8_t>& bytes
                                                                                             : std::strerror(err);
         return false;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : notAFile(st.st_mode);
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        why = known ? notAFile(st.st_mode) : std::strerror(errno);
         ::close(fd);
         return false;
     }

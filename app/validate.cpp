@@ -3,8 +3,6 @@
 // the geometry and the tap areas (geometry_check.cpp, tap_area_check.cpp).
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "engine/file_read.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -22,12 +21,13 @@ namespace app {
 
 namespace {
 
-// A picture's size from its header ("" when it reads), without decoding it.
+// A picture's size from its header ("" when it reads), without decoding it;
+// read as the store reads it (a regular file, up to its limit).
 std::string pictureSize(const std::string& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string why = "missing or unreadable";
-    return in.bad() || bytes.empty() ? why : eng::ResourceStore::inspectPng(bytes, w, h, &why) ? "" : why;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!eng::readFileBytes(file, bytes, eng::ResourceStore::kMaxFileBytes, &why)) return why;
+    return eng::ResourceStore::inspectPng(bytes, w, h, &why) ? "" : why;
 }
 
 // The pictures with words: every language but English has its own copy of
@@ -45,7 +45,9 @@ std::vector<std::string> checkLanguages(const std::string& resources) {
         const fs::path dir = fs::path(resources) / code;
         std::error_code ec;
         for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file() && it->path().extension() == ".png") {
+            // Any kind of file by that name: a folder or a FIFO in a picture's
+            // place is that picture, broken (pictureSize says how).
+            if (it->path().extension() == ".png") {
                 std::string rel = fs::relative(it->path(), dir).replace_extension().generic_string();
                 withWords.insert(rel);
                 paths.insert(std::move(rel));

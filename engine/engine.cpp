@@ -102,9 +102,9 @@ Engine::~Engine() {
 
 std::vector<std::string> Engine::sceneList(std::string& error) const {
     std::string file = cfg_.assets + "/Scenes/scenes.json";
-    std::string text;
-    if (!readTextFile(file, text)) {
-        error = file + ": cannot read the list of scenes";
+    std::string text, why;
+    if (!readTextFile(file, text, kSceneMaxFileBytes, &why)) {
+        error = file + ": cannot read the list of scenes: it is " + why;
         return {};
     }
     auto doc = nlohmann::json::parse(text, nullptr, false);

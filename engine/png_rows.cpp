@@ -68,6 +68,7 @@ public:
         if (n < 2 || (in[0] & 15) != 8 || (in[0] >> 4) > 7 || (in[0] * 256 + in[1]) % 31 != 0 || (in[1] & 32))
             failed_ = true;
         pos_ = 2;
+        theirPos_ = 2;
     }
 
     // Up to n bytes of the stream into out; fewer only at its end or on an error.
@@ -98,15 +99,38 @@ private:
         const uint32_t v = uint32_t(bits_ & ((uint64_t(1) << k) - 1));
         bits_ >>= k;
         nbits_ -= k;
+        theirBits_ -= k;
         return v;
     }
     bool bitsOf(int k, uint32_t& v) {
+        if (theirBits_ < k) theirFill();
         if (!have(k)) return false;
         v = take(k);
         return true;
     }
+    // stb_image's bit buffer, counted alongside ours: it refills to more than
+    // 24 bits, with zero bytes once the input is used up, and refuses to read
+    // a symbol when it holds fewer than 16 bits and the input is used up (a
+    // zlib stream ends with its 4-byte check value, so a stream that runs out
+    // sooner has lost its end). A picture drawn here must draw there, so
+    // such a stream is refused here too, at the same symbol.
+    void theirFill() {
+        do {
+            if (theirPos_ < n_) ++theirPos_;
+            theirBits_ += 8;
+        } while (theirBits_ <= 24);
+    }
+    // After a stored block both buffers are empty, at the byte after it.
+    void theirStoredEnd() {
+        theirBits_ = 0;
+        theirPos_ = pos_ - size_t(nbits_ / 8);
+    }
     // The next symbol of `h`, or -1.
     int decode(const Huffman& h) {
+        if (theirBits_ < 16) {
+            if (theirPos_ >= n_) return -1;
+            theirFill();
+        }
         have(kMaxBits);
         const uint16_t e = h.fast[bits_ & ((1u << kFastBits) - 1)];
         if (e) {
@@ -169,6 +193,7 @@ private:
             if (!bitsOf(16, len) || !bitsOf(16, nlen) || len != (~nlen & 0xffffu)) return fail();
             stored_ = len;
             block_ = len ? 1 : 0;
+            if (!block_) theirStoredEnd();
             return true;
         }
         case 1: {
@@ -249,7 +274,10 @@ private:
             total_ += k;
             stored_ -= uint32_t(k);
         }
-        if (stored_ == 0) block_ = 0;
+        if (stored_ == 0) {
+            block_ = 0;
+            theirStoredEnd();
+        }
         return true;
     }
 
@@ -307,6 +335,8 @@ private:
     size_t n_, pos_ = 0;
     uint64_t bits_ = 0;
     int nbits_ = 0;
+    size_t theirPos_ = 0;  // the bytes stb_image's buffer has taken in
+    int theirBits_ = 0;    // and the bits it holds (with its zero bytes past the end)
     std::vector<uint8_t> win_;  // the last kHistory bytes, then what is not handed out yet
     size_t end_ = 0, rd_ = 0, total_ = 0;
     int block_ = 0;             // 0 between blocks, 1 stored, 2 Huffman

@@ -14,6 +14,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/object.h"
 
 #pragma GCC diagnostic push
@@ -786,6 +787,7 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
 
 // Encoded in memory and written here: stb's own file writer ignores what
 // fwrite and fclose say, so a full disk left an empty file that "succeeded".
+// Only into a regular file (or a new one): a FIFO would block the run.
 bool writePng(const std::string& file, const Framebuffer& fb, std::string* why) {
     auto bad = [&](const std::string& w) {
         if (why) *why = w;
@@ -798,19 +800,8 @@ bool writePng(const std::string& file, const Framebuffer& fb, std::string* why) 
         out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
     };
     if (!stbi_write_png_to_func(append, &png, fb.w, fb.h, 4, fb.rgba.data(), fb.w * 4)) return bad("cannot encode");
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return bad(std::strerror(errno));
-    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
-    const int err = errno;
-    if (std::fclose(f) != 0 || !written) {
-        const int code = written ? errno : err;
-        const std::string reason = code ? std::strerror(code) : "cut short";
-        // What was left is no picture; a device (/dev/full) is not ours to remove.
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
-        return bad(reason);
-    }
-    return true;
+    std::string wrong;
+    return writeRegularFile(file, png, wrong) || bad(wrong);
 }
 
 }  // namespace eng

@@ -25,17 +25,9 @@ namespace {
 ResourceStore* gResources = nullptr;
 const std::string kEmpty;
 
-// Reads a resource file of at most ResourceStore::kMaxFileBytes, in one read
-// when its size can be told.
+// Reads a resource file: a regular file of at most ResourceStore::kMaxFileBytes.
 bool readFile(const std::string& file, std::vector<uint8_t>& out, std::string& why) {
-    FileReader in(file);
-    const std::int64_t size = in.size();
-    if (size < 0) return why = "missing or unreadable", false;
-    if (static_cast<std::uintmax_t>(size) > ResourceStore::kMaxFileBytes)
-        return why = "larger than " + std::to_string(ResourceStore::kMaxFileBytes >> 20) + " MB", false;
-    out.resize(static_cast<size_t>(size));
-    if (size > 0 && in.read(out.size(), out.data()) != out.size()) return why = "unreadable", false;
-    return true;
+    return readFileBytes(file, out, ResourceStore::kMaxFileBytes, &why);
 }
 
 std::string realPath(const std::string& p) {
@@ -532,10 +524,9 @@ bool ResourceStore::decodeWav(const std::vector<uint8_t>& b, SoundClipData& out,
 
 bool ResourceStore::inspectWavFile(const std::string& file, SoundClipData& out, std::string& why) {
     FileReader in(file);
+    if (!in.isOpen()) return why = in.problem(), false;
     const std::int64_t size = in.size();
-    if (size < 0) return why = "missing or unreadable", false;
-    if (static_cast<std::uintmax_t>(size) > kMaxFileBytes)
-        return why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB", false;
+    if (static_cast<std::uintmax_t>(size) > kMaxFileBytes) return why = largerThan(kMaxFileBytes), false;
     auto at = [&](size_t pos, size_t n, uint8_t* to) -> size_t { return in.readAt(std::int64_t(pos), n, to); };
     WavLayout l;
     if (!walkWav(size_t(size), at, l, why)) return false;

@@ -225,8 +225,10 @@ public:
     bool isDecoded(const std::string& path) const;
 
     // Limits far above anything the game ships (its largest picture is
-    // 800x1400, its longest clip a few seconds), checked before decoding, so a
-    // small hostile file cannot take gigabytes.
+    // 800x1400 and a 68 KB file, its longest clip a few seconds and 0.9 MB),
+    // checked before decoding, so a small hostile file cannot take gigabytes;
+    // a picture's or clip's file is read only up to kMaxFileBytes, and only
+    // from a regular file (file_read.h).
     static constexpr int kMaxImageSide = 4096;
     static constexpr double kMaxClipSeconds = 600;
     static constexpr size_t kMaxFileBytes = 64u << 20;

@@ -31,7 +31,15 @@ public:
         DepthGuard guard;
         json doc = json::parse(text, std::ref(guard), false);
         if (doc.is_discarded()) return fail(r, "", "", "invalid JSON");
-        if (guard.tooDeep) return tooDeep(r, doc, guard.where);
+        if (guard.tooDeep)
+            return at(r, doc, guard.where, "nested deeper than " + std::to_string(kSceneMaxDepth) + " levels");
+        if (guard.tooLong) {
+            const bool objects = guard.where.size() == 2;
+            guard.where.pop_back();  // the list itself, not its entry past the limit
+            return at(r, doc, guard.where,
+                      "a list of more than " + std::to_string(objects ? kSceneMaxObjects : kSceneMaxListEntries) +
+                          " entries, beyond the limit for a scene");
+        }
         if (!doc.is_object()) return fail(r, "", "", "the scene must be a JSON object");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects") return fail(r, "", it.key(), "unknown top-level key");
@@ -49,7 +57,10 @@ public:
 
 private:
     // Tracks where the parser is (keys and array positions) and discards every
-    // container nested deeper than kSceneMaxDepth, keeping the path to the first.
+    // container nested deeper than kSceneMaxDepth, keeping the path to the
+    // first; and every entry of a list past its limit (a list that long is
+    // refused: building it, and the game's start over it, would take what the
+    // file's size allows).
     struct DepthGuard {
         struct Level {
             bool array;
@@ -57,16 +68,29 @@ private:
             std::string key;
         };
         std::vector<Level> levels;
-        std::vector<Level> where;  // path to the first container too deep
-        bool tooDeep = false;
+        std::vector<Level> where;  // path to the first container too deep, or entry past its list's limit
+        bool tooDeep = false, tooLong = false;
+        int longDepth = 0;  // the depth of the long list's entries
+
+        // Counts an entry of the list the parser is in; false past its limit.
+        bool entry() {
+            if (levels.empty() || !levels.back().array) return true;
+            const long limit = levels.size() == 2 ? kSceneMaxObjects : kSceneMaxListEntries;
+            if (++levels.back().index < limit) return true;
+            tooLong = true;
+            where = levels;
+            longDepth = int(levels.size());
+            return false;
+        }
 
         bool operator()(int depth, json::parse_event_t event, json& parsed) {
             using E = json::parse_event_t;
             if (tooDeep) return depth < kSceneMaxDepth;  // nothing more to track
+            if (tooLong) return depth < longDepth;  // the rest of the long list goes
             switch (event) {
                 case E::object_start:
                 case E::array_start:
-                    if (!levels.empty() && levels.back().array) ++levels.back().index;
+                    if (!entry()) return false;
                     if (depth >= kSceneMaxDepth) {
                         tooDeep = true;
                         where = levels;
@@ -78,8 +102,7 @@ private:
                     if (!levels.empty()) levels.back().key = parsed.is_string() ? parsed.get<std::string>() : "";
                     return true;
                 case E::value:
-                    if (!levels.empty() && levels.back().array) ++levels.back().index;
-                    return true;
+                    return entry();
                 case E::object_end:
                 case E::array_end:
                     if (!levels.empty()) levels.pop_back();
@@ -89,10 +112,11 @@ private:
         }
     };
 
-    // Names the object and field where the nesting went too deep, as the other
-    // problems do: "place1.tapAreas[0]", "UIButton.onClick[2]", "position".
-    SceneLoadResult& tooDeep(SceneLoadResult& r, const json& doc, const std::vector<DepthGuard::Level>& path) {
-        const std::string problem = "nested deeper than " + std::to_string(kSceneMaxDepth) + " levels";
+    // Names the object and field at `path` (where the nesting went too deep, a
+    // list too long), as the other problems do: "place1.tapAreas[0]",
+    // "UIButton.onClick[2]", "position".
+    SceneLoadResult& at(SceneLoadResult& r, const json& doc, const std::vector<DepthGuard::Level>& path,
+                        const std::string& problem) {
         auto step = [&](size_t i) -> std::string {
             const auto& l = path[i];
             return l.array ? "[" + std::to_string(l.index) + "]" : l.key;
@@ -590,10 +614,10 @@ SceneLoadResult buildScene(const std::string& fileLabel, const std::string& json
 }
 
 SceneLoadResult loadSceneFile(const std::string& path) {
-    std::string text;
-    if (!readTextFile(path, text)) {
+    std::string text, why;
+    if (!readTextFile(path, text, kSceneMaxFileBytes, &why)) {
         SceneLoadResult r;
-        r.error = path + ": cannot read the scene file";
+        r.error = path + ": cannot read the scene file: it is " + why;
         return r;
     }
     return buildScene(path, text);

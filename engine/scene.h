@@ -25,6 +25,7 @@
 // load leaves nothing behind.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,21 @@
 
 namespace eng {
 
+// A scene file (and the list of scenes) is read up to this size: the game's
+// largest is 82 KB; a file that never ends is refused here, not read whole.
+constexpr size_t kSceneMaxFileBytes = 16u << 20;
+
 // Scenes need a handful of levels; a file nested deeper is refused where it
 // goes too deep, before it becomes a tree.
 constexpr int kSceneMaxDepth = 64;
+
+// A scene's objects, and any list in it (a script's places, items or boxes, a
+// component list, click bindings): the game's scenes have 445 objects and
+// lists of at most 42 entries. A longer one is refused, named once, while the
+// file is parsed: the game's start goes over such lists, some of them for each
+// entry, so their length is what keeps it quick.
+constexpr long kSceneMaxObjects = 4096;
+constexpr long kSceneMaxListEntries = 1024;
 
 struct SceneLoadResult {
     bool ok = false;

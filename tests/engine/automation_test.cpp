@@ -1,6 +1,8 @@
 // The automation mode end to end: the real executable on the demo scene,
 // driven by command scripts, as outside tools drive it.
 #include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -422,8 +424,9 @@ TEST_F(AutomationTest, ScreenshotHasTheScreenSize) {
     EXPECT_EQ(img.h, 480);
 }
 
-// A screenshot that cannot be written in full is an error like a bad command,
-// not a success with an empty file: /dev/full fails every write (ENOSPC).
+// A screenshot that cannot be written is an error like a bad command, not a
+// success with an empty file; a FIFO or a device is refused before anything
+// is written (a FIFO would block the run).
 TEST_F(AutomationTest, ScreenshotThatCannotBeWrittenEndsTheRunWithStatus2) {
     struct Case {
         const char* what;
@@ -431,13 +434,15 @@ TEST_F(AutomationTest, ScreenshotThatCannotBeWrittenEndsTheRunWithStatus2) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"a full disk", "/dev/full", "No space left on device"},
+        {"a device", "/dev/full", "a device, not a file"},
+        {"a FIFO", dir_ + "/fifo.png", "a FIFO, not a file"},
         {"a folder that does not exist", dir_ + "/no-such-folder/shot.png", "No such file or directory"},
         {"a folder in the file's place", dir_, "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.file == "/dev/full" && !fs::exists("/dev/full")) continue;  // not every system has one
+        if (c.file == dir_ + "/fifo.png") ASSERT_EQ(::mkfifo(c.file.c_str(), 0600), 0);
         Result r = script("state\nscreenshot " + c.file + "\nstate\n");
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_TRUE(namesLine(r.err, 2)) << r.err;

@@ -337,6 +337,60 @@ TEST(PngRows, ABrokenBlockAfterTheRowsIsRefused) {
     EXPECT_FALSE(s.ok);
 }
 
+// A stream cut anywhere near its end (its check value, its last block, a
+// block after a flush and no final one): drawn here only where stb_image draws
+// it, with its pixels. The 11x3 grey picture whose stream stops short of its
+// end (tests/fuzz/crashes/png) was drawn here and refused there.
+TEST(PngRows, AStreamCutNearItsEndIsDrawnOnlyWhereStbImageDrawsIt) {
+    struct Kind {
+        const char* name;
+        int w, h, colour, level, strategy, flush;
+    };
+    const std::vector<Kind> kinds = {
+        {"grey, dynamic codes", 11, 3, 0, 9, Z_DEFAULT_STRATEGY, Z_FINISH},
+        {"RGB, fixed codes", 17, 5, 2, 6, Z_FIXED, Z_FINISH},
+        {"RGBA, stored blocks", 9, 4, 6, 0, Z_DEFAULT_STRATEGY, Z_FINISH},
+        {"RGBA, flushed with no final block", 23, 6, 6, 6, Z_DEFAULT_STRATEGY, Z_SYNC_FLUSH},
+        {"grey, run lengths", 40, 2, 0, 6, Z_RLE, Z_FINISH},
+    };
+    int refusedByBoth = 0;
+    for (const Kind& k : kinds) {
+        const int ch = pngtest::channelsOf(k.colour);
+        const Bytes raw = pngtest::filtered(pngtest::pattern(k.w, k.h, ch), k.w, k.h, ch, -1);
+        z_stream z{};
+        deflateInit2(&z, k.level, Z_DEFLATED, 15, 8, k.strategy);
+        Bytes full(deflateBound(&z, uLong(raw.size())) + 64);
+        z.next_in = const_cast<Bytef*>(raw.data());
+        z.avail_in = uInt(raw.size());
+        z.next_out = full.data();
+        z.avail_out = uInt(full.size());
+        deflate(&z, k.flush);
+        full.resize(z.total_out);
+        deflateEnd(&z);
+        for (size_t cut = 0; cut <= 12 && cut + 2 < full.size(); ++cut) {
+            SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(cut) + " bytes cut off");
+            Bytes png = {137, 80, 78, 71, 13, 10, 26, 10};
+            Bytes ihdr;
+            pngtest::put32(ihdr, uint32_t(k.w));
+            pngtest::put32(ihdr, uint32_t(k.h));
+            for (int v : {8, k.colour, 0, 0, 0}) ihdr.push_back(uint8_t(v));
+            const Bytes data(full.begin(), full.end() - std::ptrdiff_t(cut));
+            for (const Bytes& c : {pngtest::chunk("IHDR", ihdr), pngtest::chunk("IDAT", data), pngtest::chunk("IEND", {})})
+                png.insert(png.end(), c.begin(), c.end());
+            Bytes ours(size_t(k.w) * size_t(k.h) * 4);
+            const bool drawn = eng::decodePngRows(png, k.w, k.h, ours.data());
+            eng::Image stb;
+            const bool theirs = eng::ResourceStore::decodePngWithStb(png, stb);
+            if (drawn) {
+                ASSERT_TRUE(theirs) << "drawn here, refused by stb_image";
+                EXPECT_EQ(0, std::memcmp(ours.data(), stb.rgba.data(), ours.size()));
+            }
+            refusedByBoth += !drawn && !theirs;
+        }
+    }
+    EXPECT_GT(refusedByBoth, 0) << "the cuts reach into what both need";
+}
+
 // The header as stb_image reads it (a build without stb_image sizes pictures
 // by pngSize alone): the same yes or no, and the same size, for every kind of
 // header and every field gone wrong.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -410,17 +411,30 @@ TEST(WritePng, FailsWithoutWritingAnything) {
     }
 }
 
-// A write that fails after the file is open (a full disk) is a failure too,
-// not an empty file reported written.
-TEST(WritePng, AFullDiskIsAFailure) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+// Only a regular file (or a new one) is written: a FIFO would block the run
+// until something reads it, a device (here /dev/full, which fails every
+// write) is no place for a picture. Each is refused before a byte is
+// written, and left as it was.
+TEST(WritePng, AFifoOrADeviceIsRefusedWithoutBlocking) {
     Framebuffer fb;
     fb.resize(64, 64);
     fb.fill(kNavy);
-    std::string why;
-    EXPECT_FALSE(eng::writePng("/dev/full", fb, &why));
-    EXPECT_NE(why.find("No space left on device"), std::string::npos) << why;
-    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is not removed";
+    const std::string fifo = testing::TempDir() + "render_test_fifo_" + std::to_string(::getpid());
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string file, why;
+    };
+    std::vector<Case> cases = {{fifo, "a FIFO, not a file"}};
+    if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", "a device, not a file"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string why;
+        EXPECT_FALSE(eng::writePng(c.file, fb, &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_TRUE(std::filesystem::exists(c.file)) << "it is not removed";
+    }
+    std::filesystem::remove(fifo);
 }
 
 // A regular file cut short (here by the process's file size limit) is

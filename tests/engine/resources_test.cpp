@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "tests/support/files.h"
@@ -706,3 +708,74 @@ TEST(DemoAssetsTest, ChimeDecodes) {
 }
 
 }  // namespace
+
+// ---- content files that are no regular files, or never end
+
+// A FIFO, a folder or a file past the limit where a picture or a clip should
+// be: named as such in one warning, never opened blocking (a FIFO with no
+// writer would hold the open forever), and the game plays on without it.
+TEST_F(ResourcesTest, AFifoAFolderOrAHugeFileIsNamedAndNeverBlocks) {
+    ASSERT_EQ(::mkfifo((res_ + "/fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((res_ + "/fifo.wav").c_str(), 0600), 0);
+    fs::create_directories(res_ + "/folder.png");
+    fs::create_directories(res_ + "/folder.wav");
+    testfiles::write(res_ + "/huge.wav", "");
+    fs::resize_file(res_ + "/huge.wav", ResourceStore::kMaxFileBytes + 1);  // sparse: no disk
+    struct Case {
+        const char* path;
+        bool clip;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"fifo", false, "sprite 'fifo' is a FIFO, not a file"},
+        {"folder", false, "sprite 'folder' is a folder, not a file"},
+        {"fifo", true, "clip 'fifo' is a FIFO, not a file"},
+        {"folder", true, "clip 'folder' is a folder, not a file"},
+        {"huge", true, "clip 'huge' is larger than 64 MB"},
+    };
+    ResourceStore r(res_);
+    eng::takeCapturedLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(c.clip ? bool(r.loadClip(c.path)) : bool(r.loadSprite(c.path)));
+        std::vector<std::string> log = eng::takeCapturedLog();
+        ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+        EXPECT_TRUE(testfiles::contains(log[0], c.why)) << log[0];
+        if (!c.clip) EXPECT_TRUE(testfiles::contains(r.checkSprite(c.path), "not a file"));
+    }
+}
+
+// Text content (a scene file, the list of scenes) read up to its limit: a link
+// to /dev/zero, a FIFO, a folder, a file one byte past the limit, each refused
+// with what it is; a file at the limit is read whole.
+TEST_F(ResourcesTest, TextContentIsReadOnlyFromARegularFileUpToItsLimit) {
+    const size_t limit = 1000;
+    ASSERT_EQ(::mkfifo((dir_ + "/fifo.json").c_str(), 0600), 0);
+    fs::create_directories(dir_ + "/folder.json");
+    fs::create_symlink("/dev/zero", dir_ + "/zero.json");
+    testfiles::write(dir_ + "/over.json", std::string(limit + 1, ' '));
+    testfiles::write(dir_ + "/at.json", std::string(limit, ' '));
+    struct Case {
+        const char* file;
+        const char* why;  // "" when it reads
+    };
+    const Case cases[] = {
+        {"fifo.json", "a FIFO, not a file"},     {"folder.json", "a folder, not a file"},
+        {"zero.json", "a device, not a file"},   {"over.json", "larger than 1000 bytes"},
+        {"missing.json", "missing or unreadable"}, {"at.json", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text, why;
+        const bool read = eng::readTextFile(dir_ + "/" + c.file, text, limit, &why);
+        EXPECT_EQ(read, !*c.why);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(text.size(), read ? limit : 0u);
+    }
+    // A file whose size says nothing (procfs gives 0) is read on, up to the limit.
+    std::string status, why;
+    EXPECT_TRUE(eng::readTextFile("/proc/self/status", status, 1 << 20, &why)) << why;
+    EXPECT_FALSE(status.empty());
+    EXPECT_FALSE(eng::readTextFile("/proc/self/status", status, 10, &why));
+    EXPECT_EQ(why, "larger than 10 bytes");
+}

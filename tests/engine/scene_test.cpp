@@ -351,6 +351,44 @@ TEST_F(SceneFileTest, DeepNestingIsRefusedNotACrash) {
     EXPECT_TRUE(testfiles::contains(error, "nested deeper than")) << error;
 }
 
+// A list past its limit is refused while the file is parsed, named once by
+// its object and field; one at the limit loads. (The game's start goes over
+// its lists, some once for each entry: their length keeps it quick.)
+TEST_F(SceneFileTest, AListPastItsLimitIsRefusedAndNamedOnce) {
+    auto ints = [](long n) {
+        std::string l = "[";
+        for (long i = 0; i < n; ++i) l += (i ? ",1" : "1");
+        return l + "]";
+    };
+    auto objects = [](long n) {
+        std::string l = "{ \"objects\": [";
+        for (long i = 0; i < n; ++i) l += (i ? ",{\"name\":\"o" : "{\"name\":\"o") + std::to_string(i) + "\"}";
+        return l + "] }";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* named;  // "" when it loads
+    } cases[] = {
+        {"a script's list at the limit", withFields("{ \"nums\": " + ints(eng::kSceneMaxListEntries) + " }"), ""},
+        {"a script's list past it", withFields("{ \"nums\": " + ints(200000) + " }"),
+         "object 'f': field 'StFields.nums': a list of more than 1024 entries"},
+        {"objects at the limit", objects(eng::kSceneMaxObjects), ""},
+        {"objects past it", objects(eng::kSceneMaxObjects + 1), "field 'objects': a list of more than 4096 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const bool loaded = load("long", c.text, error);
+        EXPECT_EQ(loaded, !*c.named) << error.substr(0, 300);
+        if (*c.named) {
+            EXPECT_TRUE(testfiles::contains(error, c.named)) << error.substr(0, 300);
+        }
+        eng::world().destroySceneObjects();
+        eng::world().flushDestroyed();
+    }
+}
+
 TEST_F(SceneFileTest, BuildSceneReportsTheLabelItWasGiven) {
     eng::SceneLoadResult r = eng::buildScene("inline scene", withFields(R"({ "count": "x" })"));
     EXPECT_FALSE(r.ok);

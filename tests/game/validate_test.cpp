@@ -3,10 +3,13 @@
 // things --validate cannot see: every sound name in the code goes through the
 // listed call sites, and every lock's answer has its row in the content docs.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -384,4 +387,98 @@ TEST(Validate, AnAnswerTheSafeCannotReachIsReported) {
     std::string out = fixture::runValidate(dir, status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("place25: "), std::string::npos) << out;
+}
+
+// Content that never ends, that is no file, or that is far too long: each is
+// one line of --validate for each scene that names it (which never hangs or
+// aborts on it), and play either stops with it (a scene it cannot load) or
+// warns and plays on without the picture or clip. `timeout` turns a run that
+// blocks into a failure.
+TEST(Validate, BrokenContentIsOneLineAndPlayStopsOrPlaysOn) {
+    struct Case {
+        const char* what;
+        const char* file;  // under the copy
+        std::function<void(const std::string& file)> breakIt;
+        std::string name, problem;  // what a line names, and what it says of it
+        bool playStops;             // play (straight into the game scene) ends saying it; else it plays on
+        bool playSays = true;       // and warns of it (a picture it draws, a clip it loads)
+    };
+    auto fifo = [](const std::string& f) {
+        fs::remove(f);
+        ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+    };
+    auto folder = [](const std::string& f) {
+        fs::remove(f);
+        fs::create_directories(f);
+    };
+    const std::string listTooLong = "a list of more than 1024 entries";
+    const std::vector<Case> cases = {
+        {"a scene file that never ends (a link to /dev/zero)", "Scenes/gameScene.json",
+         [](const std::string& f) {
+             fs::remove(f);
+             fs::create_symlink("/dev/zero", f);
+         },
+         "gameScene.json: cannot read the scene file", "it is a device, not a file", true},
+        {"a scene file past the limit", "Scenes/gameScene.json",
+         [](const std::string& f) { fs::resize_file(f, (16u << 20) + 1); },  // sparse: no disk
+         "gameScene.json: cannot read the scene file", "it is larger than 16 MB", true},
+        {"a FIFO where a scene file should be", "Scenes/gameScene.json", fifo,
+         "gameScene.json: cannot read the scene file", "it is a FIFO, not a file", true},
+        {"a places list of a million entries", "Scenes/gameScene.json",
+         [](const std::string& f) {
+             const std::string assets = fs::path(f).parent_path().parent_path().string();
+             std::vector<json> objects = gameObjects(assets);
+             objectNamed(objects, "GamesceneController")["components"][0]["fields"]["places"] =
+                 std::vector<std::string>(1000000, "place0");
+             writeGameObjects(assets, objects);
+         },
+         "object 'GamesceneController': field 'GamesceneController.places'", listTooLong, true},
+        {"a FIFO where a picture should be", "Resources/roomBG/place0/place0.png", fifo, "roomBG/place0/place0",
+         "is a FIFO, not a file", false},
+        {"a folder where a picture with words should be", "Resources/title/title.png", folder, "title/title",
+         "is a folder, not a file", false, false},  // the title's
+        {"a folder where a translated picture should be", "Resources/ja/title/title.png", folder,
+         "language ja: the picture 'ja/title/title'", "is a folder, not a file", false, false},
+        {"a FIFO where a clip should be", "Resources/se/switch1.wav", fifo, "clip 'se/switch1'",
+         "is a FIFO, not a file", false},
+        {"a picture whose compressed stream stops before its end", "Resources/items/item3.png",
+         [](const std::string& f) {
+             fs::copy_file(std::string(TESTS_DIR) + "/fuzz/crashes/png/stream-without-its-end-11x3.png", f,
+                           fs::copy_options::overwrite_existing);
+         },
+         "sprite 'items/item3'", "is not a readable PNG picture", false, false},  // drawn once held
+    };
+    auto says = [](const std::string& l, const Case& c) {
+        return l.find(c.name) != std::string::npos && l.find(c.problem) != std::string::npos;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = brokenResourcesCopy();
+        c.breakIt(dir + "/" + c.file);
+        int status = -1;
+        const std::string out =
+            fixture::runCommand("timeout 60 '" ESCAPE_BIN "' --validate --assets '" + dir + "' 2>/dev/null", status);
+        EXPECT_EQ(status, 1) << "1: problems found; 124: a run that blocked; anything else: a crash\n" << out;
+        std::set<std::string> scenes;  // what each line is about: the scene, or the languages
+        size_t found = 0;
+        for (const std::string& l : lines(out))
+            if (says(l, c)) {
+                ++found;
+                scenes.insert(l.substr(0, l.find(':')));
+            }
+        EXPECT_GE(found, 1u) << out.substr(0, 2000);
+        EXPECT_EQ(found, scenes.size()) << "once for each scene\n" << out.substr(0, 2000);
+
+        std::ofstream(dir + "/play.txt") << "frames 2\nstate\n";
+        const std::string play = fixture::runCommand("timeout 60 '" ESCAPE_BIN "' --headless --assets '" + dir +
+                                                         "' --prefs '" + dir + "/save.json' --scene gameScene --script '" +
+                                                         dir + "/play.txt' 2>&1",
+                                                     status);
+        bool said = false;
+        for (const std::string& l : lines(play)) said = said || says(l, c);
+        if (c.playSays) EXPECT_TRUE(said) << play.substr(0, 2000);
+        if (c.playStops) EXPECT_EQ(status, 2) << "the scene does not load: the run stops, saying why\n" << play;
+        else EXPECT_EQ(status, 0) << "the game plays on without it\n" << play.substr(0, 2000);
+        fs::remove_all(dir);
+    }
 }

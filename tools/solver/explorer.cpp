@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -61,7 +62,10 @@ public:
         SaveData::write(p, s.place, s.flags, s.items);
         if (!engine_->loadSceneNow("gameScene", error)) return false;
         engine_->runFrame(kFrame, {});
+        auto hook = std::move(afterFrame);
+        afterFrame = nullptr;
         settle();
+        afterFrame = std::move(hook);
         return true;
     }
 
@@ -76,6 +80,22 @@ public:
         std::sort(s.items.begin(), s.items.end());
         return s;
     }
+
+    // The state the save holds now, as the next start would read it: what the
+    // engine commits at the end of this frame.
+    State saved() const {
+        const eng::PreferenceStore& p = engine_->prefs();
+        State s;
+        s.place = p.getInt(SaveData::kCurrentPlace, 0);
+        for (const std::string& f : SaveData::listFields(p.getString(SaveData::kFlags)))
+            if (!f.empty()) s.flags.push_back(std::atoi(f.c_str()));
+        for (int b = 0; b < SaveData::kMaxBoxes; ++b)
+            if (int item = p.getInt(SaveData::boxKey(b), -1); item >= 0) s.items.push_back(item);
+        std::sort(s.items.begin(), s.items.end());
+        return s;
+    }
+    // Called after every frame of an action (not of a restore).
+    std::function<void()> afterFrame;
 
     // What the current view shows: its tap areas, overlays and the place's fields.
     std::string view() const {
@@ -191,7 +211,10 @@ public:
     }
 
 private:
-    void frame(std::vector<eng::PointerEvent> ev = {}) { engine_->runFrame(kFrame, ev); }
+    void frame(std::vector<eng::PointerEvent> ev = {}) {
+        engine_->runFrame(kFrame, ev);
+        if (afterFrame) afterFrame();
+    }
     void click(const std::string& name) {
         engine_->queueClick(eng::find(name));
         frame();
@@ -254,6 +277,7 @@ private:
                             if (due < 0 || r.due < due) due = r.due;
             if (due < 0) break;
             engine_->runFrame(std::max(kFrame, due - engine_->time() + 1e-6), {});
+            if (afterFrame) afterFrame();
         }
         frame();
     }
@@ -314,6 +338,9 @@ struct Outcome {
     std::vector<int> removed, added;  // items
     int place = -1;
     std::set<std::string> offeredAfter;  // what the view offers right after the step
+    // The saves made part way through the step (before a delayed move, say),
+    // as changes like the step's own: a kill there resumes from them.
+    std::vector<Outcome> midway;
 };
 
 // Everything one visit of a place can lead to, and what it depended on: the
@@ -359,6 +386,19 @@ State apply(const State& s, const Outcome& o) {
     return n;
 }
 
+// The way from `from` to `to` as changes: the flags written on it, the items
+// gone and come, the place it ends in.
+Outcome changes(const State& from, const State& to, const std::map<int, int>& writes) {
+    Outcome o;
+    o.writes = writes;
+    o.place = to.place;
+    std::set_difference(from.items.begin(), from.items.end(), to.items.begin(), to.items.end(),
+                        std::back_inserter(o.removed));
+    std::set_difference(to.items.begin(), to.items.end(), from.items.begin(), from.items.end(),
+                        std::back_inserter(o.added));
+    return o;
+}
+
 // What a view offers, by tap area (with or without an item) and code entry.
 std::set<std::string> labels(const std::vector<Action>& actions) {
     std::set<std::string> out;
@@ -373,6 +413,25 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
     Watch watch;
     Place::observer = &watch;
     Visit v;
+    // The saves each frame of the action under way leaves, as changes.
+    std::vector<Outcome> midway;
+    std::string lastSaved;
+    game.afterFrame = [&] {
+        const State saved = game.saved();
+        const std::string key = saved.key();
+        if (key == lastSaved) return;
+        lastSaved = key;
+        Outcome m = changes(here, saved, watch.writes);
+        // Only what the changes tell for every state the visit serves.
+        if (apply(here, m).key() == key && key != here.key()) midway.push_back(std::move(m));
+    };
+    // Of the saves on the way, those that are neither the start nor the end.
+    auto between = [&](const State& end) {
+        std::vector<Outcome> out;
+        for (Outcome& m : midway)
+            if (apply(here, m).key() != end.key()) out.push_back(std::move(m));
+        return out;
+    };
     std::deque<std::vector<Action>> paths{{}};
     std::set<std::string> seenViews, seenSteps;
     while (!paths.empty()) {
@@ -415,6 +474,8 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
             watch.writes.clear();
             const int cuesBefore = game.cuesShown();
             const size_t answeredBefore = game.answered().size();
+            midway.clear();
+            lastSaved = here.key();
             if (!game.perform(a, problem)) {
                 v.problems.insert(a.label + ": " + problem);
                 continue;
@@ -426,20 +487,16 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
                 Outcome o;
                 o.label = a.label;
                 o.clear = true;
+                o.midway = between(here);
                 if (seenSteps.insert(a.label).second) v.outcomes.push_back(o);
                 continue;
             }
             State next = game.capture();
             if (next.key() != here.key() || !watch.writes.empty()) {
-                Outcome o;
+                Outcome o = changes(here, next, watch.writes);
                 o.label = a.label;
-                o.writes = watch.writes;
-                o.place = next.place;
-                std::set_difference(here.items.begin(), here.items.end(), next.items.begin(), next.items.end(),
-                                    std::back_inserter(o.removed));
-                std::set_difference(next.items.begin(), next.items.end(), here.items.begin(), here.items.end(),
-                                    std::back_inserter(o.added));
                 o.offeredAfter = labels(game.actions(next.items));
+                o.midway = between(next);
                 if (seenSteps.insert(a.label).second) v.outcomes.push_back(o);
                 continue;
             }
@@ -459,6 +516,7 @@ Visit exploreVisit(Game& game, const State& here, std::string& error) {
         }
     }
     Place::observer = nullptr;
+    game.afterFrame = nullptr;
     // A warning on the way is a fault of the content or the scripts (a missing
     // picture, an overlay a script asks for that the scene lacks, ...).
     for (const std::string& line : eng::takeCapturedLog())
@@ -484,6 +542,7 @@ Report explore(const Options& o) {
     std::vector<std::shared_ptr<Visit>> visitOf;
     std::vector<std::pair<int, std::set<std::string>>> afterSteps;  // state reached, what its view offered
     std::set<int> answered;  // rows of the answer table some tap answered with
+    std::map<std::string, MidStep> savedOutside;  // saves part way through a step, not (yet) states of the search
 
     for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
         const State here = r.states[s];
@@ -513,6 +572,19 @@ Report explore(const Options& o) {
         for (const Outcome& out : visit->outcomes) {
             if (onWay && out.label != o.way[s]) continue;
             tookWay = true;
+            for (const Outcome& m : out.midway) {
+                State saved = apply(here, m);
+                std::string key = saved.key();
+                if (index.count(key)) continue;
+                if (o.midway) {  // a start of its own
+                    index.emplace(std::move(key), static_cast<int>(r.states.size()));
+                    r.states.push_back(std::move(saved));
+                    r.steps.emplace_back();
+                    ++r.midwayStarts;
+                } else if (!savedOutside.count(key)) {
+                    savedOutside.emplace(std::move(key), MidStep{std::move(saved), static_cast<int>(s), out.label});
+                }
+            }
             if (out.clear) {
                 r.steps[s].push_back({out.label, -1});
                 continue;
@@ -538,7 +610,12 @@ Report explore(const Options& o) {
             if (!r.error.empty()) return r;
         }
     }
-    if (r.states.size() > o.maxStates) r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");
+    for (auto& [key, m] : savedOutside)
+        if (!index.count(key)) r.savedOutside.push_back(std::move(m));
+    if (r.states.size() > o.maxStates) {
+        r.complete = false;
+        r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");
+    }
 
     // A view right after a step must offer nothing that the new state's own
     // visit does not: the search enters every state afresh.
@@ -573,7 +650,10 @@ Report explore(const Options& o) {
             }
     }
     for (size_t s = 0; s < r.states.size(); ++s)
-        if (!good[s]) r.deadEnds.push_back(static_cast<int>(s));
+        if (!good[s]) {
+            if (r.complete) r.deadEnds.push_back(static_cast<int>(s));
+            else ++r.undecided;
+        }
     r.clearReachable = !r.states.empty() && good[0];
     // Over the whole game every row of the answer table answers some tap: a
     // row that never does names a state the game never reaches there.
@@ -664,8 +744,24 @@ std::string Report::text() const {
     for (const auto& v : steps) edges += v.size();
     out << states.size() << " saved states reached from a fresh start, " << edges << " steps between them, "
         << localViews << " further views within " << visits << " visits explored\n";
-    out << "clear screen " << (clearReachable ? "reachable" : "NOT reachable") << " from the fresh start\n";
-    out << deadEnds.size() << " dead ends (states from which the clear screen cannot be reached)\n";
+    if (midwayStarts) out << midwayStarts << " of them saved part way through a step, each a start of its own\n";
+    if (!complete) {
+        // Cut off: what was not explored is no proof of anything.
+        out << "the search stopped at its limit, before it had explored every state it found: no proof\n";
+        out << "clear screen " << (clearReachable ? "reachable" : "not reached") << " from the start among them\n";
+        out << undecided << " states undecided (no way to the clear screen among the states explored; "
+            << "not dead ends: their ways on were not all looked at)\n";
+    } else {
+        out << "clear screen " << (clearReachable ? "reachable" : "NOT reachable") << " from the fresh start\n";
+        out << deadEnds.size() << " dead ends (states from which the clear screen cannot be reached)\n";
+    }
+    if (!savedOutside.empty()) {
+        const MidStep& m = savedOutside.front();
+        out << savedOutside.size() << " states the game saves part way through a step (a kill there resumes from"
+            << " them) are not among these, not checked; the first: " << m.state.describe(&states[0])
+            << ", saved during '" << m.during << "' at " << states[static_cast<size_t>(m.from)].describe(&states[0])
+            << "\n";
+    }
     if (!hints.empty()) out << hints << "\n";
     if (!itemsNeverHeld.empty()) {
         out << "items never held:";

@@ -43,11 +43,28 @@ struct Step {
     int to = -1;         // state index; -1 the clear screen
 };
 
+// A save the game makes part way through a step (between a lock's answer
+// and its delayed move, say): the state a kill there leaves to resume from.
+struct MidStep {
+    State state;
+    int from = -1;       // the state the step started from
+    std::string during;  // the step
+};
+
 struct Report {
     std::vector<State> states;             // [0] is the fresh start
     std::vector<std::vector<Step>> steps;  // per state, the steps that change the saved state
     std::vector<int> deadEnds;             // states from which the clear screen cannot be reached
     bool clearReachable = false;           // from the fresh start
+    // False when the search stopped at Options::maxStates: the states from
+    // which no way to the clear screen was found among those explored are
+    // then undecided (their ways on were not all looked at), not dead ends.
+    bool complete = true;
+    size_t undecided = 0;
+    // The saves made part way through a step that are no state of the search:
+    // a game killed there resumes where this proof has not looked.
+    std::vector<MidStep> savedOutside;
+    size_t midwayStarts = 0;  // with Options::midway: the saves part way through a step searched from
     std::vector<std::string> problems;     // content problems met on the way
     std::vector<int> itemsNeverHeld;
     std::string error;                     // the scene could not be loaded
@@ -73,6 +90,11 @@ struct Options {
     // from its end: a search of a fault late in the game starts near it.
     std::vector<std::string> way;
     bool progress = false;  // a line on stderr every 500 states
+    // Also search from every save made part way through a step (a kill there
+    // resumes from it): besides the fresh start, every state the game can
+    // save and resume. Off by default: the slot board's save between its
+    // fourth piece and its move opens about 2.5 million states (README.md).
+    bool midway = false;
 };
 
 Report explore(const Options& o);

@@ -5,7 +5,10 @@
 //   --place, --items and --flag start the search elsewhere than at a fresh game;
 //   --follow FILE takes the steps in FILE (one a line, as --way prints them)
 //   before the search spreads out;
-//   --way prints the shortest way from the start to the clear screen.
+//   --way prints the shortest way from the start to the clear screen;
+//   --midway also searches from every save made part way through a step;
+//   --max-states N stops the search after N states (200000 by default): what
+//   it has not explored by then is undecided, no proof either way.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc) {
             o.assets = argv[++i];
+        } else if (a == "--max-states" && i + 1 < argc) {
+            o.maxStates = static_cast<size_t>(std::atol(argv[++i]));
+        } else if (a == "--midway") {
+            o.midway = true;
         } else if (a == "--way") {
             way = true;
         } else if (a == "--follow" && i + 1 < argc) {
@@ -53,7 +60,7 @@ int main(int argc, char** argv) {
             o.start.flags[static_cast<size_t>(at)] = std::atoi(f.substr(eq + 1).c_str());
         } else {
             std::cerr << "usage: solver [--assets DIR] [--way] [--follow FILE] [--place N] [--items A,B,..]"
-                         " [--flag I=V]...\n";
+                         " [--flag I=V]... [--midway] [--max-states N]\n";
             return 2;
         }
     }

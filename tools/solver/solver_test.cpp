@@ -1,17 +1,23 @@
 // The dead-end proof on the shipped game, and on broken copies of it: the
 // search must prove the real game and catch a dead end and an item that cannot
 // be had, naming the state and what is missing.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs.h"
 #include "explorer.h"
+#include "save/SaveData.h"
+#include "tests/game/walkthrough_driver.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -150,6 +156,66 @@ solver::Report run(const std::string& assets, std::vector<std::string> way = {})
     return solver::explore(o);
 }
 
+// A Player that reads the save file after every command: every state the
+// walkthrough leaves on disk, in the order it leaves them.
+class SavesRecorder : public walkthrough::Player {
+public:
+    SavesRecorder(const std::string& save, const std::string& err) : Player(save, err), save_(save) {}
+    std::vector<solver::State> saves;
+
+    void send(const std::string& line) override {
+        Player::send(line);
+        if (line == "state" || line == "quit") return;
+        state();  // the command has run, its frames committed
+        if (!fs::exists(save_)) return;
+        eng::PreferenceStore p(save_);
+        solver::State s;
+        s.place = p.getInt(SaveData::kCurrentPlace, 0);
+        for (const std::string& f : SaveData::listFields(p.getString(SaveData::kFlags)))
+            if (!f.empty()) s.flags.push_back(std::atoi(f.c_str()));
+        s.flags.resize(200, 0);
+        for (int b = 0; b < SaveData::kMaxBoxes; ++b)
+            if (int item = p.getInt(SaveData::boxKey(b), -1); item >= 0) s.items.push_back(item);
+        std::sort(s.items.begin(), s.items.end());
+        if (saves.empty() || saves.back().key() != s.key()) saves.push_back(s);
+    }
+
+private:
+    std::string save_;
+};
+
+// The walkthrough played on the real game (with its kill halfway), as the
+// walkthrough test plays it: every save it leaves on disk.
+std::vector<solver::State> walkthroughSaves(std::string& wrong) {
+    using namespace walkthrough;
+    const fs::path dir = fs::temp_directory_path() / ("solver-walk-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string save = (dir / "save.json").string();
+    std::vector<solver::State> saves;
+    const std::vector<Line> steps = readSteps(std::string(TESTS_DIR) + "/game/walkthrough.txt");
+    for (size_t step = 0; step < steps.size() && wrong.empty();) {
+        SavesRecorder p(save, (dir / "err.txt").string());
+        enterGame(p);
+        for (; step < steps.size(); ++step) {
+            if (isRestart(steps[step])) {
+                p.state();
+                p.kill();
+                ++step;
+                break;
+            }
+            if (std::string w = play(p, steps[step]); !w.empty()) {
+                wrong = "walkthrough.txt line " + std::to_string(steps[step].no) + ": " + w;
+                break;
+            }
+        }
+        if (step == steps.size() && p.running()) p.quit();
+        saves.insert(saves.end(), p.saves.begin(), p.saves.end());
+    }
+    fs::remove_all(dir);
+    return saves;
+}
+
 TEST(Solver, EveryReachableStateCanStillReachTheClearScreen) {
     solver::Report r = run(ASSETS_DIR);
     ASSERT_TRUE(r.error.empty()) << r.error;
@@ -158,6 +224,30 @@ TEST(Solver, EveryReachableStateCanStillReachTheClearScreen) {
     EXPECT_TRUE(r.problems.empty()) << r.text();
     EXPECT_TRUE(r.itemsNeverHeld.empty()) << r.text();
     EXPECT_GT(r.states.size(), 1000u) << "the search must cover the game, not one view";
+
+    // Every save the real game leaves on the walkthrough is a state the proof
+    // checked, or one it names as saved part way through a step and left
+    // out (a game killed there resumes from it): none it does not know of.
+    std::string wrong;
+    const std::vector<solver::State> saves = walkthroughSaves(wrong);
+    ASSERT_EQ(wrong, "");
+    ASSERT_GT(saves.size(), 100u);
+    std::set<std::string> checked, named;
+    for (const solver::State& s : r.states) checked.insert(s.key());
+    for (const solver::MidStep& m : r.savedOutside) named.insert(m.state.key());
+    size_t outside = 0;
+    for (const solver::State& s : saves) {
+        if (checked.count(s.key())) continue;
+        EXPECT_TRUE(named.count(s.key())) << "the walkthrough saves " << s.describe(&r.states[0])
+                                          << ", which the proof neither checked nor names";
+        ++outside;
+    }
+    // The slot board's save between its fourth piece and its move: resumed, its
+    // card gives the pieces back, which opens far more than the whole game
+    // (--midway checks it: README.md).
+    EXPECT_GE(outside, 1u);
+    std::printf("walkthrough: %zu saves, %zu of them part way through a step and outside the proof\n", saves.size(),
+                outside);
 }
 
 // place23 (the letter) with no back button: once the player opens the
@@ -215,6 +305,34 @@ TEST(Solver, FindsATapThatAnswersNothing) {
     const std::string text = r.text();
     EXPECT_NE(text.find("'tap p4_cannon' answers nothing: no change and no cue"), std::string::npos) << text;
     fs::remove_all(dir);
+}
+
+// A search cut off at its limit proves nothing, and says so: the states it
+// found no way on from are undecided, not dead ends. Here from the save the
+// game leaves between the slot board's fourth piece and its move to place 18
+// (place16 solved, flags 42..45 = 4 1 3 2): the board's card gives the slots
+// back, so from there the pieces can leave the board again and the whole rest
+// of the game is open with them in hand (about 2.5 million states, every one
+// of them with a way to the clear screen; solver --max-states 3000000).
+TEST(Solver, ASearchCutOffAtItsLimitCallsNothingADeadEnd) {
+    solver::Options o;
+    o.assets = ASSETS_DIR;
+    o.maxStates = 300;
+    o.start.place = 16;
+    o.start.flags.assign(200, 0);
+    for (int f : {13, 16, 24, 36, 37}) o.start.flags[static_cast<size_t>(f)] = 1;
+    const int slots[] = {4, 1, 3, 2};
+    for (int k = 0; k < 4; ++k) o.start.flags[static_cast<size_t>(42 + k)] = slots[k];
+    const solver::Report r = solver::explore(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_FALSE(r.complete);
+    EXPECT_TRUE(r.deadEnds.empty()) << r.text();
+    EXPECT_GT(r.undecided, 0u);
+    const std::string text = r.text();
+    EXPECT_NE(text.find("stopped after 300 states"), std::string::npos) << text;
+    EXPECT_NE(text.find("undecided"), std::string::npos) << text;
+    EXPECT_EQ(text.find("nearest dead end"), std::string::npos) << text;
+    EXPECT_EQ(text.find("dead ends (states from which"), std::string::npos) << text;
 }
 
 // The search sees a place only through the skeleton's flag, item and move

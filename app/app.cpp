@@ -9,7 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/build_defaults.h"
+#include "engine/file_read.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -231,6 +234,22 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
     return true;
 }
 
+// The language of a message shown before the game starts: the one chosen on
+// the title (the save's "language", read without the store, which another copy
+// may hold), else the system's, else English.
+static std::string messageLanguage(const Options& o) {
+    std::string text;
+    if (eng::readTextFile(o.prefs, text, 1 << 20)) {
+        const nlohmann::json save = nlohmann::json::parse(text, nullptr, false);
+        if (save.is_object() && save.contains("language") && save["language"].is_string() &&
+            eng::isLanguage(save["language"].get<std::string>()))
+            return save["language"].get<std::string>();
+    }
+    const std::string system = eng::languageForLocales(
+        eng::environmentLocales([](const char* name) -> const char* { return std::getenv(name); }));
+    return system.empty() ? std::string(eng::kDefaultLanguage) : system;
+}
+
 int run(int argc, char** argv) {
     Options o;
     int code = 0;
@@ -244,7 +263,10 @@ int run(int argc, char** argv) {
         lock = std::make_unique<eng::SaveLock>(o.prefs);
         if (lock->state() == eng::SaveLock::State::Elsewhere) {
             std::fprintf(stderr, "escape: %s (another copy plays on %s)\n", eng::kAlreadyOpen, o.prefs.c_str());
-            if (!o.headless) eng::showSdlMessage("Escape", eng::kAlreadyOpen);
+            if (!o.headless) {
+                const std::string lang = messageLanguage(o);
+                eng::showSdlMessage(eng::gameName(lang), eng::alreadyOpenText(lang));
+            }
             return 1;
         }
         if (lock->state() == eng::SaveLock::State::Unlocked)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/language.h"
 #include "engine/log.h"
 #include "engine/web/web.h"
 #include "engine/web/web_internal.h"
@@ -32,6 +33,11 @@ EM_JS(int, escape_js_is_first_scene, (const char* name), {
 // bar over the held frame (1), or takes it away (0).
 EM_JS(void, escape_js_frame_waits, (int waits), {
     if (Module.escapeFrameWaits) Module.escapeFrameWaits(!!waits);
+});
+
+// The language whose pictures the page has (Module.escapeShownLanguage).
+EM_JS(void, escape_js_shown_language, (char* out, int size), {
+    stringToUTF8(String(Module.escapeShownLanguage || ""), out, size);
 });
 
 namespace eng::web {
@@ -177,3 +183,14 @@ void wake() {
 void showFatal(const std::string& message) { escape_js_show_fatal(message.c_str()); }
 
 }  // namespace eng::web
+
+// The pictures of the language the title's control asked for cannot come (no
+// connection, and not kept offline yet): the pictures stay in the language the
+// page has, so the title waiting for them loads in it. The game saves a
+// language chosen on the title only once the title shows in it.
+extern "C" EMSCRIPTEN_KEEPALIVE void escape_language_refused() {
+    char code[16] = {0};
+    escape_js_shown_language(code, sizeof code);
+    eng::setLanguage(code);
+    eng::web::wake();
+}

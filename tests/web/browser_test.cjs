@@ -402,6 +402,34 @@ async function startBeforeTheGame(browser, server, errors) {
   await page.context().close();
 }
 
+// ---- a connection that fails: the game's pack is asked for again ever later
+// (1, 2, 4 s ...), never in a loop; START waits with "Waiting for the
+// connection..." on the screen, the console has one line for it, and once
+// the connection is back the game comes up where the save stands
+
+async function aConnectionThatFails(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  const tries = [], lines = [];
+  page.on('request', (r) => { if (logical(new URL(r.url()).pathname) === '/game.pack') tries.push(Date.now()); });
+  page.on('console', (m) => { if (m.type() === 'warning' && m.text().startsWith('game.pack')) lines.push(m.text()); });
+  const mend = server.fail('game.pack');
+  let st = await load(page, server.url + '/index.html', []);
+  await tapButton(page, st, 'StartButton');
+  await page.waitForTimeout(4500);
+  const shown = await page.evaluate(() => ({cls: document.getElementById('loading').className, text: document.getElementById('what').textContent}));
+  st = await state(page);
+  const gaps = tries.slice(1).map((t, i) => ((t - tries[i]) / 1000).toFixed(1));
+  check(st.scene === 'title' && shown.cls === 'waiting' && shown.text === 'Waiting for the connection...' && tries.length >= 2 && tries.length <= 4 &&
+        gaps.every((g, i) => g >= 0.9 * (1 << i)) && lines.length === 1,
+        `the game's pack failing: START waits with "${shown.text}" on the screen, the pack asked for ${tries.length} times in 4.5 s ` +
+        `(${gaps.join(' s, ')} s apart), ${lines.length} console line`);
+  mend();
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game once the connection is back');
+  check(st.currentPlace === 7, 'once the connection is back the game comes up where the save stands');
+  await page.context().close();
+}
+
 // ---- NEW GAME before the title's hidden pictures are here (they come first
 // in game.pack): the tap opens the restart dialog at once, but the frame is
 // held, never drawn with blanks, with the loading bar over it; once they
@@ -1040,6 +1068,7 @@ async function main() {
     await hostileCommands(await playAndResume(browser, server, errors));
     await hostileStoredSaves(browser, server, errors);
     await startBeforeTheGame(browser, server, errors);
+    await aConnectionThatFails(browser, server, errors);
     await restartBeforeItsPictures(browser, server, errors);
     await anUpdate(server, await offlineAndBack(server, errors));
     await aDeployDuringAFirstVisit(browser, server, errors);

@@ -41,9 +41,11 @@ function siteHeaders(dir) {
 // game's first load). server.dir may be changed to serve another build;
 // server.requests counts what reached it, server.asked the paths asked for;
 // server.hold(name) keeps the answers for that file (by its name without the
-// content hash) back until the returned function is called.
+// content hash) back until the returned function is called; server.fail(name)
+// drops the connection of every request for it (a network failure) until the
+// returned function is called.
 function serve(dir) {
-  const held = new Map();
+  const held = new Map(), failing = new Set();
   const server = http.createServer((req, res) => {
     server.requests++;
     const url = decodeURIComponent(req.url.split('?')[0]);
@@ -77,6 +79,7 @@ function serve(dir) {
       res.writeHead(200, headers);
       res.end(body);
     });
+    if (failing.has(logical(path.basename(rel)))) return req.socket.destroy();
     const wait = held.get(logical(path.basename(rel)));
     if (wait) wait.push(answer);
     else answer();
@@ -91,6 +94,10 @@ function serve(dir) {
       held.delete(name);
       waiting.forEach((f) => f());
     };
+  };
+  server.fail = (name) => {
+    failing.add(name);
+    return () => failing.delete(name);
   };
   return new Promise((resolve, reject) => {
     server.on('error', reject);

@@ -130,7 +130,18 @@ function listed(request) {
   return rel && !url.search && rel !== 'index.html' && rel !== 'sw.js' ? rel : null;
 }
 
+// A page of a build from before its files were named by their content asks
+// for NAME?v=BUILD: its own build's copy, kept while it is open, answers.
+function older(request) {
+  const url = new URL(request.url);
+  return request.method === 'GET' && request.mode !== 'navigate' && url.origin === self.location.origin && /^\?v=\w+$/.test(url.search);
+}
+
 self.addEventListener('fetch', (event) => {
+  if (older(event.request)) {
+    event.respondWith(caches.match(event.request).then((hit) => hit || fetch(event.request)));
+    return;
+  }
   const name = listed(event.request);
   if (!name) return;  // not ours: the network as usual
   event.respondWith((async () => {

@@ -499,6 +499,16 @@ async function offlineAndBack(server, errors) {
   let st = await load(page, server.url + '/index.html', []);
   const build = await page.evaluate(() => window.escapeBuild);
   check((await cachedBuild(page)).join() === 'escape-' + build, `after the first visit the service worker holds build ${build} in one cache`);
+  // A page of a build from before the files were named by their content asks
+  // for NAME?v=BUILD: the worker answers from that build's cache while it is there.
+  const older = await page.evaluate(async () => {
+    const c = await caches.open('escape-0123456789abcdef');
+    await c.put('escape.js?v=0123456789abcdef', new Response('the older build\'s code'));
+    const text = await (await fetch('escape.js?v=0123456789abcdef')).text();
+    await caches.delete('escape-0123456789abcdef');
+    return text;
+  });
+  check(older === 'the older build\'s code', 'a file of an older build asked for by its old name comes from its own build\'s cache');
   const problems = await installability(page);
   check(problems.length === 0, "Chromium's installability check finds nothing wrong" + (problems.length ? ': ' + problems.join(', ') : ''));
 

@@ -35,6 +35,14 @@ EM_JS(void, escape_js_frame_waits, (int waits), {
     if (Module.escapeFrameWaits) Module.escapeFrameWaits(!!waits);
 });
 
+// Whether the page held a scene load at its gate since the last call (its
+// files are on their way: the page wakes the loop when they are in).
+EM_JS(int, escape_js_gate_held, (), {
+    var held = !!Module.escapeGateHeld;
+    Module.escapeGateHeld = false;
+    return held ? 1 : 0;
+});
+
 // The language whose pictures the page has (Module.escapeShownLanguage).
 EM_JS(void, escape_js_shown_language, (char* out, int size), {
     stringToUTF8(String(Module.escapeShownLanguage || ""), out, size);
@@ -44,6 +52,10 @@ namespace eng::web {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// While a load waits at the page's gate for its files, the gate is asked this
+// often, not every frame (the page wakes the loop as soon as they are in;
+// input runs a frame at once as ever).
+constexpr double kGateSeconds = 0.25;
 
 struct Loop {
     Engine* engine = nullptr;
@@ -54,6 +66,7 @@ struct Loop {
     bool waiting = false;  // the last frame was held for a late picture
     int stillToCome = 0;   // how many pictures it was held for
     bool mustDraw = false; // drawn unseen while held: the frame after must be shown
+    bool gateHeld = false; // the last frame's scene load waits at the gate for its files
     double last = 0;
     std::string scene;  // the scene of the last frame
 };
@@ -75,6 +88,7 @@ EM_BOOL onAnimationFrame(double, void*) {
     if (loop.waiting)
         std::erase_if(ev.pointer, [](const PointerEvent& p) { return p.type == PointerEvent::Down; });
     e.runFrame(dt, ev.pointer);
+    loop.gateHeld = escape_js_gate_held() && e.sceneLoadPending();
     if (e.sceneName() != loop.scene) {
         loop.scene = e.sceneName();
         detail::armBack(!escape_js_is_first_scene(loop.scene.c_str()));
@@ -139,6 +153,14 @@ void schedule() {
         return;
     }
     if (loop.framePending) return;
+    if (loop.gateHeld && !loop.first && !loop.waiting) {
+        const double at = e.backend().now() + kGateSeconds;
+        if (loop.timer && loop.timerAt <= at + 1e-3) return;
+        if (loop.timer) emscripten_clear_timeout(loop.timer);
+        loop.timerAt = at;
+        loop.timer = emscripten_set_timeout(&onTimer, kGateSeconds * 1000.0, nullptr);
+        return;
+    }
     if (loop.first || loop.waiting || e.wantsFrameNow()) return requestFrame();
     const double due = e.nextDeadline();
     if (due < 0) {  // nothing due: the next event wakes us
@@ -177,6 +199,7 @@ void startLoop(Engine& e) {
 }
 
 void wake() {
+    loop.gateHeld = false;  // the page has news for the gate (its files, or a language to keep)
     if (loop.engine) schedule();
 }
 

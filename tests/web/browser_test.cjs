@@ -416,14 +416,17 @@ async function aConnectionThatFails(browser, server, errors) {
   const mend = server.fail('game.pack');
   let st = await load(page, server.url + '/index.html', []);
   await tapButton(page, st, 'StartButton');
-  await page.waitForTimeout(4500);
+  await page.waitForTimeout(1500);  // past the title's one-second start delay
+  const framesBefore = (await state(page)).frames;
+  await page.waitForTimeout(3000);
   const shown = await page.evaluate(() => ({cls: document.getElementById('loading').className, text: document.getElementById('what').textContent}));
   st = await state(page);
+  const frames = st.frames - framesBefore;
   const gaps = tries.slice(1).map((t, i) => ((t - tries[i]) / 1000).toFixed(1));
   check(st.scene === 'title' && shown.cls === 'waiting' && shown.text === 'Waiting for the connection...' && tries.length >= 2 && tries.length <= 4 &&
-        gaps.every((g, i) => g >= 0.9 * (1 << i)) && lines.length === 1,
+        gaps.every((g, i) => g >= 0.9 * (1 << i)) && lines.length === 1 && frames <= 30,
         `the game's pack failing: START waits with "${shown.text}" on the screen, the pack asked for ${tries.length} times in 4.5 s ` +
-        `(${gaps.join(' s, ')} s apart), ${lines.length} console line`);
+        `(${gaps.join(' s, ')} s apart), ${lines.length} console line, ${frames} frames run in 3 s of waiting`);
   mend();
   st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game once the connection is back');
   check(st.currentPlace === 7, 'once the connection is back the game comes up where the save stands');

@@ -718,6 +718,34 @@ async function aLanguageOfflineBeforeItCame(browser, server, errors) {
   await page.context().close();
 }
 
+// The security policy lets the page's own inline scripts through by their
+// hashes (any such script, whatever its attributes) and refuses inline event
+// handlers: site.cjs builds no page with one.
+function thePolicyAndThePage() {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-page-'));
+  try {
+    const web = path.join(__dirname, '..', '..', 'web');
+    for (const f of ['sw.js', 'manifest.webmanifest']) fs.copyFileSync(path.join(web, f), path.join(tmp, f));
+    const page = fs.readFileSync(path.join(web, 'index.html'), 'utf8');
+    const make = (html) => {
+      fs.writeFileSync(path.join(tmp, 'index.html'), html);
+      return spawnSync(process.execPath, [path.join(web, 'tools', 'site.cjs'), tmp, path.join(site, '..', 'out'), path.join(tmp, 'site'),
+                                          path.join(site, '..', 'boot.json')], {encoding: 'utf8'});
+    };
+    const handler = make(page.replace('<canvas id="canvas"', '<canvas onclick="go()" id="canvas"'));
+    const styled = make(page.replace('<div id="stage">', '<div id="stage" style="color: red">'));
+    const script = 'console.log("one more")';
+    const more = make(page.replace('<div id="stage">', `<script type="module">${script}</script><div id="stage">`));
+    const hash = "'sha256-" + require('crypto').createHash('sha256').update(script).digest('base64') + "'";
+    const headers = more.status === 0 ? fs.readFileSync(path.join(tmp, 'site', '_headers'), 'utf8') : '';
+    check(handler.status === 1 && /inline onclick= attribute/.test(handler.stderr) && styled.status === 1 && /inline style= attribute/.test(styled.stderr) &&
+          headers.includes(hash),
+          'site.cjs refuses a page with an inline event handler or style attribute, and lets each of its inline scripts through by its hash');
+  } finally {
+    fs.rmSync(tmp, {recursive: true, force: true});
+  }
+}
+
 // ---- web/serve.py: what a phone is sent
 
 async function servedAsAPhoneSeesIt() {
@@ -1087,6 +1115,7 @@ async function main() {
     await aDeployDuringAFirstVisit(browser, server, errors);
     await aLanguageOfflineBeforeItCame(browser, server, errors);
     await servedAsAPhoneSeesIt();
+    thePolicyAndThePage();
     await refusedWrites(browser, server, errors);
     await reloadMidRoutine(browser, server, errors);
     await hintOnce(browser, server, errors);

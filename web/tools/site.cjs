@@ -46,7 +46,7 @@ const manifest = fs.readFileSync(path.join(src, 'manifest.webmanifest'));
 
 // The policy refuses inline event handlers and style attributes (only the
 // page's own <script> and <style> elements are let through, by their hashes).
-const refused = /<[^>]*\s(on[a-z]+|style)\s*=/i.exec(page.replace(/<script>[\s\S]*?<\/script>/g, ''));
+const refused = /<[^>]*\s(on[a-z]+|style)\s*=/i.exec(page.replace(/(<script\b[^>]*>)[\s\S]*?<\/script>/g, '$1'));
 if (refused) {
   console.error(`site.cjs: web/index.html has an inline ${refused[1]}= attribute, which the content security policy refuses: ` +
                 'set it from the page\'s script or its style sheet');
@@ -71,7 +71,8 @@ const html = page.replace(/%BUILD%/g, id).replace(/%FILE:([\w.-]+)%/g, (m, f) =>
 // The content security policy: the page's inline scripts and style by their
 // hashes, WebAssembly compiled from the build's own code, nothing from
 // another origin (data: for the empty icon the page starts with).
-const inline = (tag) => [...html.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))].map((m) => sri(m[1]));
+const inline = (tag) => [...html.matchAll(new RegExp(`<${tag}\\b([^>]*)>([\\s\\S]*?)</${tag}>`, 'g'))]
+  .filter((m) => !/\ssrc\s*=/i.test(m[1])).map((m) => sri(m[2]));
 const policy = [
   "default-src 'self'",
   ["script-src 'self' 'wasm-unsafe-eval'", ...inline('script')].join(' '),

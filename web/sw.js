@@ -97,12 +97,16 @@ async function tidy() {
   for (const k of keys) if (!running.has(k.slice('escape-'.length))) await caches.delete(k);
 }
 
+// Whether this build is whole here (a browser short of space may have dropped the cache).
+const whole = async () => !!(await caches.match('index.html', {cacheName: CACHE}));
+
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     await self.clients.claim();
     // Every open page learns that this build is whole here: one of another
     // build may offer its player the update.
-    for (const c of await self.clients.matchAll({type: 'window', includeUncontrolled: true})) c.postMessage({escape: 'whole', build: BUILD});
+    if (await whole())
+      for (const c of await self.clients.matchAll({type: 'window', includeUncontrolled: true})) c.postMessage({escape: 'whole', build: BUILD});
     await tidy();
   })());
 });
@@ -112,7 +116,7 @@ self.addEventListener('message', (event) => {
   const d = event.data;
   if (!d || (d.escape !== 'hello' && d.escape !== 'bye')) return;
   event.waitUntil((async () => {
-    if (d.escape === 'hello' && event.source) event.source.postMessage({escape: 'whole', build: BUILD});
+    if (d.escape === 'hello' && event.source && (await whole())) event.source.postMessage({escape: 'whole', build: BUILD});
     // (a page going is still listed while it goes: a moment later it is not)
     if (d.escape === 'bye') await pause(1000);
     await tidy();

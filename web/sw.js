@@ -34,16 +34,18 @@ class NotOurs extends Error {}
 async function fetchChecked(name, tries) {
   const named = /\.[0-9a-f]{16}\.\w+$/.test(name);
   for (let attempt = 0; ; ++attempt) {
-    let r;
+    let body;
     try {
-      r = await fetch(new Request(name, {cache: attempt === 0 ? (named ? 'default' : 'no-cache') : 'reload', credentials: 'same-origin'}));
+      const r = await fetch(new Request(name, {cache: attempt === 0 ? (named ? 'default' : 'no-cache') : 'reload', credentials: 'same-origin'}));
+      // (not there: a newer build has replaced this one; another failure may pass)
+      if (r.status === 404 || r.status === 410) throw new NotOurs(name + ': HTTP ' + r.status);
+      if (!r.ok) throw new Error(name + ': HTTP ' + r.status);
+      body = await r.arrayBuffer();
     } catch (e) {
-      if (attempt + 1 >= tries) throw e;
+      if (e instanceof NotOurs || attempt + 1 >= tries) throw e;
       await pause(1000 << attempt);
       continue;
     }
-    if (!r.ok) throw new NotOurs(name + ': HTTP ' + r.status);
-    const body = await r.arrayBuffer();
     if (hex(await crypto.subtle.digest('SHA-256', body)) === FILES[name]) {
       const headers = {'Content-Type': TYPES[name.split('.').pop()] || 'application/octet-stream'};
       if (name === 'index.html') headers['Content-Security-Policy'] = POLICY;

@@ -11,14 +11,14 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/script.h"
 
-namespace app {
+namespace inspect {
 
 namespace {
 
@@ -118,4 +118,4 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
     return problems ? 1 : 0;
 }
 
-}  // namespace app
+}  // namespace inspect

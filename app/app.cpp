@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/build_defaults.h"
+#include "app/config.h"
 #include "engine/file_read.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -156,20 +157,20 @@ std::string defaultPrefsFile() {
 bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
     o.assets = defaultAssetsDir();
     o.prefs = defaultPrefsFile();
-    o.adUnit = envOr("ESCAPE_AD_UNIT", ESCAPE_AD_UNIT);
-    o.adKeyword = envOr("ESCAPE_AD_KEYWORD", ESCAPE_AD_KEYWORD);
+    if (std::string v = envOr("ESCAPE_AD_UNIT", ""); !v.empty()) o.adUnit = v;
+    if (std::string v = envOr("ESCAPE_AD_KEYWORD", ""); !v.empty()) o.adKeyword = v;
     if (std::string r = envOr("ESCAPE_RENDERER", ""); !r.empty() && !parsePresentation(r, o.presentation))
         std::fprintf(stderr, "escape: ESCAPE_RENDERER wants software or accelerated, got '%s'; using software\n",
                      r.c_str());
     exitCode = 2;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](auto& out) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "escape: %s needs a value\n%s", a.c_str(), kUsage);
                 return false;
             }
-            out = argv[++i];
+            out = std::string(argv[++i]);
             return true;
         };
         if (a == "--assets") {
@@ -283,15 +284,11 @@ int run(int argc, char** argv) {
             return 1;
         }
     }
-    eng::EngineConfig cfg;
-    cfg.assets = o.assets;
-    cfg.prefsFile = o.validate ? "" : o.prefs;  // validation reads scenes only, never the save
-    cfg.ads = o.ads;
-    cfg.adSettings = {o.adUnit, o.adKeyword};
-    cfg.language = o.language;
-    eng::Engine engine(cfg, std::move(backend));
+    // Validation reads scenes only, never the save.
+    eng::Engine engine(engineConfig({o.assets, o.validate ? "" : o.prefs, o.ads, o.adUnit, o.adKeyword, o.language}),
+                       std::move(backend));
 
-    if (o.validate) return validateScenes(engine, std::cout);
+    if (o.validate) return inspect::validateScenes(engine, std::cout);
     if (!o.headless) engine.afterFirstFrame([&engine] { setWindowIcon(engine); });
 
     std::string error;

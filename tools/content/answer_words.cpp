@@ -97,6 +97,13 @@ std::vector<std::string> answerItems(const std::string& name, const Words& w, bo
     } else if (name == "place34") {
         for (int k : kAns34)
             if (k >= 1 && k <= 4) items.push_back(w.get(std::string("answer.cannon.") + kSymbolName[kKeySymbol34[k - 1]]));
+    } else if (name.size() > 7 && name.compare(name.size() - 7, 7, ".length") == 0) {  // how many entries it takes
+        known = false;
+        for (const LockAnswer& l : lockAnswers())
+            if (name.compare(0, name.size() - 7, l.name) == 0) {
+                items.push_back(str(static_cast<int>(l.answer->size())));
+                known = true;
+            }
     } else {
         known = false;
     }

@@ -6,7 +6,8 @@
 // answer.knob.turn with the direction words, the safe's presses as
 // answer.safe.item, the keypad's colours, the panels' rows and columns, the
 // slot pieces and the cannon's symbols; digits and the lock letters as they
-// are. A placeholder that starts a sentence starts it with a capital.
+// are; "{place8.length}" is how many entries the lock takes, in digits. A
+// placeholder that starts a sentence starts it with a capital.
 // So no hint can state an answer the lock does not take.
 #pragma once
 

@@ -60,7 +60,8 @@ std::vector<int> keyedIn(const Lock& lock, const std::vector<Line>& steps) {
                     for (int t = 0; t < times; ++t) in.push_back(n);
                 break;
             case Entry::Wheels:
-                if (n >= 0 && n < static_cast<int>(in.size())) in[static_cast<size_t>(n)] = (in[static_cast<size_t>(n)] + times) % lock.values;
+                if (n >= 0 && n < static_cast<int>(in.size()))
+                    in[static_cast<size_t>(n)] = (in[static_cast<size_t>(n)] + times) % lock.values;
                 break;
             case Entry::SafeButtons:  // buttons 1..3, each turning every wheel
                 for (int t = 0; t < times && n >= 1 && n <= safewheels::kButtons; ++t)
@@ -92,7 +93,8 @@ TEST(WalkthroughAnswers, EveryCodeLockIsKeyedInAsAnswersHasIt) {
     const std::vector<Line> steps = walkthrough::readSteps(std::string(TESTS_DIR) + "/game/walkthrough.txt");
     ASSERT_GT(steps.size(), 10u) << "walkthrough.txt has no steps";
     for (const Lock& lock : locks)
-        EXPECT_EQ(keyedIn(lock, steps), lock.answer) << "walkthrough.txt at " << lock.place << ", the taps " << lock.tap << "*";
+        EXPECT_EQ(keyedIn(lock, steps), lock.answer)
+            << "walkthrough.txt at " << lock.place << ", the taps " << lock.tap << "*";
 }
 
 // The reading itself: a few steps as the walkthrough writes them, each lock's
@@ -107,7 +109,8 @@ TEST(WalkthroughAnswers, TheStepsAddUpAsTheLocksTakeThem) {
     EXPECT_EQ(keyedIn({21, "p21_wheel", Entry::Wheels, 10, wheels},
                       steps({{"at", "21"}, {"tap", "p21_wheel0", "x2"}, {"tap", "p21_wheel2", "x19"}})),
               wheels);
-    EXPECT_EQ(keyedIn({25, "p25_button", Entry::SafeButtons, 0, safe}, steps({{"at", "25"}, {"tap", "p25_button1"}})), safe);
+    EXPECT_EQ(keyedIn({25, "p25_button", Entry::SafeButtons, 0, safe}, steps({{"at", "25"}, {"tap", "p25_button1"}})),
+              safe);
     EXPECT_EQ(keyedIn({11, "p11_", Entry::Knob, 0, knob},
                       steps({{"at", "11"}, {"tap", "p11_left", "x2"}, {"tap", "p11_right"}, {"tap", "p11_back"}})),
               knob);

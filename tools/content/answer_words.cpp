@@ -62,12 +62,14 @@ std::vector<std::string> answerItems(const std::string& name, const Words& w, bo
         for (int v : name == "place21" ? kAns21 : kAns31) items.push_back(str(v));
     } else if (name == "place25") {
         const auto presses = safewheels::pressesShowing(kAns25);
-        if (!presses) w.missing.push_back("no presses of the safe's buttons show its answer");
+        if (!presses)
+            w.missing.push_back("no presses of the safe's buttons show its answer");
         else
             for (size_t b = 0; b < presses->size(); ++b)
                 if ((*presses)[b] > 0)
-                    items.push_back(w.form("answer.safe.item", {{"button", w.get("answer.safe.button." + str(int(b) + 1))},
-                                                                {"times", w.get("answer.safe.times." + str((*presses)[b]))}}));
+                    items.push_back(
+                        w.form("answer.safe.item", {{"button", w.get("answer.safe.button." + str(int(b) + 1))},
+                                                    {"times", w.get("answer.safe.times." + str((*presses)[b]))}}));
     } else if (name == "place11") {
         // runs of the same way: "left 2"
         for (size_t i = 0; i < kAns11.size();) {
@@ -83,7 +85,8 @@ std::vector<std::string> answerItems(const std::string& name, const Words& w, bo
     } else if (name == "panel10") {
         for (int p : kPanel10) {
             const int row = (p - 1) / kPanelColumns10 + 1, column = (p - 1) % kPanelColumns10 + 1;
-            const std::string r = row == kPanelRows10 ? "last" : str(row), c = column == kPanelColumns10 ? "last" : str(column);
+            const std::string r = row == kPanelRows10 ? "last" : str(row),
+                              c = column == kPanelColumns10 ? "last" : str(column);
             items.push_back(w.form("answer.panel.item", {{"row", w.get("answer.panel.row." + r)},
                                                          {"column", w.get("answer.panel.column." + c)}}));
         }
@@ -92,11 +95,13 @@ std::vector<std::string> answerItems(const std::string& name, const Words& w, bo
     } else if (name == "place16") {
         for (size_t k = 0; k < kAns16.size() && k < 4; ++k)
             if (kAns16[k] >= 1 && kAns16[k] <= 4)
-                items.push_back(w.form("answer.slot.item", {{"piece", w.get(std::string("answer.piece.") + kPieceName[kAns16[k] - 1])},
-                                                            {"slot", w.get(std::string("answer.slot.") + kSlotName[k])}}));
+                items.push_back(w.form("answer.slot.item",
+                                       {{"piece", w.get(std::string("answer.piece.") + kPieceName[kAns16[k] - 1])},
+                                        {"slot", w.get(std::string("answer.slot.") + kSlotName[k])}}));
     } else if (name == "place34") {
         for (int k : kAns34)
-            if (k >= 1 && k <= 4) items.push_back(w.get(std::string("answer.cannon.") + kSymbolName[kKeySymbol34[k - 1]]));
+            if (k >= 1 && k <= 4)
+                items.push_back(w.get(std::string("answer.cannon.") + kSymbolName[kKeySymbol34[k - 1]]));
     } else if (name.size() > 7 && name.compare(name.size() - 7, 7, ".length") == 0) {  // how many entries it takes
         known = false;
         for (const LockAnswer& l : lockAnswers())
@@ -122,8 +127,10 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
 std::vector<std::string> split(const std::string& s, char by) {
     std::vector<std::string> out(1);
     for (char c : s)
-        if (c == by) out.emplace_back();
-        else out.back() += c;
+        if (c == by)
+            out.emplace_back();
+        else
+            out.back() += c;
     return out;
 }
 
@@ -178,7 +185,8 @@ int fillAnswers(const std::string& code, std::map<std::string, std::string>& tex
             const std::vector<std::string> parts = split(text.substr(open + 1, end - open - 1), '|');
             std::vector<std::string> missing;
             bool known = false;
-            const std::vector<std::string> items = answerItems(parts[0], Words{wordsByLanguage()[code], missing}, known);
+            const std::vector<std::string> items =
+                answerItems(parts[0], Words{wordsByLanguage()[code], missing}, known);
             if (!known) bad(id, "names no lock: {" + parts[0] + "}");
             for (const std::string& m : missing) bad(id, "{" + parts[0] + "}: " + m);
             if (parts.size() > 3 || (parts.size() == 1 && items.size() > 1))
@@ -193,7 +201,8 @@ int fillAnswers(const std::string& code, std::map<std::string, std::string>& tex
         text = out;
     }
     for (const LockAnswer& l : lockAnswers())
-        if (!stated.count(l.name)) bad(std::string("{") + l.name + "}", "is in no text: the hints must state every answer");
+        if (!stated.count(l.name))
+            bad(std::string("{") + l.name + "}", "is in no text: the hints must state every answer");
     return problems;
 }
 
@@ -209,8 +218,8 @@ std::string answersTable() {
     for (const LockAnswer& l : lockAnswers()) {
         std::string values;
         for (int v : *l.answer) values += (values.empty() ? "" : " ") + std::to_string(v);
-        out += std::string("| ") + l.lock + " | " + values + " | " + answerWords("en", l.name, ", ") + " | " + l.clue + " | " +
-               l.where + " |\n";
+        out += std::string("| ") + l.lock + " | " + values + " | " + answerWords("en", l.name, ", ") + " | " + l.clue +
+               " | " + l.where + " |\n";
     }
     return out;
 }

@@ -52,15 +52,17 @@ inline const std::vector<LockAnswer>& lockAnswers() {
         {"place25", "place25, coupled wheels 0..7 (wheel 0 + wheel 2 even: reachable)", &kAns25,
          "the photo of the safe; the plates over the buttons give each one's turns of the three wheels",
          "place5; place25"},
-        {"place11", "place11, knob (1 = left arrow, counter-clockwise)", &kAns11, "turn arrows scratched in the hatch, one a turn",
-         "place40"},
+        {"place11", "place11, knob (1 = left arrow, counter-clockwise)", &kAns11,
+         "turn arrows scratched in the hatch, one a turn", "place40"},
         {"place10", "place10 keypad (keys 1..4 red diamond, blue cross, green ring, yellow heart)", &kAns10,
          "coloured dots, one a key press, each with its key's mark", "place6 (behind the painting)"},
-        {"panel10", "place10 panels (1..12, rows of 4)", &kPanel10, "the grid of the panels, those to press numbered in their order",
-         "place17 and place18 (under the board)"},
+        {"panel10", "place10 panels (1..12, rows of 4)", &kPanel10,
+         "the grid of the panels, those to press numbered in their order", "place17 and place18 (under the board)"},
         {"place16", "place16 slots (piece + 1)", &kAns16, "the card under the board", "place16 (sprite 16)"},
-        {"place31", "place31 keys (key b has b stripes)", &kAns31, "flags with stripes, one a key press", "place41 (outside the window)"},
-        {"place34", "place34 keys (moon, sun, star, cloud)", &kAns34, "the painting: the symbols in their order", "place12, place14"},
+        {"place31", "place31 keys (key b has b stripes)", &kAns31, "flags with stripes, one a key press",
+         "place41 (outside the window)"},
+        {"place34", "place34 keys (moon, sun, star, cloud)", &kAns34, "the painting: the symbols in their order",
+         "place12, place14"},
     };
     return locks;
 }

@@ -1,10 +1,11 @@
-// content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE [--lang CODE]]
+// content ASSETS_DIR [--map | --answers | --preview OUT_DIR | --sheet FILE [--lang CODE]]
 //
 // Draws every picture of the game (room views, overlays, controls, items, the
 // title) and writes the scene files and the scripts' names of the tap areas
 // and overlays (Script/places/PlaceNames.h), all from the one description of
 // the places (places.cpp and the walls' files) and art.cpp. --map prints the
-// place table instead; --preview draws one check picture per place (overlays
+// place table instead, --answers the table of the locks' answers and
+// clues (tools/content/README.md holds it); --preview draws one check picture per place (overlays
 // on, tap areas outlined); --sheet draws the contact sheet: every place in
 // each of its pictures, one row a place, labelled, and the screens and items
 // below, in the language --lang names (English unless told). Every picture
@@ -22,6 +23,7 @@
 #include <string>
 #include <tuple>
 
+#include "answer_words.h"
 #include "art.h"
 #include "cues.h"
 #include "desc.h"
@@ -438,9 +440,9 @@ int main(int argc, char** argv) {
     bool known = false;
     for (const Language& l : languages()) known = known || lang == l.code;
     const std::string opt = args.size() >= 2 ? args[1] : "";
-    if (args.empty() || args.size() > 3 || (args.size() == 2 && opt != "--map") ||
+    if (args.empty() || args.size() > 3 || (args.size() == 2 && opt != "--map" && opt != "--answers") ||
         (args.size() == 3 && opt != "--preview" && opt != "--sheet") || !known) {
-        std::fprintf(stderr, "usage: content ASSETS_DIR [--map | --preview OUT_DIR | --sheet FILE [--lang en|ja|zh|ko|es]]\n");
+        std::fprintf(stderr, "usage: content ASSETS_DIR [--map | --answers | --preview OUT_DIR | --sheet FILE [--lang en|ja|zh|ko|es]]\n");
         return 2;
     }
     const std::vector<Place> places = allPlaces();
@@ -450,6 +452,10 @@ int main(int argc, char** argv) {
     }
     if (opt == "--map") {
         printMap(places);
+        return 0;
+    }
+    if (opt == "--answers") {
+        std::fputs(answersTable().c_str(), stdout);
         return 0;
     }
     if (opt == "--preview") {

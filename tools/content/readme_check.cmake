@@ -1,0 +1,22 @@
+# The README's table of the locks' answers and clues is what the content tool
+# prints from answers.h (content ASSETS --answers), between its two markers.
+execute_process(COMMAND ${CONTENT} ${SOURCE}/Assets --answers RESULT_VARIABLE rc OUTPUT_VARIABLE printed ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "content --answers failed (${rc}):\n${err}")
+endif()
+file(READ ${SOURCE}/tools/content/README.md readme)
+set(begin "<!-- lock answers: printed by content --answers -->\n")
+set(end "<!-- end of lock answers -->")
+string(FIND "${readme}" "${begin}" a)
+string(FIND "${readme}" "${end}" b)
+if(a EQUAL -1 OR b EQUAL -1 OR b LESS a)
+  message(FATAL_ERROR "tools/content/README.md has lost the markers of its answers table")
+endif()
+string(LENGTH "${begin}" n)
+math(EXPR a "${a} + ${n}")
+math(EXPR n "${b} - ${a}")
+string(SUBSTRING "${readme}" ${a} ${n} committed)
+if(NOT committed STREQUAL printed)
+  message(FATAL_ERROR "the answers table in tools/content/README.md is not what `content ASSETS --answers` "
+                      "prints; paste it in:\n${printed}")
+endif()

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -43,6 +44,7 @@ public:
         out << "]}\n";
         return static_cast<bool>(out);
     }
+    const std::deque<J>& objects() const { return objects_; }
 
 private:
     std::deque<J> objects_;
@@ -119,6 +121,42 @@ void addSaveNotice(Scene& s, const ui::Control& at) {
     J rect = uiRect(at);
     rect["offset"][0] = static_cast<int>(at.x);  // centred across: a whole number, as it has always been written
     s.add("SaveNoticeImage", "SaveNoticeImage", "SaveNotice", false)["components"] = {rect, uiImage("ui/notSaving")};
+}
+
+// The scene's rectangles against the layout table: each one is the row of
+// its object's name (the README names what the game shows), and each row of
+// the scene is used. Each problem is said; true when there is none.
+bool checkLayout(const Scene& s, ui::In scene, const char* file) {
+    auto nameOf = [](const ui::Control& row, int i) {
+        std::string n = row.object;
+        if (const size_t at = n.find("<i>"); at != std::string::npos) n.replace(at, 3, std::to_string(i));
+        return n;
+    };
+    std::set<const ui::Control*> used;
+    int problems = 0;
+    for (const J& o : s.objects())
+        for (const J& c : o["components"]) {
+            if (c["type"] != "UIRect") continue;
+            const std::string name = o["name"];
+            bool found = false;
+            for (const ui::Control* row : ui::table())
+                for (int i = 0; row->scene == scene && i < row->count && !found; ++i) {
+                    if (nameOf(*row, i) != name) continue;
+                    J want = uiRect(*row, i);
+                    if (row->w == 0) want["size"] = c["size"];  // sized where it is made
+                    if (want == c) found = true, used.insert(row);
+                }
+            if (!found) {
+                std::fprintf(stderr, "content: %s: the rectangle of %s is not its row of the layout table\n", file, name.c_str());
+                ++problems;
+            }
+        }
+    for (const ui::Control* row : ui::table())
+        if (row->scene == scene && (row->anchor == ui::Anchor::Centre || row->anchor == ui::Anchor::Top) && !used.count(row)) {
+            std::fprintf(stderr, "content: %s: the layout table's %s is not in the scene\n", file, row->object);
+            ++problems;
+        }
+    return problems == 0;
 }
 
 J playMusic() { return click("MusicCue", "MusicCue", "PlayBGM", kMusic); }
@@ -451,7 +489,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     // setDef at the end of the board's animation)
     J& anim = s.add("place16.anim", "p16_anim", "place16");
     anim["components"] = {{{"type", "Animator"}}, script("resetAnimManager", {{"place16src", "place16"}})};
-    return s.write(file);
+    return checkLayout(s, ui::In::Game, "gameScene") && s.write(file);
 }
 
 bool writeTitle(const std::string& file) {
@@ -489,7 +527,7 @@ bool writeTitle(const std::string& file) {
     s.add("RestartConfirmClose", "RestartConfirmClose", "RestartConfirm")["components"] = {
         uiRect(ui::restartConfirmClose), uiImage("title/confirmClose"),
         backButton({call("closeRestartConfirm")})};
-    return s.write(file);
+    return checkLayout(s, ui::In::Title, "title") && s.write(file);
 }
 
 bool writeInit(const std::string& file) {

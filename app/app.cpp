@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/build_defaults.h"
+#include "app/config.h"
+#include "engine/file_read.h"
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -153,20 +157,20 @@ std::string defaultPrefsFile() {
 bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
     o.assets = defaultAssetsDir();
     o.prefs = defaultPrefsFile();
-    o.adUnit = envOr("ESCAPE_AD_UNIT", ESCAPE_AD_UNIT);
-    o.adKeyword = envOr("ESCAPE_AD_KEYWORD", ESCAPE_AD_KEYWORD);
+    if (std::string v = envOr("ESCAPE_AD_UNIT", ""); !v.empty()) o.adUnit = v;
+    if (std::string v = envOr("ESCAPE_AD_KEYWORD", ""); !v.empty()) o.adKeyword = v;
     if (std::string r = envOr("ESCAPE_RENDERER", ""); !r.empty() && !parsePresentation(r, o.presentation))
         std::fprintf(stderr, "escape: ESCAPE_RENDERER wants software or accelerated, got '%s'; using software\n",
                      r.c_str());
     exitCode = 2;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](auto& out) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "escape: %s needs a value\n%s", a.c_str(), kUsage);
                 return false;
             }
-            out = argv[++i];
+            out = std::string(argv[++i]);
             return true;
         };
         if (a == "--assets") {
@@ -231,6 +235,22 @@ bool parseOptions(int argc, char** argv, Options& o, int& exitCode) {
     return true;
 }
 
+// The language of a message shown before the game starts: the one chosen on
+// the title (the save's "language", read without the store, which another copy
+// may hold), else the system's, else English.
+static std::string messageLanguage(const Options& o) {
+    std::string text;
+    if (eng::readTextFile(o.prefs, text, 1 << 20)) {
+        const nlohmann::json save = nlohmann::json::parse(text, nullptr, false);
+        if (save.is_object() && save.contains("language") && save["language"].is_string() &&
+            eng::isLanguage(save["language"].get<std::string>()))
+            return save["language"].get<std::string>();
+    }
+    const std::string system = eng::languageForLocales(
+        eng::environmentLocales([](const char* name) -> const char* { return std::getenv(name); }));
+    return system.empty() ? std::string(eng::kDefaultLanguage) : system;
+}
+
 int run(int argc, char** argv) {
     Options o;
     int code = 0;
@@ -244,7 +264,10 @@ int run(int argc, char** argv) {
         lock = std::make_unique<eng::SaveLock>(o.prefs);
         if (lock->state() == eng::SaveLock::State::Elsewhere) {
             std::fprintf(stderr, "escape: %s (another copy plays on %s)\n", eng::kAlreadyOpen, o.prefs.c_str());
-            if (!o.headless) eng::showSdlMessage("Escape", eng::kAlreadyOpen);
+            if (!o.headless) {
+                const std::string lang = messageLanguage(o);
+                eng::showSdlMessage(eng::gameName(lang), eng::alreadyOpenText(lang));
+            }
             return 1;
         }
         if (lock->state() == eng::SaveLock::State::Unlocked)
@@ -261,15 +284,11 @@ int run(int argc, char** argv) {
             return 1;
         }
     }
-    eng::EngineConfig cfg;
-    cfg.assets = o.assets;
-    cfg.prefsFile = o.validate ? "" : o.prefs;  // validation reads scenes only, never the save
-    cfg.ads = o.ads;
-    cfg.adSettings = {o.adUnit, o.adKeyword};
-    cfg.language = o.language;
-    eng::Engine engine(cfg, std::move(backend));
+    // Validation reads scenes only, never the save.
+    eng::Engine engine(engineConfig({o.assets, o.validate ? "" : o.prefs, o.ads, o.adUnit, o.adKeyword, o.language}),
+                       std::move(backend));
 
-    if (o.validate) return validateScenes(engine, std::cout);
+    if (o.validate) return inspect::validateScenes(engine, std::cout);
     if (!o.headless) engine.afterFirstFrame([&engine] { setWindowIcon(engine); });
 
     std::string error;

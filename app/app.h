@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "inspect/inspect.h"
 
 namespace app {
 
@@ -23,7 +25,7 @@ struct Options {
     std::string language;  // --lang: en, ja, zh, ko or es, over the saved and the system's
     bool ads = true;
     bool validate = false;
-    std::string adUnit, adKeyword;
+    std::optional<std::string> adUnit, adKeyword;  // none: the build's (config.h)
     eng::Presentation presentation = eng::Presentation::Software;
 };
 
@@ -64,26 +66,11 @@ private:
     int linesRun_ = 0;
 };
 
-// The automation `state`: engine fields plus what the game's scripts hold.
+// The automation `state`: the engine's fields, then the game's (inspect.h).
 nlohmann::json engineState(eng::Engine& e);
-void addGameState(nlohmann::json& state);
-// Tap area `index` of the current place, or none with `why` set.
-eng::SceneObject currentTapArea(int index, std::string& why);
-// Where a tap area's collider lies on the screen, in window pixels (none: empty).
-eng::RectF tapAreaScreenRect(const eng::SceneObject& tapArea);
-
-// --validate: every scene of the build order, built and checked; problems printed.
-int validateScenes(eng::Engine& e, std::ostream& out);
-// Part of it, for a scene with places: tap areas over drawn art, clear of the
-// controls in the default layout.
-void checkTapAreas(const std::vector<eng::SceneObject>& objects, std::vector<std::string>& problems);
-// --validate: every button and tap area is a fingertip's target (66 pixels on
-// its short side in the 540x960 layout), and neighbours shown together do not
-// overlap unless one lies inside the other (target_check.cpp).
-void checkTargets(const std::vector<eng::SceneObject>& objects, std::vector<std::string>& problems);
-// Part of it, for every scene: positions, sizes, offsets and anchors finite and
-// within reach of the screen.
-void checkGeometry(const std::vector<eng::SceneObject>& objects, std::vector<std::string>& problems);
+// What the program takes from inspect/: the automation's state and tap areas.
+using inspect::addGameState;
+using inspect::currentTapArea;
 
 // The whole program (main calls this; tests call it in process).
 int run(int argc, char** argv);

@@ -14,10 +14,12 @@ idle=${IDLE_SECONDS:-10}
 settle=${SETTLE_SECONDS:-2}
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=$build/escape
+# The program with the demo scene's scripts (tests/CMakeLists.txt): the music round's.
+demo=$build/tests/escape_demo
 floor=$build/bench/bench_floor
 ops=$build/bench/bench_game_ops
 
-for bin in "$game" "$floor" "$ops"; do
+for bin in "$game" "$demo" "$floor" "$ops"; do
     if [ ! -x "$bin" ]; then
         echo "bench: $bin is not built; skipping"
         exit 0
@@ -184,7 +186,7 @@ echo "  idle:            floor $bare_cpu % CPU, $bare_wake wake-ups/s"
 # same machine; MUSIC_ROUNDS (default 5) rounds of IDLE_SECONDS, medians. A
 # round's ratio swings by a third either way on a shared machine.
 for round in $(seq "${MUSIC_ROUNDS:-5}"); do
-    launch music "$game" --assets "$music" --prefs "$tmp/idle-music.$round.json" --size 540x960 || continue
+    launch music "$demo" --assets "$music" --prefs "$tmp/idle-music.$round.json" --size 540x960 || continue
     gpid=$pid
     launch fmusic "$floor" --play "$clip" "$png" || { finish "$gpid"; continue; }
     fpid=$pid

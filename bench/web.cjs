@@ -17,7 +17,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const {serve, findChromium, launchChromium, phone} = require('../tests/web/web_support.cjs');
+const {serve, findChromium, launchChromium, phone, siteFiles, logical} = require('../tests/web/web_support.cjs');
 
 const site = process.argv[2];
 const runs = Math.max(1, +(process.env.RUNS || 7));
@@ -28,11 +28,14 @@ const PHONE_TARGETS = {firstFrameS: 2.0, beforeKB: 300, wholeKB: 1.5 * 1024, rat
 const os = require('os');
 const {spawn} = require('child_process');
 
+// A file by its name in the build (the site has it under a name with its content hash).
+let names = {};
+const real = (file) => path.join(site, names[file] || file);
 function gz(file, level = 9) {
-  return zlib.gzipSync(fs.readFileSync(path.join(site, file)), {level}).length;
+  return zlib.gzipSync(fs.readFileSync(real(file)), {level}).length;
 }
 // As web/serve.py sends it: gzip -6, except what is compressed already.
-const served = (file) => (file.endsWith('.png') ? fs.statSync(path.join(site, file)).size : gz(file, 6));
+const served = (file) => (file.endsWith('.png') ? fs.statSync(real(file)).size : gz(file, 6));
 
 // web/serve.py on a free port of 127.0.0.1; resolves to {url, stop}.
 function pyServe(dir) {
@@ -47,7 +50,7 @@ function pyServe(dir) {
 // A bare page beside the shipped title picture: fetch it, draw it, done.
 function barePage() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-bare-'));
-  const buf = fs.readFileSync(path.join(site, 'title.pack'));
+  const buf = fs.readFileSync(real('title.pack'));
   const len = buf.readUInt32LE(8), header = JSON.parse(buf.toString('utf8', 12, 12 + len));
   let at = 12 + len;
   for (const f of header.files) {
@@ -97,7 +100,9 @@ function median(v) {
 }
 
 async function main() {
-  if (!site || !fs.existsSync(path.join(site, 'game.pack'))) {
+  try {
+    names = siteFiles(site).files;
+  } catch (e) {
     console.error('usage: web.cjs SITE_DIR (a finished web build: make web)');
     process.exit(2);
   }
@@ -107,7 +112,7 @@ async function main() {
   // A player gets one language's packs: English's (title.pack, game.pack) or
   // another's (its title pack in place of title.pack, game.pack and its own
   // game pack). The figures are those of the language that costs the most.
-  const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile() && !f.endsWith('.png') && f !== '_headers' || /^icon-\d+\.png$/.test(f));
+  const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile() && !f.endsWith('.png') && f !== '_headers' || /^icon-\d+\.png$/.test(f)).map(logical);
   const languagePack = (f) => /^(title|game)-[a-z]{2}\.pack$/.test(f);
   const codes = [...new Set(files.filter(languagePack).map((f) => f.slice(-7, -5)))];
   const shared = files.filter((f) => !languagePack(f) && f !== 'title.pack').reduce((n, f) => n + served(f), 0);
@@ -115,7 +120,9 @@ async function main() {
   const ownGame = (c) => (c === 'en' || !files.includes(`game-${c}.pack`) ? 0 : served(`game-${c}.pack`));
   const beforeStatic = Math.max(...['en', ...codes].map((c) => ['index.html', 'escape.js', 'escape.wasm', titleOf(c)].reduce((n, f) => n + served(f), 0)));
   const wholeStatic = Math.max(...['en', ...codes].map((c) => shared + served(titleOf(c)) + ownGame(c)));
-  const raw = (f) => fs.statSync(path.join(site, f)).size;
+  const raw = (f) => fs.statSync(real(f)).size;
+  // The offline copy keeps every language's pictures (fetched once the first visit is whole).
+  const everyLanguage = files.filter(languagePack).reduce((n, f) => n + served(f), 0);
 
   const server = await serve(site);
   const browser = await launchChromium(findChromium());
@@ -173,6 +180,7 @@ async function main() {
   console.log(`  (bytes: the language that costs the most of ${['en', ...codes].join(' ')})`);
   console.log(`  before the first frame, gzip -6 ${kb(beforeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].before)})   <= ${T.beforeKB} KB: ${mark(beforeStatic <= T.beforeKB * 1024)}`);
   console.log(`  the whole game, gzip -6         ${kb(wholeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].whole)})   <= ${T.wholeKB} KB: ${mark(wholeStatic <= T.wholeKB * 1024)}`);
+  console.log(`  every language kept offline     ${kb(everyLanguage).padStart(10)}   (all the languages' own packs, fetched in the background after the first whole visit)`);
   console.log(`  load to first frame, median     ${(g.toFixed(3) + ' s').padStart(10)}   (runs: ${phoneGame.map((r) => r.first.toFixed(3)).join(' ')})   <= ${T.firstFrameS} s: ${mark(g <= T.firstFrameS)}`);
   console.log(`  bare page (title picture only)  ${(b.toFixed(3) + ' s').padStart(10)}   (runs: ${phoneBare.map((r) => r.first.toFixed(3)).join(' ')})`);
   console.log(`  game / bare page                ${((g / b).toFixed(2) + 'x').padStart(10)}   <= ${T.ratio}x: ${mark(g / b <= T.ratio)}`);

@@ -1,15 +1,22 @@
 // Ad network interface: exactly what the banner controller needs.
 //
-// The house implementation draws a local banner of standard size (320x50
+// The house implementation shows a local banner of standard size (320x50
 // canvas units) at the bottom of the screen and counts requests; the null
 // implementation shows nothing. Both count what they were asked, and keep the
 // ad unit and keywords they were last asked for, for `state`.
+//
+// The house banner is a picture of the game's, "ui/houseBanner" (640x100,
+// in the language's own copy where it has one), read through the resource
+// store; without it the banner is drawn here, in English.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+
+#include "engine/resources.h"
+#include "engine/types.h"
 
 namespace eng {
 
@@ -40,6 +47,9 @@ public:
     virtual void destroyBanner(BannerId banner) = 0;
 
     virtual bool showsBanner() const = 0;   // a banner strip is drawn
+    // What the strip shows while showsBanner(), for a strip of `strip` pixels
+    // (render.h's bannerStrip); null when nothing is shown.
+    virtual const Sprite* bannerPicture(Size /*strip*/) { return nullptr; }
     const AdCounts& counts() const { return counts_; }
     // The ad unit of the newest banner and the keywords of the newest request.
     const std::string& lastAdUnit() const { return lastAdUnit_; }
@@ -51,7 +61,8 @@ protected:
     std::set<std::string> lastKeywords_;
 };
 
-std::unique_ptr<AdNetwork> makeHouseAds();
+// The house banner's picture comes from `store`, which must outlive it.
+std::unique_ptr<AdNetwork> makeHouseAds(ResourceStore& store);
 std::unique_ptr<AdNetwork> makeNullAds();
 
 // Settings the banner controller passes on; from the build, the command line
@@ -60,6 +71,11 @@ struct AdSettings {
     std::string adUnitId;
     std::string keyword;
 };
+
+// The resource path of the house banner's picture.
+inline constexpr const char* kHouseBannerPicture = "ui/houseBanner";
+// The house banner as drawn without its picture: w x h pixels, straight alpha.
+Image drawHouseBanner(int w, int h);
 
 AdNetwork& ads();
 void setAds(AdNetwork* a);

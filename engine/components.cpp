@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/backend.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -53,6 +53,13 @@ bool UIButton::click() {
     return true;
 }
 
+RectF UIRect::rectOn(Size s, float scale) const {
+    const float w = size.x * scale, h = size.y * scale;
+    const float cx = anchor.x * float(s.w) + offset.x * scale;
+    const float cy = anchor.y * float(s.h) + offset.y * scale;
+    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
 bool BoxCollider::overlaps(Vec2 w) const {
     Vec2 c = owner().worldPosition();
     float cx = c.x + offset.x, cy = c.y + offset.y;
@@ -72,31 +79,31 @@ BoxCollider* overlapPoint(Vec2 w) {
 
 // ---------------------------------------------------------------- audio
 
-AudioChannel::AudioChannel() { voice_ = engine().backend().audio().createVoice(); }
+AudioChannel::AudioChannel(AudioBackend& device) : device_(device), voice_(device.createVoice()) {}
 
 AudioChannel::~AudioChannel() {
-    if (voice_ >= 0) engine().backend().audio().destroyVoice(voice_);
+    if (voice_ >= 0) device_.destroyVoice(voice_);
 }
 
 void AudioChannel::setClip(const SoundClip& c) {
     if (c == clip_) return;
-    engine().backend().audio().stop(voice_);
+    device_.stop(voice_);
     clip_ = c;
 }
 
 void AudioChannel::play() {
     if (!clip_) return;
     applyVolume();
-    engine().backend().audio().play(voice_, clip_, loop_);
+    device_.play(voice_, clip_, loop_);
 }
 
-void AudioChannel::stop() { engine().backend().audio().stop(voice_); }
-void AudioChannel::pause() { engine().backend().audio().pause(voice_); }
-bool AudioChannel::isPlaying() const { return clip_ && engine().backend().audio().isPlaying(voice_); }
+void AudioChannel::stop() { device_.stop(voice_); }
+void AudioChannel::pause() { device_.pause(voice_); }
+bool AudioChannel::isPlaying() const { return clip_ && device_.isPlaying(voice_); }
 
 void AudioChannel::setLoop(bool v) {
     loop_ = v;
-    engine().backend().audio().setLoop(voice_, v);
+    device_.setLoop(voice_, v);
 }
 
 void AudioChannel::setVolume(float v) {
@@ -113,6 +120,6 @@ void AudioChannel::setMute(bool v) {
     applyVolume();
 }
 
-void AudioChannel::applyVolume() { engine().backend().audio().setVolume(voice_, mute_ ? 0.0f : volume_); }
+void AudioChannel::applyVolume() { device_.setVolume(voice_, mute_ ? 0.0f : volume_); }
 
 }  // namespace eng

@@ -12,6 +12,8 @@
 
 namespace eng {
 
+class AudioBackend;
+
 // ------------------------------------------------------------ sprites
 // Draws a sprite in world space, centred on the object's world position and
 // rotated with the object. Size in world units; 0 means the sprite's pixels.
@@ -45,7 +47,9 @@ public:
     Vec2 offset;      // canvas units, +y down, from the anchor to the rect's centre
     Vec2 size{100, 100};
     int order = 0;
-    RectF screenRect() const;  // in pixels for the current screen
+    // In pixels on a screen of that size, with the main camera's pixels per unit.
+    RectF rectOn(Size screen, float pixelsPerUnit) const;
+    RectF screenRect() const;  // rectOn the running engine's screen (engine.cpp)
 };
 
 class UIImage : public Component {
@@ -112,12 +116,16 @@ public:
 BoxCollider* overlapPoint(Vec2 world);
 
 // ------------------------------------------------------------ audio
+// Plays on one voice of the device it is made with (the engine's: see
+// audioDevice() in engine.h), which must outlive it.
 class AudioChannel : public Component {
 public:
     static constexpr const char* kTypeName = "AudioChannel";
     const char* typeName() const override { return kTypeName; }
-    AudioChannel();
+    explicit AudioChannel(AudioBackend& device);
     ~AudioChannel() override;
+    AudioChannel(const AudioChannel&) = delete;
+    AudioChannel& operator=(const AudioChannel&) = delete;
 
     void setClip(const SoundClip& c);  // clearing the clip stops the channel
     const SoundClip& clip() const { return clip_; }
@@ -134,6 +142,7 @@ public:
 
 private:
     void applyVolume();
+    AudioBackend& device_;
     int voice_ = -1;
     SoundClip clip_;
     bool loop_ = false;

@@ -41,14 +41,10 @@ Engine& engine() {
     return *gEngine;
 }
 
-Vec3 Camera::screenToWorld(Vec3 s, Size screen) const {
-    float ppu = pixelsPerUnit(screen);
-    return {position.x + (s.x - screen.w * 0.5f) / ppu, position.y - (s.y - screen.h * 0.5f) / ppu, s.z};
-}
-
-Vec2 Camera::worldToScreen(Vec2 w, Size screen) const {
-    float ppu = pixelsPerUnit(screen);
-    return {screen.w * 0.5f + (w.x - position.x) * ppu, screen.h * 0.5f - (w.y - position.y) * ppu};
+RectF UIRect::screenRect() const {
+    Engine& e = engine();
+    const Size screen = e.backend().screenSize();
+    return rectOn(screen, e.camera().pixelsPerUnit(screen));
 }
 
 Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
@@ -56,7 +52,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
       backend_(std::move(backend)),
       resources_(cfg_.assets + "/Resources"),
       prefs_(cfg_.prefsFile),
-      ads_(cfg_.ads ? makeHouseAds() : makeNullAds()) {
+      ads_(cfg_.ads ? makeHouseAds(resources_) : makeNullAds()) {
     gEngine = this;
     setWorld(&world_);
     setResources(&resources_);
@@ -166,14 +162,16 @@ void Engine::applyPendingScene() {
 
 void Engine::deliverInput(const std::vector<PointerEvent>& events) {
     input_.downThisFrame = input_.upThisFrame = false;
-    auto buttonAt = [this](Vec2 p) -> UIButton* {
+    const Size screen = backend_->screenSize();
+    const float ppu = camera_.pixelsPerUnit(screen);
+    auto buttonAt = [&](Vec2 p) -> UIButton* {
         UIButton* best = nullptr;
         int bestOrder = 0;
         for (const SceneObject& o : world_.all()) {
             auto* b = o.get<UIButton>();
             auto* r = o.get<UIRect>();
             if (!b || !r || !o.shownInTree()) continue;
-            if (!r->screenRect().contains(p.x, p.y)) continue;
+            if (!r->rectOn(screen, ppu).contains(p.x, p.y)) continue;
             if (!best || r->order >= bestOrder) {
                 best = b;
                 bestOrder = r->order;
@@ -382,10 +380,23 @@ void Engine::sizeFramebuffer() {
     if (fb_.w != s.w || fb_.h != s.h) fb_.resize(s.w, s.h);
 }
 
+SceneView Engine::sceneView() {
+    SceneView v;
+    v.world = &world_;
+    v.camera = camera_;
+    v.screen = backend_->screenSize();
+    v.pressed = pressedButton();
+    if (ads_->showsBanner()) {
+        const RectF strip = bannerStrip(v.screen, camera_.pixelsPerUnit(v.screen));
+        v.banner = ads_->bannerPicture({int(strip.w), int(strip.h)});
+    }
+    return v;
+}
+
 void Engine::render() {
     sizeFramebuffer();
     lastDrawn_ = drawnInputs();
-    renderScene(fb_, lastDrawn_.banner);
+    renderScene(fb_, sceneView());
     ++drawn_;
 }
 

@@ -33,16 +33,6 @@
 
 namespace eng {
 
-// The main camera: orthographic, looking down -z.
-struct Camera {
-    float orthographicSize = 480;  // half the visible height in world units
-    Vec3 position{0, 0, -10};
-    // Pixels of the current screen per world unit.
-    float pixelsPerUnit(Size screen) const { return screen.h / (2.0f * orthographicSize); }
-    Vec3 screenToWorld(Vec3 screenPx, Size screen) const;  // +y up in the world, down on screen
-    Vec2 worldToScreen(Vec2 world, Size screen) const;
-};
-
 struct Input {
     bool downThisFrame = false;
     bool upThisFrame = false;
@@ -118,6 +108,9 @@ public:
     bool wantsFrameNow() const;
 
     void render();               // into the framebuffer
+    // What render() hands the renderer now: the world, the camera, the screen,
+    // the pressed button and the banner's picture (asked of the ad network).
+    SceneView sceneView();
     void sizeFramebuffer();      // to the screen, as render() does first (a phone's first frame makes it sooner)
     // Something drawn differs from the last render: the world, the camera, the
     // banner strip or the screen size. Anything the renderer reads belongs here,
@@ -209,6 +202,8 @@ inline double frameTime() { return engine().time(); }
 inline void loadScene(const std::string& name) { engine().requestSceneLoad(name); }
 inline void keepAcrossLoads(SceneObject o) { engine().world().setKept(o, true); }
 inline Size screenSize() { return engine().backend().screenSize(); }
+// The device audio channels play on (AudioChannel's constructor takes it).
+inline AudioBackend& audioDevice() { return engine().backend().audio(); }
 inline Camera& mainCamera() { return engine().camera(); }
 inline const Input& pointer() { return engine().input(); }
 inline void quitGame() { engine().requestQuit(); }

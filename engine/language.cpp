@@ -81,6 +81,14 @@ const char* gameName(std::string_view code) {
     return "Escape";
 }
 
+const char* alreadyOpenText(std::string_view code) {
+    if (code == "ja") return "ゲームはすでに開いている";
+    if (code == "zh") return "游戏已经打开了";
+    if (code == "ko") return "게임이 이미 열려 있다";
+    if (code == "es") return "El juego ya está abierto";
+    return "The game is already open";
+}
+
 const std::string& language() {
     static const std::string english(kDefaultLanguage);
     return hasResources() ? resources().language() : english;

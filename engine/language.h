@@ -45,6 +45,9 @@ std::vector<std::string> environmentLocales(EnvironmentRead read);
 
 // The game's name in a language, as the window and the desktop's menu show it.
 const char* gameName(std::string_view code);
+// "The game is already open" in a language: what a second copy started on a
+// save another copy holds says before it ends.
+const char* alreadyOpenText(std::string_view code);
 
 // The language the pictures are drawn in now, and a change of it (takes effect
 // for pictures loaded from then on: the title loads itself again).

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/components.h"
-#include "engine/engine.h"
 #include "engine/file_read.h"
 #include "engine/object.h"
 
@@ -24,7 +23,6 @@
 #pragma GCC diagnostic ignored "-Wshadow"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_easy_font.h>
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
@@ -64,11 +62,6 @@ void Framebuffer::fill(Color c) {
 // multiply. All integer: the blend must stay cheap for full-screen draws.
 
 namespace {
-
-inline uint8_t toByte(float v) {
-    const float r = v + 0.5f;
-    return r >= 255.0f ? uint8_t(255) : r <= 0.0f ? uint8_t(0) : uint8_t(r);
-}
 
 // x / 255 rounded, exact for x in 0..65535.
 inline uint32_t div255(uint32_t x) {
@@ -558,126 +551,26 @@ void drawSprite(Framebuffer& fb, const Sprite& s, float cx, float cy, float dw, 
     if (const Image* img = s.image()) drawImage(fb, *img, cx, cy, dw, dh, degrees, tint, alpha);
 }
 
-// ---------------------------------------------------------------- UI layout
+// ---------------------------------------------------------------- camera
 
-RectF UIRect::screenRect() const {
-    const Size s = screenSize();
-    const float scale = engine().camera().pixelsPerUnit(s);
-    const float w = size.x * scale, h = size.y * scale;
-    const float cx = anchor.x * float(s.w) + offset.x * scale;
-    const float cy = anchor.y * float(s.h) + offset.y * scale;
-    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+Vec3 Camera::screenToWorld(Vec3 s, Size screen) const {
+    float ppu = pixelsPerUnit(screen);
+    return {position.x + (s.x - screen.w * 0.5f) / ppu, position.y - (s.y - screen.h * 0.5f) / ppu, s.z};
+}
+
+Vec2 Camera::worldToScreen(Vec2 w, Size screen) const {
+    float ppu = pixelsPerUnit(screen);
+    return {screen.w * 0.5f + (w.x - position.x) * ppu, screen.h * 0.5f - (w.y - position.y) * ppu};
 }
 
 // ---------------------------------------------------------------- banner
 
-namespace {
-
-const char kBannerText[] = "ESCAPE ROOM  -  MORE PUZZLES SOON";
-
-// Fraction of the pixel [px, px+1) x [py, py+1) covered by the rectangle.
-inline float rectCoverage(float px, float py, float x0, float y0, float x1, float y1) {
-    const float w = std::min(px + 1.0f, x1) - std::max(px, x0);
-    const float h = std::min(py + 1.0f, y1) - std::max(py, y0);
-    return (w > 0 && h > 0) ? w * h : 0.0f;
+RectF bannerStrip(Size screen, float pixelsPerUnit) {
+    const int bw = std::max(1, int(std::lround(320.0f * pixelsPerUnit)));
+    const int bh = std::max(1, int(std::lround(50.0f * pixelsPerUnit)));
+    // Whole-pixel placement keeps a 1:1 blit sharp.
+    return {float((screen.w - bw) / 2), float(screen.h - bh), float(bw), float(bh)};
 }
-
-inline void blendInto(Image& img, int x, int y, const uint8_t c[3], float a) {
-    uint8_t* p = img.rgba.data() + (size_t(y) * size_t(img.w) + size_t(x)) * 4;
-    a = std::min(a, 1.0f);
-    for (int k = 0; k < 3; ++k) p[k] = toByte(c[k] * a + p[k] * (1.0f - a));
-}
-
-// The house banner at w x h pixels: a rounded teal panel with a light rim and
-// the caption in stb_easy_font, scaled to fit.
-Image buildBanner(int w, int h) {
-    Image img;
-    img.w = w;
-    img.h = h;
-    img.rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    const float unit = h / 50.0f;  // canvas units -> pixels
-    const float radius = std::max(1.0f, 8.0f * unit), rim = std::max(1.0f, 2.0f * unit);
-    const uint8_t fillC[3] = {14, 92, 102}, rimC[3] = {96, 196, 190};
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Signed distance to the rounded rectangle (negative inside).
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float qx = std::max(std::fabs(px - w * 0.5f) - (w * 0.5f - radius), 0.0f);
-            const float qy = std::max(std::fabs(py - h * 0.5f) - (h * 0.5f - radius), 0.0f);
-            const float inside = std::min(std::max(std::fabs(px - w * 0.5f) - (w * 0.5f - radius),
-                                                std::fabs(py - h * 0.5f) - (h * 0.5f - radius)),
-                                       0.0f);
-            const float d = std::sqrt(qx * qx + qy * qy) + inside - radius;
-            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (cover <= 0) continue;
-            const float rimMix = std::clamp(d + rim + 0.5f, 0.0f, 1.0f);  // 1 on the rim
-            uint8_t* p = img.rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
-            for (int k = 0; k < 3; ++k) p[k] = toByte(fillC[k] + (rimC[k] - fillC[k]) * rimMix);
-            p[3] = toByte(cover * 255.0f);
-        }
-    }
-
-    // stb_easy_font emits axis-aligned quads (4 vertices of 16 bytes each).
-    char text[sizeof(kBannerText)];
-    std::memcpy(text, kBannerText, sizeof(kBannerText));
-    std::vector<char> verts(sizeof(kBannerText) * 1024);  // room for 16 quads a glyph
-    unsigned char white[4] = {255, 255, 255, 255};
-    const int quads = stb_easy_font_print(0, 0, text, white, verts.data(), int(verts.size()));
-    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
-    std::vector<float> rects;  // x0 y0 x1 y1 per quad
-    for (int q = 0; q < quads; ++q) {
-        float r[4] = {1e30f, 1e30f, -1e30f, -1e30f};
-        for (int v = 0; v < 4; ++v) {
-            float xy[2];
-            std::memcpy(xy, verts.data() + (size_t(q) * 4 + size_t(v)) * 16, sizeof xy);
-            r[0] = std::min(r[0], xy[0]);
-            r[1] = std::min(r[1], xy[1]);
-            r[2] = std::max(r[2], xy[0]);
-            r[3] = std::max(r[3], xy[1]);
-        }
-        rects.insert(rects.end(), r, r + 4);
-        bx0 = std::min(bx0, r[0]);
-        by0 = std::min(by0, r[1]);
-        bx1 = std::max(bx1, r[2]);
-        by1 = std::max(by1, r[3]);
-    }
-    if (rects.empty() || bx1 <= bx0 || by1 <= by0) return img;
-    const float k = std::min((w - 2 * (radius + rim + 6 * unit)) / (bx1 - bx0), (h * 0.45f) / (by1 - by0));
-    if (!(k > 0)) return img;
-    const float ox = (w - (bx1 - bx0) * k) * 0.5f - bx0 * k;
-    const float oy = (h - (by1 - by0) * k) * 0.5f - by0 * k;
-    const uint8_t textC[3] = {240, 250, 246};
-    for (size_t i = 0; i < rects.size(); i += 4) {
-        const float x0 = rects[i] * k + ox, y0 = rects[i + 1] * k + oy;
-        const float x1 = rects[i + 2] * k + ox, y1 = rects[i + 3] * k + oy;
-        const int ix0 = std::max(0, int(std::floor(x0))), ix1 = std::min(w, int(std::ceil(x1)));
-        const int iy0 = std::max(0, int(std::floor(y0))), iy1 = std::min(h, int(std::ceil(y1)));
-        for (int y = iy0; y < iy1; ++y)
-            for (int x = ix0; x < ix1; ++x) {
-                const float a = rectCoverage(float(x), float(y), x0, y0, x1, y1);
-                if (a > 0) blendInto(img, x, y, textC, a);
-            }
-    }
-    return img;
-}
-
-// Built at the strip's pixel size so it blits 1:1; rebuilt only if that changes.
-const Image& bannerImage(int w, int h) {
-    static Image cached;
-    if (cached.w != w || cached.h != h) cached = buildBanner(w, h);
-    return cached;
-}
-
-void drawBanner(Framebuffer& fb, float scale) {
-    const int bw = std::max(1, int(std::lround(320.0f * scale)));
-    const int bh = std::max(1, int(std::lround(50.0f * scale)));
-    const Image& img = bannerImage(bw, bh);
-    // Whole-pixel placement keeps the 1:1 blit sharp.
-    const int left = (fb.w - bw) / 2, top = fb.h - bh;
-    drawImage(fb, img, left + bw * 0.5f, top + bh * 0.5f, float(bw), float(bh), 0.0f);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- scene
 
@@ -694,13 +587,14 @@ bool drawable(const Sprite& s) {
 
 }  // namespace
 
-void renderScene(Framebuffer& fb, bool bannerVisible) {
+void renderScene(Framebuffer& fb, const SceneView& view) {
     ++gSceneDrawings;
     fb.fill({24, 24, 28, 255});
-    const Size screen = screenSize();
-    const Camera& cam = engine().camera();
+    const Size screen = view.screen;
+    const Camera& cam = view.camera;
     const float ppu = cam.pixelsPerUnit(screen);
-    const std::vector<SceneObject>& objects = world().all();
+    static const std::vector<SceneObject> kNone;
+    const std::vector<SceneObject>& objects = view.world ? view.world->all() : kNone;
 
     struct Item {
         int order;
@@ -748,7 +642,7 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
         items.push_back({rect->order, i, o, &ui->sprite(), ui, rect});
     }
     std::stable_sort(items.begin(), items.end(), byOrder);
-    const SceneObject pressed = engine().pressedButton();
+    const SceneObject pressed = view.pressed;
     auto darken = [](Color& c, float k) {
         c.r = uint8_t(c.r * k + 0.5f);
         c.g = uint8_t(c.g * k + 0.5f);
@@ -756,7 +650,7 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
     };
     for (const Item& it : items) {
         const auto* ui = static_cast<const UIImage*>(it.c);
-        RectF r = it.rect->screenRect();
+        RectF r = it.rect->rectOn(screen, ppu);
         Color tint = ui->tint;
         float alpha = 1.0f;
         // An image looks like the button it is part of: its own, or the
@@ -768,7 +662,7 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
                 // Held: a little darker and smaller, shrunk towards the button's centre.
                 darken(tint, 0.78f);
                 const UIRect* br = owner.get<UIRect>();
-                const RectF b = br ? br->screenRect() : r;
+                const RectF b = br ? br->rectOn(screen, ppu) : r;
                 const float k = 0.93f, bx = b.x + b.w * 0.5f, by = b.y + b.h * 0.5f;
                 r = {bx + (r.x - bx) * k, by + (r.y - by) * k, r.w * k, r.h * k};
             } else if (!btn->interactable() || !btn->enabled()) {
@@ -780,7 +674,10 @@ void renderScene(Framebuffer& fb, bool bannerVisible) {
         drawSprite(fb, *it.sprite, r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w, r.h, it.obj.rotation(), tint, alpha);
     }
 
-    if (bannerVisible) drawBanner(fb, ppu);
+    if (view.banner && *view.banner) {
+        const RectF strip = bannerStrip({fb.w, fb.h}, ppu);
+        drawSprite(fb, *view.banner, strip.x + strip.w * 0.5f, strip.y + strip.h * 0.5f, strip.w, strip.h, 0.0f);
+    }
 }
 
 // ---------------------------------------------------------------- files

@@ -10,6 +10,7 @@
 
 #include "engine/file_read.h"
 #include "engine/components.h"
+#include "engine/engine.h"
 #include "engine/resources.h"
 
 namespace eng {
@@ -317,7 +318,7 @@ private:
             if (c.contains("offset") && !vec2(id, type + ".offset", c["offset"], box->offset, "[x, y]")) return false;
         } else if (type == "AudioChannel") {
             if (!only({"clip", "loop", "volume", "mute"})) return false;
-            auto* a = g.add<AudioChannel>();
+            auto* a = g.add<AudioChannel>(audioDevice());
             if (c.contains("clip") && !c["clip"].is_null()) {
                 if (!c["clip"].is_string()) return bad(id, type + ".clip", "must be a resource path");
                 a->setClip(resources().loadClip(c["clip"].get<std::string>()));

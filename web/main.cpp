@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/app.h"
-#include "app/build_defaults.h"
+#include "app/config.h"
 #include "engine/engine.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -111,11 +111,10 @@ int main() {
     eng::setLogSink([](const std::string& text) { escape_js_log(text.c_str(), text.starts_with("warning: ") ? 1 : 0); });
     eng::web::restoreSave(kSaveFile, kSaveKey);
     std::unique_ptr<eng::Backend> backend = eng::makeWebBackend("#canvas");
-    eng::EngineConfig cfg;
-    cfg.assets = kAssets;
-    cfg.prefsFile = kSaveFile;
-    cfg.adSettings = {ESCAPE_AD_UNIT, ESCAPE_AD_KEYWORD};
-    game = std::make_unique<eng::Engine>(cfg, std::move(backend));
+    app::EntryChoices choices;
+    choices.assets = kAssets;
+    choices.prefsFile = kSaveFile;
+    game = std::make_unique<eng::Engine>(app::engineConfig(choices), std::move(backend));
     mirror();  // a bad stored save was just kept aside: say so to localStorage at once
     // Every commit (each frame's end, the page hiding) reaches localStorage at
     // once: a frame whose save stayed in memory would be lost with the tab.

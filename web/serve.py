@@ -2,8 +2,9 @@
 """Serves the web build as a phone should get it: gzip (level 6) for what
 compresses, the right MIME types (application/wasm, application/manifest+json),
 and revalidation by ETag, so the service worker's first install costs no second
-download; the headers of the site's _headers file (the page's preloads, as a
-static host that reads such a file sends them). Python's standard library only.
+download; the headers of the site's _headers file (the page's preloads, the
+caching rules, the content security policy), as a static host that reads such
+a file sends them. Python's standard library only.
 
     python3 web/serve.py [--port 8000] [--bind ADDRESS] [SITE_DIR]
 
@@ -104,13 +105,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             return
         ctype, body, packed, tag = found
+        extra = self.site.headers(urllib.parse.urlsplit(self.path).path)
         self.send_response(304 if self.headers.get("If-None-Match") == tag else 200)
         self.send_header("Content-Type", ctype)
         self.send_header("ETag", tag)
-        self.send_header("Cache-Control", "no-cache")  # always revalidated: a new build shows at once
+        # As _headers says (the build's files named by their content are kept
+        # for good, the page and the worker asked again, its security policy);
+        # anything it does not name is revalidated, so a new build shows at once.
+        if not any(name.lower() == "cache-control" for name, _ in extra):
+            self.send_header("Cache-Control", "no-cache")
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("X-Content-Type-Options", "nosniff")
-        for name, value in self.site.headers(urllib.parse.urlsplit(self.path).path):
+        for name, value in extra:
             self.send_header(name, value)
         if self.headers.get("If-None-Match") == tag:
             self.send_header("Content-Length", "0")

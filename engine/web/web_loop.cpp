@@ -40,10 +40,27 @@ EM_JS(void, escape_js_page_language, (const char* code), {
     if (window.escapePageLanguage) window.escapePageLanguage(UTF8ToString(code));
 });
 
+// Whether the page held a scene load at its gate since the last call (its
+// files are on their way: the page wakes the loop when they are in).
+EM_JS(int, escape_js_gate_held, (), {
+    var held = !!Module.escapeGateHeld;
+    Module.escapeGateHeld = false;
+    return held ? 1 : 0;
+});
+
+// The language whose pictures the page has (Module.escapeShownLanguage).
+EM_JS(void, escape_js_shown_language, (char* out, int size), {
+    stringToUTF8(String(Module.escapeShownLanguage || ""), out, size);
+});
+
 namespace eng::web {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// While a load waits at the page's gate for its files, the gate is asked this
+// often, not every frame (the page wakes the loop as soon as they are in;
+// input runs a frame at once as ever).
+constexpr double kGateSeconds = 0.25;
 
 struct Loop {
     Engine* engine = nullptr;
@@ -54,6 +71,7 @@ struct Loop {
     bool waiting = false;  // the last frame was held for a late picture
     int stillToCome = 0;   // how many pictures it was held for
     bool mustDraw = false; // drawn unseen while held: the frame after must be shown
+    bool gateHeld = false; // the last frame's scene load waits at the gate for its files
     double last = 0;
     std::string scene;  // the scene of the last frame
     std::string language;  // the page's, as last told
@@ -84,6 +102,7 @@ EM_BOOL onAnimationFrame(double, void*) {
     if (loop.waiting)
         std::erase_if(ev.pointer, [](const PointerEvent& p) { return p.type == PointerEvent::Down; });
     e.runFrame(dt, ev.pointer);
+    loop.gateHeld = escape_js_gate_held() && e.sceneLoadPending();
     if (e.sceneName() != loop.scene) {
         loop.scene = e.sceneName();
         detail::armBack(!escape_js_is_first_scene(loop.scene.c_str()));
@@ -149,6 +168,14 @@ void schedule() {
         return;
     }
     if (loop.framePending) return;
+    if (loop.gateHeld && !loop.first && !loop.waiting) {
+        const double at = e.backend().now() + kGateSeconds;
+        if (loop.timer && loop.timerAt <= at + 1e-3) return;
+        if (loop.timer) emscripten_clear_timeout(loop.timer);
+        loop.timerAt = at;
+        loop.timer = emscripten_set_timeout(&onTimer, kGateSeconds * 1000.0, nullptr);
+        return;
+    }
     if (loop.first || loop.waiting || e.wantsFrameNow()) return requestFrame();
     const double due = e.nextDeadline();
     if (due < 0) {  // nothing due: the next event wakes us
@@ -187,6 +214,7 @@ void startLoop(Engine& e) {
 }
 
 void wake() {
+    loop.gateHeld = false;  // the page has news for the gate (its files, or a language to keep)
     if (!loop.engine) return;
     tellLanguage();
     schedule();
@@ -195,3 +223,14 @@ void wake() {
 void showFatal(const std::string& message) { escape_js_show_fatal(message.c_str()); }
 
 }  // namespace eng::web
+
+// The pictures of the language the title's control asked for cannot come (no
+// connection, and not kept offline yet): the pictures stay in the language the
+// page has, so the title waiting for them loads in it. The game saves a
+// language chosen on the title only once the title shows in it.
+extern "C" EMSCRIPTEN_KEEPALIVE void escape_language_refused() {
+    char code[16] = {0};
+    escape_js_shown_language(code, sizeof code);
+    eng::setLanguage(code);
+    eng::web::wake();
+}

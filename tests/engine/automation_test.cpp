@@ -442,7 +442,9 @@ TEST_F(AutomationTest, ScreenshotThatCannotBeWrittenEndsTheRunWithStatus2) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.file == "/dev/full" && !fs::exists("/dev/full")) continue;  // not every system has one
-        if (c.file == dir_ + "/fifo.png") ASSERT_EQ(::mkfifo(c.file.c_str(), 0600), 0);
+        if (c.file == dir_ + "/fifo.png") {
+            ASSERT_EQ(::mkfifo(c.file.c_str(), 0600), 0);
+        }
         Result r = script("state\nscreenshot " + c.file + "\nstate\n");
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_TRUE(namesLine(r.err, 2)) << r.err;

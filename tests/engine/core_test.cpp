@@ -914,3 +914,65 @@ TEST(LogSinkTest, TakesWholeLinesAsStderrWouldShowThem) {
     EXPECT_EQ(got, (std::vector<std::string>{"a line", "warning: a warning"}));
     EXPECT_EQ(eng::takeCapturedLog(), (std::vector<std::string>{"a line", "warning: a warning", "kept quiet"}));
 }
+
+namespace {
+
+// A device that writes down what it is asked.
+class RecordingAudio : public eng::AudioBackend {
+public:
+    std::vector<std::string> calls;
+    int createVoice() override {
+        calls.push_back("create");
+        return 7;
+    }
+    void destroyVoice(int v) override { calls.push_back("destroy " + std::to_string(v)); }
+    void play(int v, const eng::SoundClip& c, bool loop) override {
+        calls.push_back("play " + std::to_string(v) + " " + c.name() + (loop ? " looping" : ""));
+        playing_ = true;
+    }
+    void stop(int v) override {
+        calls.push_back("stop " + std::to_string(v));
+        playing_ = false;
+    }
+    void pause(int v) override { calls.push_back("pause " + std::to_string(v)); }
+    bool isPlaying(int) const override { return playing_; }
+    void setLoop(int v, bool loop) override { calls.push_back("loop " + std::to_string(v) + (loop ? " on" : " off")); }
+    void setVolume(int v, float volume) override {
+        calls.push_back("volume " + std::to_string(v) + " " + std::to_string(int(volume * 100)));
+    }
+
+private:
+    bool playing_ = false;
+};
+
+// A channel plays on the device it was made with, whichever engine runs.
+TEST(AudioChannelTest, EveryCallGoesToTheDeviceItWasMadeWith) {
+    eng::EngineConfig cfg;
+    cfg.ads = false;
+    eng::Engine e(cfg, eng::makeHeadlessBackend({540, 960}));
+    RecordingAudio device;
+    auto d = std::make_shared<eng::SoundClipData>();
+    d->name = "chime";
+    d->seconds = 1;
+    {
+        eng::SceneObject o = e.world().create("speaker");
+        auto* ch = o.add<eng::AudioChannel>(device);
+        ch->setClip(eng::SoundClip(d));
+        ch->setLoop(true);
+        ch->setVolume(0.5f);
+        ch->play();
+        EXPECT_TRUE(ch->isPlaying());
+        ch->setMute(true);
+        ch->pause();
+        ch->stop();
+        EXPECT_FALSE(ch->isPlaying());
+        e.world().destroy(o);
+        e.world().flushDestroyed();
+    }
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"create", "stop 7", "loop 7 on", "volume 7 50", "volume 7 50",
+                                                      "play 7 chime looping", "volume 7 0", "pause 7", "stop 7",
+                                                      "destroy 7"}));
+    EXPECT_LT(e.backend().audio().nextDeadline(0), 0) << "the engine's own device was never asked to play";
+}
+
+}  // namespace

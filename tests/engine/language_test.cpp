@@ -11,6 +11,7 @@
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/language.h"
+#include "engine/prefs.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -171,7 +172,10 @@ TEST(Language, TheMenuEntryNamesTheGameInEveryLanguage) {
             }
         }
         EXPECT_STRNE(eng::gameName(code), eng::gameName("en")) << code;
+        // and what a second copy on a held save says, before any picture is loaded
+        EXPECT_STRNE(eng::alreadyOpenText(code), eng::alreadyOpenText("en")) << code;
     }
+    EXPECT_STREQ(eng::alreadyOpenText("en"), eng::kAlreadyOpen);
 }
 
 TEST(Language, TheControlGoesRoundEveryLanguage) {

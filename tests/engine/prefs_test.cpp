@@ -822,7 +822,9 @@ TEST_F(PrefsTest, TemporaryFilesOfSavesCutShortAreRemovedAtStart) {
         for (const auto& name : removed) EXPECT_FALSE(fs::exists(dir_ + "/" + name)) << name;
         for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir_ + "/" + name)) << name;
         EXPECT_TRUE(fs::is_directory(dir_ + "/prefs.json.tmp.1" + dead));
-        if (*save) EXPECT_EQ(p.getInt("a"), 1);
+        if (*save) {
+            EXPECT_EQ(p.getInt("a"), 1);
+        }
     }
     // A save file the store may not use is no reason to tidy its folder.
     fs::remove(path_);

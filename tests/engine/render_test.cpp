@@ -258,7 +258,10 @@ TEST(RenderScene, LayersWorldThenUiThenBanner) {
 
     eng::Framebuffer fb;
     fb.resize(320, 480);
-    eng::renderScene(fb, true);
+    eng::SceneView view = engine.sceneView();
+    const eng::Sprite banner = spriteOf(solid(2, 2, kYellow));
+    view.banner = &banner;
+    eng::renderScene(fb, view);
 
     struct {
         const char* what;
@@ -288,13 +291,15 @@ TEST(RenderScene, LayersWorldThenUiThenBanner) {
         EXPECT_TRUE(near(at(fb, p.x, p.y), p.want, p.tol))
             << p.what << ": pixel " << p.x << "," << p.y << " is " << str(at(fb, p.x, p.y)) << ", want " << str(p.want);
 
-    // The banner: a 160x25 px strip centred on the bottom edge.
-    int changed = 0;
+    // The banner's picture fills a 160x25 px strip centred on the bottom edge.
+    int inside = 0;
     for (int y = 455; y < 480; ++y)
-        for (int x = 80; x < 240; ++x) changed += !near(at(fb, x, y), kBg, 0);
-    EXPECT_GT(changed, 160 * 25 * 9 / 10);
+        for (int x = 80; x < 240; ++x) inside += near(at(fb, x, y), kYellow, 1);
+    EXPECT_EQ(inside, 160 * 25);
+    EXPECT_TRUE(near(at(fb, 79, 470), kBg, 0) && near(at(fb, 240, 470), kBg, 0) && near(at(fb, 160, 454), kBg, 0))
+        << "the strip ends at its size";
 
-    eng::renderScene(fb, false);
+    eng::renderScene(fb, engine.sceneView());
     EXPECT_TRUE(near(at(fb, 160, 470), kBg, 0)) << "banner drawn while hidden";
 }
 
@@ -337,7 +342,7 @@ TEST(RenderScene, SizesAndPlacesFarBeyondTheScreenDrawNothingHarmful) {
 
     eng::Framebuffer fb;
     fb.resize(320, 480);
-    eng::renderScene(fb, false);
+    eng::renderScene(fb, engine.sceneView());
     int other = 0;
     for (int y = 0; y < fb.h; ++y)
         for (int x = 0; x < fb.w; ++x) other += !near(at(fb, x, y), kBlue, 1);
@@ -589,7 +594,7 @@ TEST(DrawSprite, AFittedPictureFollowsItsPlacement) {
     eng::Engine engine(cfg, eng::makeHeadlessBackend({320, 480}));
     Framebuffer scratch;
     scratch.resize(320, 480);
-    auto nextDrawing = [&] { eng::renderScene(scratch, false); };
+    auto nextDrawing = [&] { eng::renderScene(scratch, engine.sceneView()); };
 
     eng::ResourceStore store(pics.dir);
     const eng::Sprite s = store.loadSprite("rgb");
@@ -706,13 +711,13 @@ TEST(LatePicture, LoadsPendingAndHoldsTheFrameOnlyWhileShown) {
 
     Framebuffer fb;
     fb.resize(540, 960);
-    eng::renderScene(fb, false);  // drawn anyway (a screenshot): the picture is left out, nothing breaks
+    eng::renderScene(fb, engine.sceneView());  // drawn anyway (a screenshot): the picture is left out, nothing breaks
     EXPECT_TRUE(engine.picturesWaiting());
 
     f.arrive("dialog/panel", "rgba");
     EXPECT_FALSE(engine.picturesWaiting()) << "here now";
     EXPECT_FALSE(s.data()->late);
-    eng::renderScene(fb, false);
+    eng::renderScene(fb, engine.sceneView());
 
     // The same scene with the picture there from the start.
     eng::Engine twin(cfg, eng::makeHeadlessBackend({540, 960}));
@@ -721,7 +726,7 @@ TEST(LatePicture, LoadsPendingAndHoldsTheFrameOnlyWhileShown) {
     same.add<eng::UIImage>()->setSprite(twin.resources().loadSprite("dialog/panel"));
     Framebuffer want;
     want.resize(540, 960);
-    eng::renderScene(want, false);
+    eng::renderScene(want, twin.sceneView());
     EXPECT_TRUE(fb.rgba == want.rgba) << "drawn as if it had been there all along";
     EXPECT_TRUE(eng::takeCapturedLog().empty());
 }

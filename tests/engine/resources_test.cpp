@@ -741,7 +741,9 @@ TEST_F(ResourcesTest, AFifoAFolderOrAHugeFileIsNamedAndNeverBlocks) {
         std::vector<std::string> log = eng::takeCapturedLog();
         ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
         EXPECT_TRUE(testfiles::contains(log[0], c.why)) << log[0];
-        if (!c.clip) EXPECT_TRUE(testfiles::contains(r.checkSprite(c.path), "not a file"));
+        if (!c.clip) {
+            EXPECT_TRUE(testfiles::contains(r.checkSprite(c.path), "not a file"));
+        }
     }
 }
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/components.h"
 #include "engine/prefs.h"
 #include "fixture.h"
@@ -119,7 +119,7 @@ struct Hinted {
     HintController& hints() { return *HintController::Find(); }
     json state() {
         json st = json::object();
-        app::addGameState(st);
+        inspect::addGameState(st);
         return st;
     }
     std::string id() { return state()["hint"]["id"].is_string() ? state()["hint"]["id"].get<std::string>() : ""; }

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "content/answers.h"
 #include "shipped_game.h"
 
 namespace {
+
+using content::kAns31;
+using content::kAns34;
 
 using shipped::Game;
 using shipped::Save;
@@ -81,8 +85,8 @@ TEST(Place31, PressSequences) {
         {"a wrong seventh clears the input", sevenWrong, {0, 0, 0, 0, 0, 0, 0}, 0, {}, {1, 2, 3}, 1},
         {"and the next press is entry 1", sevenWrongThenOne, {2, 0, 0, 0, 0, 0, 0}, 1, {}, {0, 2, 4}, 1},
         {"the right seven solve; the last key keeps its pressed look",
-         sequence({1, 3, 2, 2, 3, 1, 2}),
-         {1, 3, 2, 2, 3, 1, 2},
+         sequence(kAns31),
+         kAns31,
          0,
          {},
          {0, 2, 4},
@@ -91,7 +95,7 @@ TEST(Place31, PressSequences) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game g({31, {{31, 1}}, {}});
-        EXPECT_EQ(g.ints("btnAns"), (Ints{1, 3, 2, 2, 3, 1, 2}));
+        EXPECT_EQ(g.ints("btnAns"), kAns31);
         press(g, "p31_key", c.steps);
         EXPECT_EQ(g.gc().currentPlace, 31);
         EXPECT_EQ(g.ints("inputNums"), c.inputNums);
@@ -160,15 +164,15 @@ TEST(Place34, PressSequences) {
          0},
         {"the wrong fourth, before the clearing", {"1", "w", "2", "w", "3", "w", "4"}, {0, 0, 0, 0}, 4, {},
          {0, 1, 2, 3}, {"inputCnt:1", "inputCnt:2", "inputCnt:3"}, 0},
-        {"the right order stays lit", sequence({3, 1, 4, 2}), {3, 1, 4, 2}, 4, {}, {0, 1, 2, 3},
+        {"the right order stays lit", sequence(kAns34), kAns34, 4, {}, {0, 1, 2, 3},
          {"inputCnt:1", "inputCnt:2", "inputCnt:3"}, 1},
         {"and a second later the muzzle comes out",
          [] {
-             Strings s = sequence({3, 1, 4, 2});
+             Strings s = sequence(kAns34);
              s.push_back("W");
              return s;
          }(),
-         {3, 1, 4, 2},
+         kAns34,
          4,
          {4},
          {0, 1, 2, 3, 4},
@@ -179,7 +183,7 @@ TEST(Place34, PressSequences) {
         SCOPED_TRACE(c.name);
         Game g({34, {}, {}});
         EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));
-        EXPECT_EQ(g.ints("btnAns"), (Ints{3, 1, 4, 2}));
+        EXPECT_EQ(g.ints("btnAns"), kAns34);
         press(g, "p34_key", c.steps);
         EXPECT_EQ(g.ints("inputNums"), c.inputNums);
         EXPECT_EQ(g.integer("inputCnt"), c.inputCnt);

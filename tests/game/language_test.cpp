@@ -69,6 +69,32 @@ TEST(Language, TheTitlesControlSwitchesAtOnceAndIsSaved) {
     EXPECT_NE(fileShownOn("StartButton").find("/Resources/ja/title/start.png"), std::string::npos);
 }
 
+// Where a language's pictures come later (the web build), the title waits at
+// the scene gate for them; when they cannot come, the page puts the language
+// back and the title loads in the one it showed: that choice is never saved.
+TEST(Language, AChoiceWhosePicturesNeverCameIsNotSaved) {
+    fixture::Game g = title(fixture::tempDir() + "/save.json");
+    ASSERT_TRUE(g.load("title"));
+    g.frame();
+    bool picturesHere = false;
+    g.engine().setSceneGate([&](const std::string&) { return picturesHere || eng::language() == "en"; });
+    g.click("LanguageButton");
+    g.frames(5);
+    EXPECT_EQ(eng::language(), "ja");
+    EXPECT_TRUE(g.engine().sceneLoadPending()) << "the title waits for its Japanese pictures";
+    EXPECT_FALSE(g.saved().hasKey(SaveData::kLanguage)) << "not saved while its pictures are on their way";
+    eng::setLanguage("en");  // they cannot come
+    g.frames(2);
+    EXPECT_FALSE(g.engine().sceneLoadPending());
+    EXPECT_TRUE(endsWith(fileShownOn("StartButton"), "/Resources/title/start.png")) << fileShownOn("StartButton");
+    EXPECT_FALSE(g.saved().hasKey(SaveData::kLanguage)) << "the choice whose pictures never came is not saved";
+    picturesHere = true;  // and once they can come, the control works as ever
+    g.click("LanguageButton");
+    g.frames(2);
+    EXPECT_EQ(eng::language(), "ja");
+    EXPECT_EQ(g.saved().getString(SaveData::kLanguage), "ja");
+}
+
 TEST(Language, ASavedValueTheGameCannotUseIsTheSystemsChoice) {
     const std::string values[] = {"\"xx\"", "\"JA\"", "\"\"", "3", "null", "[\"ja\"]"};
     for (const std::string& v : values) {

@@ -10,9 +10,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/answers.h"
 #include "shipped_game.h"
 
 namespace {
+
+// The answer and one entry more.
+std::vector<int> withOneMore(std::vector<int> v) {
+    v.push_back(1);
+    return v;
+}
 
 using nlohmann::json;
 using shipped::Game;
@@ -44,13 +51,13 @@ TEST(LockFaults, ShortInputsNeverSolveAndWarnOnce) {
         const char* warned;
     };
     const std::vector<Case> cases = {
-        {31, {{"inputNums", {0, 0, 0}}}, 1, "p31_key", {1, 3, 2, 2, 3, 1, 2}, 0.1, "place31: inputNums"},
-        {31, {{"inputNums", json::array()}}, 1, "p31_key", {1, 3, 2, 2, 3, 1, 2}, 0.1, "place31: inputNums"},
-        {34, {{"inputNums", {0, 0}}}, 0, "p34_key", {3, 1, 4, 2}, 0.1, "place34: inputNums"},
-        {10, {{"inputNums", {0, 0, 0, 0, 0}}}, 1, "p10_key", {2, 4, 1, 3, 3, 1}, 0.1, "place10: inputNums"},
-        {10, {{"inputPanelNums", {0, 0}}}, 3, "p10_panel", {7, 2, 12}, 0.2, "place10: inputPanelNums"},
+        {31, {{"inputNums", {0, 0, 0}}}, 1, "p31_key", content::kAns31, 0.1, "place31: inputNums"},
+        {31, {{"inputNums", json::array()}}, 1, "p31_key", content::kAns31, 0.1, "place31: inputNums"},
+        {34, {{"inputNums", {0, 0}}}, 0, "p34_key", content::kAns34, 0.1, "place34: inputNums"},
+        {10, {{"inputNums", {0, 0, 0, 0, 0}}}, 1, "p10_key", content::kAns10, 0.1, "place10: inputNums"},
+        {10, {{"inputPanelNums", {0, 0}}}, 3, "p10_panel", content::kPanel10, 0.2, "place10: inputPanelNums"},
         // Longer answers than the input: the input must hold every position judged.
-        {34, {{"btnAns", {3, 1, 4, 2, 1}}}, 0, "p34_key", {3, 1, 4, 2}, 0.1, "place34: inputNums"},
+        {34, {{"btnAns", withOneMore(content::kAns34)}}, 0, "p34_key", content::kAns34, 0.1, "place34: inputNums"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields.dump() + " in place" + std::to_string(c.place));

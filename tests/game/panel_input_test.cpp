@@ -1,15 +1,25 @@
 // place10's panel board with scene data whose input holds fewer (or more)
 // than the twelve panels of an attempt: only the first three are judged, so
 // any input that holds those three works.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/answers.h"
 #include "shipped_game.h"
 
 namespace {
+
+// The panels' answer as an input of `entries` holds it: what fits, then zeros.
+std::vector<int> answerIn(size_t entries) {
+    const auto& a = content::kPanel10;
+    std::vector<int> in(a.begin(), a.begin() + static_cast<long>(std::min(entries, a.size())));
+    in.resize(entries, 0);
+    return in;
+}
 
 using shipped::Game;
 using Ints = std::vector<int>;
@@ -23,19 +33,19 @@ TEST(Place10, PanelsAreSolvableWhenTheInputHoldsTheThreeJudgedEntries) {
     };
     const std::vector<Case> cases = {
         {0, false, {}},
-        {2, false, {7, 2}},
-        {3, true, {7, 2, 12}},
-        {4, true, {7, 2, 12, 0}},
-        {11, true, {7, 2, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {12, true, {7, 2, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {13, true, {7, 2, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {2, false, answerIn(2)},
+        {3, true, answerIn(3)},
+        {4, true, answerIn(4)},
+        {11, true, answerIn(11)},
+        {12, true, answerIn(12)},
+        {13, true, answerIn(13)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.entries) + " entries");
         shipped::Save s{10, {{10, 3}}, {}};
         s.fields = {{"place10", {{"inputPanelNums", Ints(c.entries, 0)}}}};
         Game g(s);
-        for (int p : {7, 2, 12}) {
+        for (int p : content::kPanel10) {
             g.tap("p10_panel" + std::to_string(p));
             g.wait(0.2);
         }

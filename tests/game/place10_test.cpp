@@ -6,9 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "content/answers.h"
 #include "shipped_game.h"
 
 namespace {
+
+using content::kAns10;
+using content::kPanel10;
+
+std::vector<int> allButLast(std::vector<int> v) {
+    v.pop_back();
+    return v;
+}
 
 using shipped::Game;
 using shipped::Save;
@@ -88,10 +97,10 @@ TEST(Place10, KeypadPresses) {
 
 TEST(Place10, TheRightKeysLightAllFourAndLeadToPlace38) {
     Game g({10, {{10, 1}}, {}});
-    EXPECT_EQ(g.ints("btnAns"), (Ints{2, 4, 1, 3, 3, 1}));
-    keys(g, {2, 4, 1, 3, 3});
+    EXPECT_EQ(g.ints("btnAns"), kAns10);
+    keys(g, allButLast(kAns10));
     g.se();
-    g.tap(key(1));
+    g.tap(key(kAns10.back()));
     EXPECT_EQ(g.flag(10), 2);
     EXPECT_EQ(g.se(), (Strings{"switch1", "correct2"}));
     EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2, 3, 4}));
@@ -109,8 +118,8 @@ TEST(Place10, TheRightKeysLightAllFourAndLeadToPlace38) {
 
 TEST(Place10, LeavingDuringTheWaitStillMovesAndResetsNothingSaved) {
     Game g({10, {{10, 1}}, {}});
-    keys(g, {2, 4, 1, 3, 3});
-    g.tap(key(1));
+    keys(g, allButLast(kAns10));
+    g.tap(key(kAns10.back()));
     g.gc().MovePlace(1);
     g.wait(1.0);
     EXPECT_EQ(g.gc().currentPlace, 38);
@@ -174,7 +183,7 @@ TEST(Place10, APanelLightsAndOnlyTheDarkOnesComeBack) {
 
 TEST(Place10, AWrongOrderStaysLitUntilAllTwelveAreLit) {
     Game g({10, {{10, 3}}, {}});
-    EXPECT_EQ(g.ints("panelAns"), (Ints{7, 2, 12}));
+    EXPECT_EQ(g.ints("panelAns"), kPanel10);
     for (int p : {1, 2, 3}) {
         g.tap(panel(p));
         g.wait(0.2);
@@ -197,7 +206,7 @@ TEST(Place10, AWrongOrderStaysLitUntilAllTwelveAreLit) {
     EXPECT_EQ(g.integer("inputPanelCnt"), 0);
     EXPECT_EQ(g.flag(10), 3);
     // A new attempt: the right three now solve.
-    for (int p : {7, 2, 12}) {
+    for (int p : kPanel10) {
         g.tap(panel(p));
         g.wait(0.2);
     }
@@ -271,7 +280,7 @@ TEST(Place10, TheRightPanelsLeadToPlace11AndPressesBeforeTheMoveChangeNothing) {
     EXPECT_EQ(g.flag(10), 4);
     EXPECT_EQ(g.se(), (Strings{"switch1", "correct2"}));
     g.wait(0.2);
-    EXPECT_EQ(tappablePanels(g), allBut({7, 2, 12}));
+    EXPECT_EQ(tappablePanels(g), allBut(kPanel10));
     g.tap(panel(1));
     g.wait(0.2);
     EXPECT_EQ(g.flag(10), 4);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/answers.h"
 #include "shipped_game.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST(Place16, TheRightFourthPieceSolvesAtOnceAndMovesToPlace18) {
     Game g({16, {{42, 4}, {43, 1}, {44, 3}}, {5, 1}});
     g.select(1);
     g.tap(slot(3));
-    EXPECT_EQ(g.flags(42, 4), (std::vector<int>{4, 1, 3, 2}));
+    EXPECT_EQ(g.flags(42, 4), content::kAns16);
     EXPECT_EQ(g.flag(16), 1);
     EXPECT_EQ(g.place().placeFlagNo, 1);
     EXPECT_EQ(g.se(), (Strings{"go-piece1", "correct2"}));
@@ -174,7 +175,7 @@ TEST(Place16, ValidateReportsAnswersTheBoardCannotHold) {
         std::vector<int> ans;
         const char* expect;  // "" for no problem
     };
-    for (const V& v : {V{{4, 1, 3, 2}, ""}, V{{4, 1, 3}, "3 entries"}, V{{4, 1, 3, 2, 1}, "5 entries"},
+    for (const V& v : {V{content::kAns16, ""}, V{{4, 1, 3}, "3 entries"}, V{{4, 1, 3, 2, 1}, "5 entries"},
                        V{{4, 1, 3, 0}, "btnAns[3] is 0"}, V{{5, 1, 3, 2}, "btnAns[0] is 5"},
                        V{{4, 4, 3, 2}, "piece 4 twice"}, V{{1, 2, 3, 4}, "differs from the solved board"}}) {
         Game g({16, {}, {}});

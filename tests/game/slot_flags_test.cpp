@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/answers.h"
 #include "shipped_game.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(Place16, TheBoardJudgesItsFourSlotsAgainstTheFirstFourEntriesOfTheAnswer) {
     };
     const std::string tooShort = "warning: place16: btnAns has 3 entries, fewer than the 4 slots of the board: it cannot be solved";
     const std::vector<Case> cases = {
-        {{4, 1, 3, 2}, true, {}},
+        {content::kAns16, true, {}},
         {{4, 1, 3, 2, 1}, true, {}},
         {{4, 1, 3, 2, 9, 9, 9}, true, {}},
         {{1, 2, 3, 4, 2}, false, {}},

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -78,7 +79,7 @@ public:
         } else if (roll < 45) {
             std::string why;
             int index = std::uniform_int_distribution<int>(0, 7)(rng_);
-            if (eng::SceneObject area = app::currentTapArea(index, why)) {
+            if (eng::SceneObject area = inspect::currentTapArea(index, why)) {
                 eng::Vec2 c = area.worldPosition();
                 if (auto* box = area.get<eng::BoxCollider>()) c = {c.x + box->offset.x, c.y + box->offset.y};
                 eng::Vec2 p = e.camera().worldToScreen(c, screen);
@@ -115,7 +116,7 @@ public:
         eng::Engine& e = *engine_;
         if (e.sceneName() != "gameScene") return;
         json st = app::engineState(e);
-        app::addGameState(st);
+        inspect::addGameState(st);
         GamesceneController* g = GamesceneController::Find();
         ASSERT_NE(g, nullptr);
         const int places = static_cast<int>(g->places.size());

@@ -476,7 +476,9 @@ TEST(Validate, BrokenContentIsOneLineAndPlayStopsOrPlaysOn) {
                                                      status);
         bool said = false;
         for (const std::string& l : lines(play)) said = said || says(l, c);
-        if (c.playSays) EXPECT_TRUE(said) << play.substr(0, 2000);
+        if (c.playSays) {
+            EXPECT_TRUE(said) << play.substr(0, 2000);
+        }
         if (c.playStops) EXPECT_EQ(status, 2) << "the scene does not load: the run stops, saying why\n" << play;
         else EXPECT_EQ(status, 0) << "the game plays on without it\n" << play.substr(0, 2000);
         fs::remove_all(dir);

@@ -2,6 +2,7 @@
 // place21, the coupled wheels of place25 and the knob of place11.
 #include <gtest/gtest.h>
 
+#include "content/answers.h"
 #include "place_game.h"
 #include "places/CodeLock.h"
 
@@ -151,7 +152,7 @@ TEST_F(Place21, WrongCodesChangeNothingAndTheRightOneMovesOn) {
 // ---------------------------------------------------------------- place25
 
 struct Place25 : Locks {
-    void openAt(int flag26, Ints ans = {5, 2, 7}, int own = 0) {
+    void openAt(int flag26, Ints ans = content::kAns25, int own = 0) {
         open({{25, "place25", 4, 3, -1, 3, -1}}, 25, {{26, flag26}, {25, own}},
              {{25, {{"btnAns", ans}, {"inputNums", Ints(3, 0)}}}});
     }
@@ -180,7 +181,7 @@ TEST_F(Place25, EachButtonTurnsAllThreeWheels) {
                           Case{Ints(8, 1), {0, 0, 0}}, Case{Ints(8, 2), {0, 0, 0}}, Case{Ints(8, 3), {0, 0, 0}},
                           Case{Ints(7, 3), {7, 7, 7}}}) {
         SCOPED_TRACE(::testing::PrintToString(c.presses));
-        openAt(2, {5, 2, 7});
+        openAt(2);
         taps(25, c.presses);
         EXPECT_EQ(lock(25).inputNums, c.wheels);
         EXPECT_EQ(sprites(25, 3), wheelSprites(c.wheels));
@@ -207,7 +208,7 @@ Ints pressesFor(const Ints& w) {
 
 TEST_F(Place25, TheAnswerSolvesOnItsLastPressAndStaysSolved) {
     openAt(2);
-    Ints p = pressesFor({5, 2, 7});
+    Ints p = pressesFor(content::kAns25);
     ASSERT_FALSE(p.empty());
     taps(25, p);
     EXPECT_EQ(flag(25), 1);
@@ -225,7 +226,7 @@ TEST_F(Place25, ValidateReportsAnswersTheButtonsCannotReach) {
         Ints ans;
         size_t problems;
     };
-    for (const Case& c : {Case{{5, 2, 7}, 0}, Case{{0, 0, 0}, 0}, Case{{1, 0, 0}, 1}, Case{{5, 2, 8}, 1},
+    for (const Case& c : {Case{content::kAns25, 0}, Case{{0, 0, 0}, 0}, Case{{1, 0, 0}, 1}, Case{{5, 2, 8}, 1},
                           Case{{7, 3, 2}, 1}}) {
         openAt(2, c.ans);
         std::vector<std::string> problems, mine;
@@ -241,7 +242,7 @@ TEST_F(Place25, ValidateReportsAnswersTheButtonsCannotReach) {
 
 // ---------------------------------------------------------------- place11
 
-const Ints kKnob = {1, 1, 2, 1, 2, 2, 2, 1, 1, 2, 1, 2, 2};
+const Ints kKnob = content::kAns11;
 
 struct Place11 : Locks {
     void openAt(Ints input = Ints(13, 0), int own = 0) {

@@ -20,7 +20,7 @@ const {spawnSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, findChromium, launchChromium, launchProfile, phone} = require('./web_support.cjs');
+const {serve, findChromium, launchChromium, launchProfile, phone, siteFiles, logical} = require('./web_support.cjs');
 
 const site = process.argv[2];
 const nativeBin = process.argv[3];
@@ -29,6 +29,10 @@ if (!site) {
   console.error('usage: browser_test.cjs SITE_DIR [NATIVE_ESCAPE ASSETS_DIR]');
   process.exit(2);
 }
+
+// The build's files by their names in the build (each is shipped under a name with its content hash).
+const SITE = siteFiles(site);
+const shippedFile = (name) => path.join(site, SITE.files[name]);
 
 const SAVE_KEY = 'escape.save';
 // The 200 flags as the save writes them (comma-terminated), those in `set` 1.
@@ -90,12 +94,17 @@ async function reload(page, log) {
   return started(page, log);
 }
 
-// A page of its own (its own localStorage), its script errors gathered.
-async function newPage(browser, errors) {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
+// A page's script errors, and anything the content security policy refused, gathered.
+function watch(page, errors) {
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (/Content.Security.Policy/i.test(m.text())) errors.push(m.text()); });
   return page;
+}
+
+// A page of its own (its own localStorage), its script errors gathered.
+async function newPage(browser, errors, options) {
+  const context = await browser.newContext({...phone, ...options});
+  return watch(await context.newPage(), errors);
 }
 
 // localStorage before the game's first load: `items` set, everything else gone.
@@ -265,9 +274,9 @@ function readPack(file) {
 
 function shippedPictures() {
   const png = require('../../web/tools/png.cjs');
-  const title = readPack(path.join(site, 'title.pack')), game = readPack(path.join(site, 'game.pack'));
+  const title = readPack(shippedFile('title.pack')), game = readPack(shippedFile('game.pack'));
   // and every language's own pictures with words
-  const own = fs.readdirSync(site).filter((f) => /^(title|game)-[a-z]{2}\.pack$/.test(f)).map((f) => readPack(path.join(site, f)));
+  const own = Object.keys(SITE.files).filter((f) => /^(title|game)-[a-z]{2}\.pack$/.test(f)).map((f) => readPack(shippedFile(f)));
   // (a language's title pack holds the shared pictures of the title again: each counted once)
   const shipped = [...new Map([title, game, ...own].flatMap((p) => p.files).filter((f) => f.kind === 'file' && f.path.endsWith('.png'))
                                  .map((f) => [f.path, f])).values()];
@@ -393,6 +402,37 @@ async function startBeforeTheGame(browser, server, errors) {
   await page.context().close();
 }
 
+// ---- a connection that fails: the game's pack is asked for again ever later
+// (1, 2, 4 s ...), never in a loop; START waits with "Waiting for the
+// connection..." on the screen, the console has one line for it, and once
+// the connection is back the game comes up where the save stands
+
+async function aConnectionThatFails(browser, server, errors) {
+  const page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  const tries = [], lines = [];
+  page.on('request', (r) => { if (logical(new URL(r.url()).pathname) === '/game.pack') tries.push(Date.now()); });
+  page.on('console', (m) => { if (m.type() === 'warning' && m.text().startsWith('game.pack')) lines.push(m.text()); });
+  const mend = server.fail('game.pack');
+  let st = await load(page, server.url + '/index.html', []);
+  await tapButton(page, st, 'StartButton');
+  await page.waitForTimeout(1500);  // past the title's one-second start delay
+  const framesBefore = (await state(page)).frames;
+  await page.waitForTimeout(3000);
+  const shown = await page.evaluate(() => ({cls: document.getElementById('loading').className, text: document.getElementById('what').textContent}));
+  st = await state(page);
+  const frames = st.frames - framesBefore;
+  const gaps = tries.slice(1).map((t, i) => ((t - tries[i]) / 1000).toFixed(1));
+  check(st.scene === 'title' && shown.cls === 'waiting' && shown.text === 'Waiting for the connection...' && tries.length >= 2 && tries.length <= 4 &&
+        gaps.every((g, i) => g >= 0.9 * (1 << i)) && lines.length === 1 && frames <= 30,
+        `the game's pack failing: START waits with "${shown.text}" on the screen, the pack asked for ${tries.length} times in 4.5 s ` +
+        `(${gaps.join(' s, ')} s apart), ${lines.length} console line, ${frames} frames run in 3 s of waiting`);
+  mend();
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game once the connection is back');
+  check(st.currentPlace === 7, 'once the connection is back the game comes up where the save stands');
+  await page.context().close();
+}
+
 // ---- NEW GAME before the title's hidden pictures are here (they come first
 // in game.pack): the tap opens the restart dialog at once, but the frame is
 // held, never drawn with blanks, with the loading bar over it; once they
@@ -457,12 +497,21 @@ async function offlineAndBack(server, errors) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-profile-'));
   const context = await launchProfile(findChromium(), profile);
   context.profile = profile;
-  const page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', (e) => errors.push(String(e)));
+  const page = watch(context.pages()[0] || await context.newPage(), errors);
   await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
   let st = await load(page, server.url + '/index.html', []);
   const build = await page.evaluate(() => window.escapeBuild);
   check((await cachedBuild(page)).join() === 'escape-' + build, `after the first visit the service worker holds build ${build} in one cache`);
+  // A page of a build from before the files were named by their content asks
+  // for NAME?v=BUILD: the worker answers from that build's cache while it is there.
+  const older = await page.evaluate(async () => {
+    const c = await caches.open('escape-0123456789abcdef');
+    await c.put('escape.js?v=0123456789abcdef', new Response('the older build\'s code'));
+    const text = await (await fetch('escape.js?v=0123456789abcdef')).text();
+    await caches.delete('escape-0123456789abcdef');
+    return text;
+  });
+  check(older === 'the older build\'s code', 'a file of an older build asked for by its old name comes from its own build\'s cache');
   const problems = await installability(page);
   check(problems.length === 0, "Chromium's installability check finds nothing wrong" + (problems.length ? ': ' + problems.join(', ') : ''));
 
@@ -487,64 +536,214 @@ async function offlineAndBack(server, errors) {
   st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game offline');
   check(server.requests === before && st.currentPlace === 7 && st.boxes[0] === KEY_ITEM,
         'offline, a reload shows the title and resumes the saved game, with not one request reaching the server');
+
+  // Every language's pictures came with the offline copy: the language
+  // control goes round them all offline, each choice saved.
+  st = await reload(page);
+  const round = [];
+  for (const code of ['ja', 'zh', 'ko', 'es', 'en']) {
+    await command(page, 'click LanguageButton');
+    // (the choice is saved once the title shows in it)
+    await page.waitForFunction(([k, c]) => (JSON.parse(localStorage.getItem(k)) || {}).language === c, [SAVE_KEY, code], {timeout: 20000})
+      .catch(() => {});
+    st = await state(page);
+    round.push(code + ':' + JSON.parse(await stored(page)).language);
+  }
+  check(server.requests === before && round.join(' ') === 'ja:ja zh:zh ko:ko es:es en:en',
+        `offline, the language control goes round every language, each saved (${round.join(' ')}), with not one request reaching the server`);
   await context.setOffline(false);
   return {context, page, build};
 }
 
-// A second build of the same game (another page, so another build id) served
-// in place of the first: the visit that finds it still runs the old build
-// whole; once that page is closed the new one takes over whole.
-async function newBuild(server, visit) {
-  const other = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-build-'));
-  const src = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-src-'));
-  try {
-    fs.cpSync(site, other, {recursive: true});
-    const web = path.join(__dirname, '..', '..', 'web');
-    for (const f of ['sw.js', 'manifest.webmanifest']) fs.copyFileSync(path.join(web, f), path.join(src, f));
-    fs.writeFileSync(path.join(src, 'index.html'), fs.readFileSync(path.join(web, 'index.html'), 'utf8').replace('<title>', '<!-- a newer build -->\n<title>'));
-    spawnSync(process.execPath, [path.join(web, 'tools', 'site.cjs'), src, other, path.join(path.dirname(site), 'boot.json')], {stdio: 'ignore'});
-    server.dir = other;
+// A second build of the game, made from the first's files: one pack changed (a
+// few bytes more at its end, which no page reads) is a new build, its site
+// made by site.cjs as the build makes it. Gives {dir, files, build, cleanup}.
+function anotherBuild() {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-build-'));
+  const out = path.join(tmp, 'out'), dir = path.join(tmp, 'site');
+  fs.cpSync(path.join(site, '..', 'out'), out, {recursive: true});
+  fs.appendFileSync(path.join(out, 'game.pack'), 'a newer build');
+  const web = path.join(__dirname, '..', '..', 'web');
+  const r = spawnSync(process.execPath, [path.join(web, 'tools', 'site.cjs'), web, out, dir, path.join(site, '..', 'boot.json')], {encoding: 'utf8'});
+  if (r.status !== 0) throw new Error('site.cjs failed: ' + r.stderr);
+  const b = siteFiles(dir);
+  return {dir, files: b.files, build: b.build, cleanup: () => fs.rmSync(tmp, {recursive: true, force: true})};
+}
 
+// The files a page has loaded that are named by their content.
+const loadedFiles = (page) => page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1))
+  .filter((n) => /\.[0-9a-f]{16}\.\w+$/.test(n)));
+// The paths asked of the server more than once since `from`: a file fetched in a loop shows here.
+function askedTwice(server, from) {
+  const n = {};
+  for (const p of server.asked.slice(from)) if (/\.[0-9a-f]{16}\./.test(p)) n[p] = (n[p] || 0) + 1;
+  return Object.entries(n).filter(([, c]) => c > 1).map(([p, c]) => `${p} x${c}`);
+}
+const noteText = (page) => page.evaluate(() => { const n = document.getElementById('note'); return n && n.className !== 'gone' ? n.textContent : ''; });
+
+// An update: the visit after build A's offline copy is whole finds build B on
+// the server. The reload runs A whole from its copy while B is made whole
+// beside it; the title then offers B, a tap takes it, and B runs whole, A's
+// copy gone, the game where it was. No file is fetched twice.
+async function anUpdate(server, visit) {
+  const b = anotherBuild();
+  try {
+    const from = server.asked.length;
+    server.dir = b.dir;
     let page = visit.page;
-    const loaded = () => page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name).filter((n) => n.includes('?v=')));
     await reload(page);
-    const old = await page.evaluate(() => window.escapeBuild);
-    const urls = await loaded();
-    check(old === visit.build && urls.length >= 3 && urls.every((u) => u.endsWith('?v=' + old)),
-          'the visit that finds a new build runs the old one whole: its page and every file of its build');
-    for (const until = Date.now() + 30000; !(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting));) {
-      if (Date.now() > until) throw new Error('the new build was never installed beside the old one');
+    const a = await page.evaluate(() => window.escapeBuild);
+    const aFiles = Object.values(SITE.files);
+    const first = await loadedFiles(page);
+    check(a === visit.build && first.length >= 3 && first.every((f) => aFiles.includes(f)),
+          `the visit that finds a new build runs its own build ${a} whole: ${first.length} files, all of build ${a}`);
+    await page.waitForFunction(() => { const n = document.getElementById('note'); return n && n.className === 'tap'; }, null, {timeout: 30000});
+    const offer = await noteText(page);
+    const both = await page.evaluate(async () => (await caches.keys()).sort());
+    check(offer === 'New version: tap to update' && both.includes('escape-' + a) && both.includes('escape-' + b.build),
+          `once build ${b.build} is whole beside it, the title offers it ("${offer}"), build ${a}'s copy kept while its page is open`);
+    const note = await page.evaluate(() => { const r = document.getElementById('note').getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
+    await Promise.all([page.waitForNavigation(), page.touchscreen.tap(note.x, note.y)]);
+    let st = await started(page, []);
+    const now = await page.evaluate(() => window.escapeBuild);
+    const second = await loadedFiles(page);
+    const bFiles = Object.values(b.files);
+    check(now === b.build && second.length >= 3 && second.every((f) => bFiles.includes(f)) && second.includes(b.files['game.pack']),
+          `a tap on it runs build ${now} whole: ${second.length} files, all of it, its own game pack among them`);
+    for (const until = Date.now() + 20000; ;) {
+      const keys = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('escape-')));
+      if (keys.join() === 'escape-' + b.build) break;
+      if (Date.now() > until) throw new Error('the old build\'s copy stayed: ' + keys.join(', '));
       await page.waitForTimeout(100);
     }
-    // The old page closed, the new worker takes over: its activation leaves
-    // the cache of its own build alone (asked of the workers themselves).
-    const next = JSON.parse(/var SITE = (\{.*\});/.exec(fs.readFileSync(path.join(other, 'index.html'), 'utf8'))[1]).build;
-    await page.close();
-    for (const until = Date.now() + 20000; ;) {
-      const seen = await Promise.all(visit.context.serviceWorkers().map((w) => w.evaluate(() => caches.keys()).catch(() => [])));
-      if (seen.some((k) => k.join() === 'escape-' + next)) break;
-      if (Date.now() > until) throw new Error('the new service worker never took over: ' + JSON.stringify(seen));
-      await new Promise((r) => setTimeout(r, 100));
-    }
-
-    page = await visit.context.newPage();
-    await load(page, server.url + '/index.html', []);
-    const now = await page.evaluate(() => window.escapeBuild);
-    const caches = await cachedBuild(page);
-    const fresh = await loaded();
-    check(now === next && now !== old && caches.join() === 'escape-' + now && fresh.every((u) => u.endsWith('?v=' + now)),
-          `the next visit runs the new build ${now} whole, and its cache has replaced the old one (${caches.join(', ')})` +
-          '');
-    let st = await state(page);
     await tapButton(page, st, 'StartButton');
     st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game in the new build');
-    check(st.currentPlace === 7 && st.boxes[0] === KEY_ITEM, 'and the new build resumes the same saved game');
+    const twice = askedTwice(server, from);
+    check(st.currentPlace === 7 && st.boxes[0] === KEY_ITEM && twice.length === 0,
+          'with no page of build ' + a + ' open its copy is gone, the new build resumes the same saved game, and no file was fetched twice' +
+          (twice.length ? ': ' + twice.join(', ') : ''));
   } finally {
     server.dir = site;
     await visit.context.close();
     fs.rmSync(visit.context.profile, {recursive: true, force: true});
-    fs.rmSync(other, {recursive: true, force: true});
-    fs.rmSync(src, {recursive: true, force: true});
+    b.cleanup();
+  }
+}
+
+// A deploy during a first visit: the title of build A is up, its game pack
+// on its way, when build B replaces A on the server. A's page does not run
+// on B's files: it finds its own gone and loads B, once, whole, the save
+// kept. A server that sends a file of the wrong size is said to on screen,
+// not fetched again and again.
+async function aDeployDuringAFirstVisit(browser, server, errors) {
+  const b = anotherBuild();
+  const cut = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-cut-'));
+  try {
+    const page = await newPage(browser, errors);
+    await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+    const release = server.hold('game.pack');
+    const from = server.asked.length;
+    await load(page, server.url + '/index.html', []);
+    server.dir = b.dir;
+    await Promise.all([page.waitForNavigation({timeout: 30000}), release()]);
+    let st = await started(page, []);
+    const now = await page.evaluate(() => window.escapeBuild);
+    const files = await loadedFiles(page);
+    await page.waitForFunction(() => document.getElementById('loading').className === 'gone', null, {timeout: 30000});
+    await tapButton(page, st, 'StartButton');
+    st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game in build B');
+    const twice = askedTwice(server, from);
+    check(now === b.build && files.every((f) => Object.values(b.files).includes(f)) && st.currentPlace === 7 && twice.length === 0,
+          `build A's page, its game pack gone from the server, loads build ${now} once and runs it whole, the save kept` +
+          (twice.length ? '; fetched twice: ' + twice.join(', ') : ''));
+    await page.context().close();
+
+    // A host that sends the game pack cut short, for good.
+    fs.cpSync(site, cut, {recursive: true});
+    const pack = path.join(cut, SITE.files['game.pack']);
+    fs.truncateSync(pack, fs.statSync(pack).size - 1000);
+    server.dir = cut;
+    const p2 = await newPage(browser, errors);
+    const start = server.asked.length;
+    await p2.goto(server.url + '/index.html');
+    await p2.waitForFunction(() => /failed/.test(document.getElementById('loading').className), null, {timeout: 30000});
+    const packAsked = () => server.asked.slice(start).filter((u) => u === '/' + SITE.files['game.pack']).length;
+    const asked = packAsked();
+    await p2.waitForTimeout(2500);
+    const shown = await p2.evaluate(() => document.getElementById('what').textContent);
+    check(shown === 'A newer version of the game is out. Tap to load it.' && asked <= 4 && packAsked() === asked,
+          `a game pack of the wrong size: "${shown}" on the screen, the pack asked for ${asked} times (past the cache, and one reload), then no more`);
+    await p2.context().close();
+  } finally {
+    server.dir = site;
+    b.cleanup();
+    fs.rmSync(cut, {recursive: true, force: true});
+  }
+}
+
+// Offline before the other languages' pictures are kept (no offline copy at
+// all here): the language control says so and the title stays in English,
+// START still plays, nothing is saved for the language, and the packs are
+// not asked for again and again; back online, the control works.
+async function aLanguageOfflineBeforeItCame(browser, server, errors) {
+  const page = await newPage(browser, errors, {serviceWorkers: 'block', locale: 'en-US'});
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  const log = [], warned = [], tries = [];
+  page.on('console', (m) => { if (/title-ja/.test(m.text())) warned.push(m.text()); });
+  page.on('request', (r) => { if (/title-ja\./.test(r.url())) tries.push(r.url()); });
+  let st = await load(page, server.url + '/index.html', log);
+  await page.waitForFunction(() => document.getElementById('loading').className === 'gone', null, {timeout: 30000});
+  await page.context().setOffline(true);
+  await command(page, 'click LanguageButton');
+  await page.waitForFunction(() => { const n = document.getElementById('note'); return n && n.className !== 'gone'; }, null, {timeout: 20000});
+  const says = await noteText(page);
+  st = await waitState(page, (s) => s.scene === 'title' && s.buttons.StartButton.shown && !s.isDialogMode, 'the title', log);
+  await page.waitForTimeout(2000);
+  const saved = JSON.parse(await stored(page));
+  const bar = await page.evaluate(() => document.getElementById('loading').className);
+  check(/are not here yet/.test(says) && st.language === 'en' && saved.language === undefined && bar === 'gone' &&
+        tries.length === 1 && warned.length <= 2,
+        `offline, a language whose pictures never came: "${says}", the title stays in ${st.language}, saved for it: ` +
+        `${saved.language === undefined ? 'nothing' : saved.language}, the bar ${bar}, ` +
+        `its pack asked for ${tries.length} time(s), ${warned.length} console line(s)`);
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game offline', log);
+  check(st.currentPlace === 7, 'and START plays on, offline, where the save stands');
+  await page.context().setOffline(false);
+  await page.reload();
+  st = await started(page, log);
+  await command(page, 'click LanguageButton');
+  await page.waitForFunction((k) => (JSON.parse(localStorage.getItem(k)) || {}).language === 'ja', SAVE_KEY, {timeout: 20000}).catch(() => {});
+  st = await state(page, log);
+  check(st.language === 'ja' && JSON.parse(await stored(page)).language === 'ja', 'back online, the control switches to Japanese and saves it');
+  await page.context().close();
+}
+
+// The security policy lets the page's own inline scripts through by their
+// hashes (any such script, whatever its attributes) and refuses inline event
+// handlers: site.cjs builds no page with one.
+function thePolicyAndThePage() {
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'escape-web-page-'));
+  try {
+    const web = path.join(__dirname, '..', '..', 'web');
+    for (const f of ['sw.js', 'manifest.webmanifest']) fs.copyFileSync(path.join(web, f), path.join(tmp, f));
+    const page = fs.readFileSync(path.join(web, 'index.html'), 'utf8');
+    const make = (html) => {
+      fs.writeFileSync(path.join(tmp, 'index.html'), html);
+      return spawnSync(process.execPath, [path.join(web, 'tools', 'site.cjs'), tmp, path.join(site, '..', 'out'), path.join(tmp, 'site'),
+                                          path.join(site, '..', 'boot.json')], {encoding: 'utf8'});
+    };
+    const handler = make(page.replace('<canvas id="canvas"', '<canvas onclick="go()" id="canvas"'));
+    const styled = make(page.replace('<div id="stage">', '<div id="stage" style="color: red">'));
+    const script = 'console.log("one more")';
+    const more = make(page.replace('<div id="stage">', `<script type="module">${script}</script><div id="stage">`));
+    const hash = "'sha256-" + require('crypto').createHash('sha256').update(script).digest('base64') + "'";
+    const headers = more.status === 0 ? fs.readFileSync(path.join(tmp, 'site', '_headers'), 'utf8') : '';
+    check(handler.status === 1 && /inline onclick= attribute/.test(handler.stderr) && styled.status === 1 && /inline style= attribute/.test(styled.stderr) &&
+          headers.includes(hash),
+          'site.cjs refuses a page with an inline event handler or style attribute, and lets each of its inline scripts through by its hash');
+  } finally {
+    fs.rmSync(tmp, {recursive: true, force: true});
   }
 }
 
@@ -568,26 +767,32 @@ async function servedAsAPhoneSeesIt() {
         res.on('end', () => resolve({status: res.statusCode, headers: res.headers, body: Buffer.concat(parts)}));
       }).on('error', reject);
     });
-    // [file, type, sent gzipped]
-    const cases = [['index.html', 'text/html; charset=utf-8', true], ['escape.wasm', 'application/wasm', true],
-                   ['escape.js', 'text/javascript', true], ['manifest.webmanifest', 'application/manifest+json', true],
-                   ['sw.js', 'text/javascript', true], ['title.pack', 'application/octet-stream', true], ['icon-192.png', 'image/png', false]];
-    for (const [name, type, gz] of cases) {
+    // [file, type, sent gzipped, kept for good (named by its content) or asked again]
+    const cases = [['index.html', 'text/html; charset=utf-8', true, false], [SITE.files['escape.wasm'], 'application/wasm', true, true],
+                   [SITE.files['escape.js'], 'text/javascript', true, true], ['manifest.webmanifest', 'application/manifest+json', true, false],
+                   ['sw.js', 'text/javascript', true, false], [SITE.files['title.pack'], 'application/octet-stream', true, true],
+                   [SITE.files['game-ja.pack'], 'application/octet-stream', true, true], ['icon-192.png', 'image/png', false, false]];
+    for (const [name, type, gz, forever] of cases) {
       const r = await get(name, {'Accept-Encoding': 'gzip, deflate, br'});
       const body = r.headers['content-encoding'] === 'gzip' ? zlib.gunzipSync(r.body) : r.body;
       const again = await get(name, {'If-None-Match': r.headers.etag});
+      const caching = r.headers['cache-control'];
       check(r.status === 200 && r.headers['content-type'] === type && (r.headers['content-encoding'] === 'gzip') === gz &&
-            body.equals(fs.readFileSync(path.join(site, name))) && again.status === 304,
-            `serve.py sends ${name} as ${type}${gz ? ', gzipped' : ''}, whole, and 304 when it has not changed`);
+            body.equals(fs.readFileSync(path.join(site, name))) && again.status === 304 &&
+            caching === (forever ? 'public, max-age=31536000, immutable' : 'no-cache'),
+            `serve.py sends ${name} as ${type}${gz ? ', gzipped' : ''}, whole, and 304 when it has not changed; ${caching}`);
     }
     // The page's preloads as headers (from the site's _headers), for the page
-    // and the site's root; _headers itself is not sent.
+    // and the site's root, with the security policy; _headers itself is not sent.
     const page = await get('index.html', {}), root = await get('', {}), own = await get('_headers', {});
-    const build = /escape\.wasm\?v=(\w+)/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
     const links = (r) => String(r.headers.link || '');
-    check([page, root].every((r) => links(r).includes(`<escape.wasm?v=${build}>; rel=preload; as=fetch; crossorigin`) &&
-                                    links(r).includes(`<escape.js?v=${build}>; rel=preload; as=script`)) && own.status === 404,
+    check([page, root].every((r) => links(r).includes(`<${SITE.files['escape.wasm']}>; rel=preload; as=fetch; crossorigin`) &&
+                                    links(r).includes(`<${SITE.files['escape.js']}>; rel=preload; as=script`)) && own.status === 404,
           `serve.py sends the page with its code's preloads as Link headers (${links(page)}), and not _headers itself`);
+    const policy = String(page.headers['content-security-policy'] || '');
+    check(/script-src 'self' 'wasm-unsafe-eval' 'sha256-/.test(policy) && !policy.includes('unsafe-inline') &&
+          root.headers['content-security-policy'] === policy && (await get('sw.js', {})).headers['content-security-policy'] === policy,
+          'serve.py sends the page and its worker with the content security policy (inline scripts by their hashes): ' + policy.slice(0, 90) + '...');
     const outside = await get('/../README.md', {});
     const encoded = await get('/%2e%2e/%2e%2e/README.md', {});
     check(outside.status === 404 && encoded.status === 404, 'serve.py sends nothing from outside the site');
@@ -968,7 +1173,7 @@ async function languageFromTheBrowser(browser, server, errors) {
     page.on('pageerror', (e) => errors.push(String(e)));
     const asked = [];
     page.on('request', (r) => {
-      const name = new URL(r.url()).pathname.slice(1);
+      const name = logical(new URL(r.url()).pathname.slice(1));
       if (/^(title|game)(-[a-z]{2})?\.pack$/.test(name)) asked.push(name);
     });
     const st = await load(page, server.url + '/index.html', []);
@@ -976,10 +1181,10 @@ async function languageFromTheBrowser(browser, server, errors) {
   }
   let {context, page, asked, st} = await visit('ja-JP');
   const first = await page.evaluate(() => {
-    const pack = performance.getEntriesByType('resource').find((e) => /\/title-ja\.pack/.test(e.name));
+    const pack = performance.getEntriesByType('resource').find((e) => /\/title-ja\.[0-9a-f]{16}\.pack$/.test(e.name));
     return {arrived: pack ? pack.responseEnd : Infinity, frame: window.escapeFirstFrame, languages: navigator.languages};
   });
-  const titleJa = readPack(path.join(site, 'title-ja.pack')).files.map((f) => f.path);
+  const titleJa = readPack(shippedFile('title-ja.pack')).files.map((f) => f.path);
   check(st.language === 'ja' && first.arrived <= first.frame && titleJa.includes('Resources/ja/title/start.png') &&
         titleJa.includes('Resources/ja/title/language.png') && titleJa.includes('Resources/ui/soundOn.png') &&
         !titleJa.includes('Resources/title/start.png') && !asked.includes('title.pack'),
@@ -996,6 +1201,7 @@ async function languageFromTheBrowser(browser, server, errors) {
         'only the Japanese packs and the shared game pack are fetched: ' + asked.join(', '));
   await command(page, 'click LanguageButton');
   st = await waitState(page, (s) => s.scene === 'title' && s.language === 'zh' && s.buttons.StartButton.shown, 'the title in Chinese', []);
+  await page.waitForFunction((k) => (JSON.parse(localStorage.getItem(k)) || {}).language === 'zh', SAVE_KEY, {timeout: 20000}).catch(() => {});
   const saved = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE_KEY));
   words = await pageIn();
   check(asked.includes('title-zh.pack') && saved.language === 'zh' && words.lang === 'zh' && words.title === words.texts.zh.title,
@@ -1033,9 +1239,13 @@ async function main() {
     await hostileCommands(await playAndResume(browser, server, errors));
     await hostileStoredSaves(browser, server, errors);
     await startBeforeTheGame(browser, server, errors);
+    await aConnectionThatFails(browser, server, errors);
     await restartBeforeItsPictures(browser, server, errors);
-    await newBuild(server, await offlineAndBack(server, errors));
+    await anUpdate(server, await offlineAndBack(server, errors));
+    await aDeployDuringAFirstVisit(browser, server, errors);
+    await aLanguageOfflineBeforeItCame(browser, server, errors);
     await servedAsAPhoneSeesIt();
+    thePolicyAndThePage();
     await refusedWrites(browser, server, errors);
     await reloadMidRoutine(browser, server, errors);
     await hintOnce(browser, server, errors);

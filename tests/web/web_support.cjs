@@ -13,34 +13,61 @@ const TYPES = {
   '.pack': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
+// A file's name in the build without its content hash (game.0123456789abcdef.pack -> game.pack).
+const logical = (name) => name.replace(/\.[0-9a-f]{16}(?=\.\w+$)/, '');
+
+// The headers a site's _headers file gives each path (as web/serve.py reads it).
+function siteHeaders(dir) {
+  const out = {};
+  let current = null;
+  let text = '';
+  try {
+    text = fs.readFileSync(path.join(dir, '_headers'), 'utf8');
+  } catch (e) {
+    return out;
+  }
+  for (const line of text.split('\n')) {
+    if (!line.trim() || line.trim().startsWith('#')) continue;
+    if (!/^\s/.test(line)) current = out[line.trim()] = {};
+    else if (current && line.includes(':')) current[line.slice(0, line.indexOf(':')).trim()] = line.slice(line.indexOf(':') + 1).trim();
+  }
+  return out;
+}
+
 // Serves a site folder on 127.0.0.1 at a free port as web/serve.py does: gzip
-// (level 6) when asked for, except for PNG; revalidation by ETag. "/blank" is
-// an empty page of the same origin (for setting localStorage before the game's
-// first load). server.dir may be changed to serve another build;
-// server.requests counts what reached it; server.hold(name) keeps the answers
-// for that file back until the returned function is called.
+// (level 6) when asked for, except for PNG; revalidation by ETag; the headers
+// of the site's _headers (caching, the security policy, the preloads). "/blank"
+// is an empty page of the same origin (for setting localStorage before the
+// game's first load). server.dir may be changed to serve another build;
+// server.requests counts what reached it, server.asked the paths asked for;
+// server.hold(name) keeps the answers for that file (by its name without the
+// content hash) back until the returned function is called; server.fail(name)
+// drops the connection of every request for it (a network failure) until the
+// returned function is called.
 function serve(dir) {
-  const held = new Map();
+  const held = new Map(), failing = new Set();
   const server = http.createServer((req, res) => {
     server.requests++;
     const url = decodeURIComponent(req.url.split('?')[0]);
+    server.asked.push(url);
     if (url === '/blank') {
       res.writeHead(200, {'Content-Type': TYPES['.html']});
       return res.end('<!doctype html><title>blank</title>');
     }
-    const root = path.resolve(server.dir);
-    const file = path.join(root, url === '/' ? 'index.html' : url);
-    if (!file.startsWith(root + path.sep)) {
+    const rel = url === '/' ? 'index.html' : url;
+    if (!path.join(path.resolve(dir), rel).startsWith(path.resolve(dir) + path.sep) || path.basename(rel) === '_headers') {
       res.writeHead(403);
       return res.end();
     }
-    const answer = () => fs.readFile(file, (err, body) => {
+    // (from the build served when the answer goes: a held file may meet another build)
+    const answer = (root = path.resolve(server.dir), file = path.join(root, rel)) => fs.readFile(file, (err, body) => {
       if (err) {
         res.writeHead(404);
         return res.end();
       }
       const tag = '"' + crypto.createHash('sha1').update(body).digest('hex') + '"';
-      const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: tag};
+      const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: tag,
+                       ...siteHeaders(root)[url]};
       if (req.headers['if-none-match'] === tag) {
         res.writeHead(304, headers);
         return res.end();
@@ -52,12 +79,14 @@ function serve(dir) {
       res.writeHead(200, headers);
       res.end(body);
     });
-    const wait = held.get(path.basename(file));
+    if (failing.has(logical(path.basename(rel)))) return req.socket.destroy();
+    const wait = held.get(logical(path.basename(rel)));
     if (wait) wait.push(answer);
     else answer();
   });
   server.dir = dir;
   server.requests = 0;
+  server.asked = [];
   server.hold = (name) => {
     held.set(name, []);
     return () => {
@@ -65,6 +94,10 @@ function serve(dir) {
       held.delete(name);
       waiting.forEach((f) => f());
     };
+  };
+  server.fail = (name) => {
+    failing.add(name);
+    return () => failing.delete(name);
   };
   return new Promise((resolve, reject) => {
     server.on('error', reject);
@@ -107,4 +140,12 @@ function launchProfile(executablePath, dir) {
 // A phone held upright.
 const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
-module.exports = {serve, findChromium, launchChromium, launchProfile, phone};
+// A built site's files by their names in the build (title.pack, escape.wasm,
+// ...: the names the page holds, each file's name with its content hash).
+function siteFiles(dir) {
+  const m = /var SITE = (\{.*\});/.exec(fs.readFileSync(path.join(dir, 'index.html'), 'utf8'));
+  if (!m) throw new Error(dir + '/index.html holds no SITE');
+  return JSON.parse(m[1]);
+}
+
+module.exports = {serve, findChromium, launchChromium, launchProfile, phone, siteFiles, logical};

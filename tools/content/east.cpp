@@ -348,8 +348,8 @@ void niche(Canvas& c) {
     c.rect(n.inset(16), 0x4A362C);
     R card{130, 160, 380, 240};
     note(c, card, -0.02);
-    for (int q = 0; q < 12; ++q) {
-        R cell{card.x + 30 + (q % 4) * 82, card.y + 24 + (q / 4) * 66, 70, 54};
+    for (int q = 0; q < kPanelColumns10 * kPanelRows10; ++q) {
+        R cell{card.x + 30 + (q % kPanelColumns10) * 82, card.y + 24 + (q / kPanelColumns10) * 66, 70, 54};
         c.rrectLine(cell, 6, pal::inkSoft, 3);
         for (size_t i = 0; i < kPanel10.size(); ++i)
             if (kPanel10[i] == q + 1) {

@@ -1,12 +1,12 @@
-// content ASSETS_DIR [--map | --layout [FILE] | --preview OUT_DIR | --sheet FILE [--lang CODE]]
+// content ASSETS_DIR [--map | --answers | --layout | --preview OUT_DIR | --sheet FILE [--lang CODE]]
 //
 // Draws every picture of the game (room views, overlays, controls, items, the
 // title) and writes the scene files and the scripts' names of the tap areas
 // and overlays (Script/places/PlaceNames.h), all from the one description of
 // the places (places.cpp and the walls' files) and art.cpp. --map prints the
-// place table instead; --layout prints the screen's layout table (ui_layout.h)
-// or, given a file, puts it between that file's markers (tools/content/README.md);
-// --preview draws one check picture per place (overlays
+// place table instead, --answers the table of the locks' answers and
+// clues, --layout the screen's layout table (ui_layout.h) (tools/content/README.md
+// holds both); --preview draws one check picture per place (overlays
 // on, tap areas outlined); --sheet draws the contact sheet: every place in
 // each of its pictures, one row a place, labelled, and the screens and items
 // below, in the language --lang names (English unless told). Every picture
@@ -24,6 +24,7 @@
 #include <string>
 #include <tuple>
 
+#include "answer_words.h"
 #include "art.h"
 #include "cues.h"
 #include "desc.h"
@@ -415,19 +416,6 @@ void printMap(const std::vector<Place>& places) {
     }
 }
 
-// Puts the layout table between the markers of `file`, leaving the rest as it is.
-int writeLayout(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    if (!in || !ui::replaceIn(s)) {
-        std::fprintf(stderr, "content: %s cannot be read or has no layout markers\n", file.c_str());
-        return 1;
-    }
-    return writeIfChanged(file, s) ? 0 : 1;
-}
-
 // The texts that did not fit, each said; true when there was one.
 bool reportFit() {
     for (const std::string& f : fitProblems()) std::fprintf(stderr, "content: %s\n", f.c_str());
@@ -451,15 +439,15 @@ int main(int argc, char** argv) {
     bool known = false;
     for (const Language& l : languages()) known = known || lang == l.code;
     const std::string opt = args.size() >= 2 ? args[1] : "";
-    if (args.empty() || args.size() > 3 || (args.size() == 2 && opt != "--map" && opt != "--layout") ||
-        (args.size() == 3 && opt != "--preview" && opt != "--sheet" && opt != "--layout") || !known) {
+    if (args.empty() || args.size() > 3 ||
+        (args.size() == 2 && opt != "--map" && opt != "--answers" && opt != "--layout") ||
+        (args.size() == 3 && opt != "--preview" && opt != "--sheet") || !known) {
         std::fprintf(stderr,
-                     "usage: content ASSETS_DIR [--map | --layout [FILE] | --preview OUT_DIR | --sheet FILE "
+                     "usage: content ASSETS_DIR [--map | --answers | --layout | --preview OUT_DIR | --sheet FILE "
                      "[--lang en|ja|zh|ko|es]]\n");
         return 2;
     }
     if (opt == "--layout") {
-        if (args.size() == 3) return writeLayout(args[2]);
         std::fputs(ui::markdown().c_str(), stdout);
         return 0;
     }
@@ -470,6 +458,10 @@ int main(int argc, char** argv) {
     }
     if (opt == "--map") {
         printMap(places);
+        return 0;
+    }
+    if (opt == "--answers") {
+        std::fputs(answersTable().c_str(), stdout);
         return 0;
     }
     if (opt == "--preview") {

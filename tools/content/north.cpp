@@ -199,7 +199,7 @@ void cupboardCloseup(Builder& b) {
 
 void cabinetLock(Builder& b) {
     auto key = [](int k) { return R{120.0 + k * 110, 130, 80, 80}; };
-    auto panel = [](int q) { return R{120.0 + (q % 4) * 105, 370.0 + (q / 4) * 95, 90, 80}; };
+    auto panel = [](int q) { return R{120.0 + (q % kPanelColumns10) * 105, 370.0 + (q / kPanelColumns10) * 95, 90, 80}; };
     const R battery{250, 250, 140, 90}, board{100, 236, 440, 420};
     Place& p = b.place(10, "the cabinet: keypad and panel board", -1, 1, -1, [&](Canvas& c) {
         c.fill(pal::teal);
@@ -214,7 +214,7 @@ void cabinetLock(Builder& b) {
         c.rrect(battery.inset(8), 6, 0x33302E);
         c.text("+  -", battery.cx(), battery.cy(), 22, pal::steel);
     });
-    for (int q = 0; q < 12; ++q)
+    for (int q = 0; q < kPanelColumns10 * kPanelRows10; ++q)
         tap(p, "p10_panel" + str(q + 1), panel(q), [panel, q](Canvas& c) {
             c.rrect(panel(q), 8, shade(pal::tealDark, 0.7));
             c.rrect(panel(q).inset(6), 6, shade(pal::teal, 0.8));
@@ -231,7 +231,7 @@ void cabinetLock(Builder& b) {
         c.rrect(battery.inset(8), 6, 0x33302E);
         item(c, 7, {battery.x + 10, battery.y - 20, battery.w - 20, battery.h + 40});
     });
-    for (int q = 0; q < 12; ++q)
+    for (int q = 0; q < kPanelColumns10 * kPanelRows10; ++q)
         sprite(p, overlay(p, "panel" + str(q + 1) + "Lit", panel(q), 2), [panel, q](Canvas& c) {
             c.rrect(panel(q), 8, pal::brassDark);
             c.rrect(panel(q).inset(6), 6, pal::glow);

@@ -26,6 +26,8 @@ constexpr Rgb sky = 0x9ED3F0, leaf = 0x5DA04A, glow = 0xFFF4C8;
 // protan, deutan and tritan eyes too (the content palette test checks it), and
 // each also carries its own mark, so the clue never rests on colour alone.
 inline constexpr Rgb kKeyColor10[4] = {0xC8352B, 0x2B4FC4, 0x1AAE8A, 0xF2D230};
+// their names, as the text tables name the words for them (answer.keypad.<name>)
+inline constexpr const char* kKeyColorName10[4] = {"red", "blue", "green", "yellow"};
 enum class KeyMark { Diamond, Cross, Ring, Heart };
 inline constexpr KeyMark kKeyMark10[4] = {KeyMark::Diamond, KeyMark::Cross, KeyMark::Ring, KeyMark::Heart};
 

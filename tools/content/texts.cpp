@@ -10,6 +10,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "answer_words.h"
 #include "text_rules.h"
 
 #ifndef CONTENT_TEXTS_DIR
@@ -360,7 +361,8 @@ size_t textsAsked() { return gAsked; }
 
 int loadTexts() {
     int problems = 0;
-    for (const Language& l : languages()) problems += loadTable(l);
+    // the answers put into each language's words before anything reads or checks the texts
+    for (const Language& l : languages()) problems += loadTable(l) + fillAnswers(l.code, tables()[l.code].text);
     const Table& en = tables()["en"];
     for (const Language& l : languages()) {
         const Table& t = tables()[l.code];

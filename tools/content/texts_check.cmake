@@ -85,6 +85,20 @@ break_text("the polite register in Japanese" ja confirm.body "セーブデータ
 break_text("a lock's dial called a wheel in Korean" ko hint.digit-lock.answer "숫자 자물쇠의 바퀴 네 개를 3, 8, 1, 5로 맞춘다."
            "ko.txt: 'hint.digit-lock.answer' says '바퀴', which ko.glossary avoids")
 
+# the locks' answers come into the hints from the locks themselves: one typed
+# in by hand, a placeholder that names no lock or lacks its separator, and a
+# word the filling needs said wrong
+break_text("an answer typed in by hand" es hint.digit-lock.answer "Pon las ruedas del candado en 3, 8, 1 y 5."
+           "es.txt: '{place21}' is in no text")
+break_text("a placeholder naming no lock" en hint.knob.answer "Turn the knob {place12|, }."
+           "en.txt: 'hint.knob.answer' names no lock: {place12}")
+break_text("a list without its separator" zh hint.cannon-code.answer "依次按大炮的键：{place34}。"
+           "zh.txt: 'hint.cannon-code.answer' {place34} needs a separator")
+break_text("a turn without its count" ja answer.knob.turn "{way}"
+           "ja.txt: 'hint.knob.answer' {place11}: 'answer.knob.turn' must say {count} once")
+break_text("a brace left open" ko hint.safe-code.answer "금고에서 {place25|, 누른다."
+           "ko.txt: 'hint.safe-code.answer' has a '{' or '}' that is not a placeholder's")
+
 # a glossary term no text uses any more, and a glossary line that is neither form
 file(READ ${WORK}/texts/zh.glossary zh)
 file(APPEND ${WORK}/texts/zh.glossary "lamp = 台灯\n")

@@ -57,19 +57,4 @@ std::string markdown() {
     return md;
 }
 
-namespace {
-constexpr const char* kBegin = "<!-- the screen's layout: written by `content ASSETS --layout FILE` from ui_layout.h -->\n";
-constexpr const char* kEnd = "<!-- end of the screen's layout -->\n";
-}  // namespace
-
-bool replaceIn(std::string& text) {
-    const size_t begin = text.find(kBegin);
-    if (begin == std::string::npos) return false;
-    const size_t from = begin + std::string(kBegin).size();
-    const size_t end = text.find(kEnd, from);
-    if (end == std::string::npos) return false;
-    text.replace(from, end - from, markdown());
-    return true;
-}
-
 }  // namespace content::ui

@@ -188,9 +188,7 @@ inline constexpr Control restartConfirmClose{"RestartConfirmClose", In::Title, A
 // Every row, in the order of the table printed into the README.
 const std::vector<const Control*>& table();
 
-// The table in markdown, as the README holds it between its markers.
+// The table in markdown, as tools/content/README.md holds it between its markers.
 std::string markdown();
-// Puts the table between the markers of `text` (a README); false if it has none.
-bool replaceIn(std::string& text);
 
 }  // namespace content::ui

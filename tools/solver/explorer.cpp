@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -100,7 +100,7 @@ public:
     // What the current view shows: its tap areas, overlays and the place's fields.
     std::string view() const {
         nlohmann::json st = nlohmann::json::object();
-        app::addGameState(st);
+        inspect::addGameState(st);
         return st["place"].dump() + (st["isDialogMode"].get<bool>() ? "D" : "");
     }
 
@@ -249,7 +249,7 @@ private:
     }
     bool tap(int index, std::string& problem) {
         std::string why;
-        eng::SceneObject area = app::currentTapArea(index, why);
+        eng::SceneObject area = inspect::currentTapArea(index, why);
         if (!area) {
             problem = why;
             return false;

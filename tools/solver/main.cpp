@@ -15,14 +15,15 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/app.h"
 #include "explorer.h"
 
 int main(int argc, char** argv) {
     solver::Options o;
     o.progress = true;
     bool way = false;
-    o.assets = app::defaultAssetsDir();
+    // The source tree's game (the solver runs from its build folder), or ESCAPE_ASSETS's.
+    const char* assets = std::getenv("ESCAPE_ASSETS");
+    o.assets = assets && *assets ? assets : SOLVER_ASSETS;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc) {

@@ -28,7 +28,7 @@ FlagController* FlagController::Instance() {
 std::string FlagController::flagText() const { return SaveData::flagText(flagNo); }
 
 void FlagController::loadFlag() {
-    std::string s = eng::prefs().getString(KEY_FLAG, flagText());
+    std::string s = eng::prefs().getString(KEY_PLACE_FLAG, flagText());
     std::vector<std::string> pieces;
     size_t start = 0;
     while (start <= s.size()) {
@@ -73,6 +73,6 @@ void FlagController::saveFlag(int _placeNo, int _flagNo) {
         return;
     }
     flagNo[_placeNo] = _flagNo;
-    eng::prefs().setString(KEY_FLAG, flagText());
+    eng::prefs().setString(KEY_PLACE_FLAG, flagText());
     eng::prefs().save();
 }

@@ -12,7 +12,7 @@
 class FlagController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(FlagController)
 
-    static constexpr const char* KEY_FLAG = SaveData::kFlags;
+    static constexpr const char* KEY_PLACE_FLAG = SaveData::kFlags;  // the flags, as text
     static constexpr int kFlagCount = 200;
 
     std::vector<int> flagNo = std::vector<int>(kFlagCount, 0);

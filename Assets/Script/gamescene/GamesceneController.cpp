@@ -36,7 +36,7 @@ void GamesceneController::onCreate() {
     if (auto* items = itemController.get<ItemController>()) items->initialSetup();
     if (auto* buttons = moveBtnController.get<MoveBtnController>()) buttons->initMoveBtns();
     if (FlagController* flags = FlagController::Instance()) flags->loadFlag();
-    currentPlace = eng::prefs().getInt(KEY_FLAG, 0);
+    currentPlace = eng::prefs().getInt(KEY_CURRENT_PLACE, 0);
     if (!validPlace(currentPlace)) {
         eng::logWarning("GamesceneController: saved currentPlace " + std::to_string(currentPlace) +
                         " is not a place; starting at place 0");
@@ -56,7 +56,7 @@ void GamesceneController::MovePlace(int _nextPlace) {
     if (validPlace(currentPlace)) eng::send(places[currentPlace], "EndPlace");
     eng::send(places[_nextPlace], "StartPlace");
     currentPlace = _nextPlace;
-    eng::prefs().setInt(KEY_FLAG, _nextPlace);
+    eng::prefs().setInt(KEY_CURRENT_PLACE, _nextPlace);
     eng::prefs().save();
 }
 

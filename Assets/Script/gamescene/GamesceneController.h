@@ -12,7 +12,7 @@
 class GamesceneController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(GamesceneController)
 
-    static constexpr const char* KEY_FLAG = SaveData::kCurrentPlace;
+    static constexpr const char* KEY_CURRENT_PLACE = SaveData::kCurrentPlace;  // the place to resume in
 
     std::vector<eng::SceneObject> places;  // places[i] is place i (Place's validation checks it)
     int currentPlace = 0;

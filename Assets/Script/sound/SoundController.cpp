@@ -96,9 +96,9 @@ void SoundController::onCreate() {
 
     eng::keepAcrossLoads(owner());
     volume.Mute = eng::prefs().getInt(KEY_MUTE, 0) != 0;
-    BGMsource = owner().add<eng::AudioChannel>();
+    BGMsource = owner().add<eng::AudioChannel>(eng::audioDevice());
     BGMsource->setLoop(true);
-    for (auto& ch : SEsource) ch = owner().add<eng::AudioChannel>();
+    for (auto& ch : SEsource) ch = owner().add<eng::AudioChannel>(eng::audioDevice());
 }
 
 void SoundController::onUpdate() {

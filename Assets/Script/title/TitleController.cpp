@@ -1,5 +1,8 @@
 #include "title/TitleController.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -9,6 +12,14 @@
 #include "sound/SoundController.h"
 
 ESCAPE_SCRIPT(TitleController)
+
+namespace {
+// The language the title's control asked for, saved once the title shows in it.
+std::string& chosenLanguage() {
+    static std::string chosen;
+    return chosen;
+}
+}  // namespace
 
 void TitleController::bind(eng::Bindings& b) {
     b.field("audioSE", audioSE);
@@ -26,6 +37,11 @@ void TitleController::bind(eng::Bindings& b) {
 
 void TitleController::onCreate() {
     SaveData::tidy();
+    // The choice is kept only when its pictures came: where they may still be
+    // on their way (the web build), a title that had to stay in the language
+    // it showed saves nothing.
+    if (std::string chosen = std::exchange(chosenLanguage(), ""); !chosen.empty() && chosen == eng::language())
+        SaveData::setLanguage(chosen);
     DisplayController::AdjustCamera();
 }
 
@@ -92,7 +108,7 @@ void TitleController::quitGame() {
 void TitleController::nextLanguage() {
     if (taken) return;  // the game is already on its way
     const std::string next = eng::nextLanguage(eng::language());
-    SaveData::setLanguage(next);
+    chosenLanguage() = next;
     eng::setLanguage(next);
     playButtonSound();
     // The title again, its pictures in the new language (they load by language).

@@ -23,7 +23,8 @@ class TitleController : public eng::Script {
     void confirmRestart();       // the panel's "start over"
     void closeRestartConfirm();  // the panel's close control (and the back key)
     void quitGame();             // the back key on the title
-    // The language control: the next language, saved, and the title shown in it at once.
+    // The language control: the next language, and the title shown in it at once
+    // (saved as the player's choice once the title shows in it).
     void nextLanguage();
 
     // The save holds anything a new game would lose.

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/components.h"
 
-namespace app {
+namespace inspect {
 
 namespace {
 
@@ -83,4 +83,4 @@ void checkGeometry(const std::vector<eng::SceneObject>& objects, std::vector<std
     }
 }
 
-}  // namespace app
+}  // namespace inspect

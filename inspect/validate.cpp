@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/file_read.h"
 #include "engine/language.h"
 #include "engine/log.h"
@@ -17,7 +17,7 @@
 #include "engine/scene.h"
 #include "engine/script.h"
 
-namespace app {
+namespace inspect {
 
 namespace {
 
@@ -120,4 +120,4 @@ int validateScenes(eng::Engine& e, std::ostream& out) {
     return problems ? 1 : 0;
 }
 
-}  // namespace app
+}  // namespace inspect

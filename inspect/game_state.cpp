@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/language.h"
 #include "engine/engine.h"
 #include "engine/components.h"
@@ -17,7 +17,7 @@
 #include "sound/SoundController.h"
 #include "sound/SoundCue.h"
 
-namespace app {
+namespace inspect {
 
 namespace {
 
@@ -157,4 +157,4 @@ eng::SceneObject currentTapArea(int index, std::string& why) {
     return p->tapAreas[index];
 }
 
-}  // namespace app
+}  // namespace inspect

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <map>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "gamescene/GamesceneController.h"
 #include "myscript/DisplayController.h"
 #include "places/Place.h"
 
-namespace app {
+namespace inspect {
 
 namespace {
 
@@ -221,4 +221,4 @@ void checkTapAreas(const std::vector<eng::SceneObject>& objects, std::vector<std
     eng::resources().releaseUnused();
 }
 
-}  // namespace app
+}  // namespace inspect

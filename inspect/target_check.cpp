@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "inspect/inspect.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "gamescene/GamesceneController.h"
 #include "myscript/DisplayController.h"
 #include "places/Place.h"
 
-namespace app {
+namespace inspect {
 
 namespace {
 
@@ -98,4 +98,4 @@ void checkTargets(const std::vector<eng::SceneObject>& objects, std::vector<std:
     }
 }
 
-}  // namespace app
+}  // namespace inspect

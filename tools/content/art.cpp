@@ -12,8 +12,6 @@ namespace content {
 
 namespace {
 
-using namespace layout;
-
 void chevron(Canvas& c, double x, double y, double s, int dir, Rgb col) {
     // dir: 1 right, 3 left, 2 down
     double a = dir * M_PI / 2 - M_PI / 2;
@@ -24,7 +22,7 @@ void chevron(Canvas& c, double x, double y, double s, int dir, Rgb col) {
 }
 
 void sideArrow(Canvas& c, int dir) {
-    R r{0, 0, sideBtnW, sideBtnH};
+    R r{0, 0, ui::moveBtnLeft.w, ui::moveBtnLeft.h};
     c.rrect(r.inset(2), 18, withAlpha(pal::black, 0.45));
     c.rrectLine(r.inset(4), 16, withAlpha(pal::white, 0.7), 3);
     chevron(c, r.cx(), r.cy(), 30, dir, pal::white);
@@ -36,7 +34,7 @@ void sideArrow(Canvas& c, int dir) {
 // alike, whatever the colours look like to the player.
 void boxFrame(Canvas& c, bool selected) {
     // drawn inside the box's hit rectangle, so neighbours keep a gap between them
-    const R r = R{0, 0, boxSize, boxSize}.inset(4);
+    const R r = R{0, 0, ui::itemBox.w, ui::itemBox.h}.inset(4);
     if (!selected) {
         c.rrect(r.inset(1), 12, pal::woodDark);
         c.rrect(r.inset(4), 9, shade(pal::woodPale, 0.82));
@@ -145,7 +143,7 @@ void titlePicture(Canvas& c) {
 
 // A speaker, with sound waves when on and a cross when off, on a dark disc.
 void soundIcon(Canvas& c, bool on) {
-    const double m = soundSize / 2;
+    const double m = ui::soundButton.w / 2;
     c.circle(m, m, m - 2, withAlpha(pal::black, 0.5));
     c.ring(m, m, m - 4, withAlpha(pal::white, 0.7), 2.5);
     const double x = m - 12, y = m;
@@ -185,11 +183,16 @@ void windowIcon(Canvas& c) {
 // The controls over the "start over?" panel, in its units: the close control
 // and the two buttons.
 std::vector<R> confirmControls() {
-    const double top = confirmY - confirmH / 2, left = -confirmW / 2;
-    auto at = [&](double x, double y, double w, double h) { return R{x - w / 2 - left, y - h / 2 - top, w, h}; };
-    return {at(confirmCloseX, confirmCloseY, confirmCloseSize, confirmCloseSize), at(0, confirmYesY, confirmBtnW, confirmBtnH),
-            at(0, confirmNoY, confirmBtnW, confirmBtnH)};
+    // the screen's centre, in the panel's units
+    const double cx = ui::restartConfirmPanel.w / 2, cy = ui::restartConfirmPanel.h / 2 - ui::restartConfirmPanel.y;
+    return {ui::rectOn(ui::restartConfirmClose, cx, cy, 0), ui::rectOn(ui::restartConfirmYes, cx, cy, 0),
+            ui::rectOn(ui::restartConfirmNo, cx, cy, 0)};
 }
+
+// A title control on the title picture: 800 x 1400 round the 640 x 960
+// design area at (80, 220), the top bar's controls where the screen's top is
+// the design area's (a taller screen moves them further up).
+R onTitle(const ui::Control& c) { return ui::rectOn(c, ui::title.w / 2, ui::title.h / 2, 220); }
 
 // The house banner: the standard 320 x 50 banner, the window icon's open
 // door at its left and the words beside it, on the teal of the built-in one.
@@ -209,74 +212,81 @@ void houseBanner(Canvas& c) {
 
 std::vector<Art> screenArt() {
     std::vector<Art> a;
-    a.push_back({"ui/arrowLeft", sideBtnW, sideBtnH, 2, [](Canvas& c) { sideArrow(c, 3); }});
-    a.push_back({"ui/arrowRight", sideBtnW, sideBtnH, 2, [](Canvas& c) { sideArrow(c, 1); }});
-    a.push_back({"ui/arrowBack", backBtnW, backBtnH, 2, [](Canvas& c) {
-                     R r{0, 0, backBtnW, backBtnH};
+    a.push_back({"ui/arrowLeft", ui::moveBtnLeft.w, ui::moveBtnLeft.h, 2, [](Canvas& c) { sideArrow(c, 3); }});
+    a.push_back({"ui/arrowRight", ui::moveBtnLeft.w, ui::moveBtnLeft.h, 2, [](Canvas& c) { sideArrow(c, 1); }});
+    a.push_back({"ui/arrowBack", ui::moveBtnCenter.w, ui::moveBtnCenter.h, 2, [](Canvas& c) {
+                     R r{0, 0, ui::moveBtnCenter.w, ui::moveBtnCenter.h};
                      c.rrect(r.inset(2), 18, withAlpha(pal::black, 0.45));
                      c.rrectLine(r.inset(4), 16, withAlpha(pal::white, 0.7), 3);
                      chevron(c, r.cx(), r.cy(), 26, 2, pal::white);
                  }});
-    a.push_back({"ui/itemboxFrame", boxSize, boxSize, 2, [](Canvas& c) { boxFrame(c, false); }});
-    a.push_back({"ui/itemboxSelected", boxSize, boxSize, 2, [](Canvas& c) { boxFrame(c, true); }});
-    a.push_back({"ui/dialogPanel", dialogW, dialogH, 1, [](Canvas& c) {
-                     R r{0, 0, dialogW, dialogH};
+    a.push_back({"ui/itemboxFrame", ui::itemBox.w, ui::itemBox.h, 2, [](Canvas& c) { boxFrame(c, false); }});
+    a.push_back({"ui/itemboxSelected", ui::itemBox.w, ui::itemBox.h, 2, [](Canvas& c) { boxFrame(c, true); }});
+    a.push_back({"ui/dialogPanel", ui::itemDialog.w, ui::itemDialog.h, 1, [](Canvas& c) {
+                     R r{0, 0, ui::itemDialog.w, ui::itemDialog.h};
                      c.rrect(r.inset(2), 26, pal::woodDark);
                      c.rrect(r.inset(10), 20, pal::paper);
-                     R well{(dialogW - dialogImgSize) / 2 - 10, dialogImgY - dialogY + dialogH / 2 - dialogImgSize / 2 - 10,
-                            dialogImgSize + 20, dialogImgSize + 20};
+                     // the item's well, round where the item shows
+                     const R img = ui::rectOn(ui::itemDialogImage, ui::itemDialog.w / 2, ui::itemDialog.h / 2 - ui::itemDialog.y, 0);
+                     const R well = img.inset(-10);
                      c.rrect(well, 18, shade(pal::paper, 0.9));
                  }});
-    a.push_back({"ui/closeButton", dialogCloseSize, dialogCloseSize, 2, [](Canvas& c) { closeCross(c, dialogCloseSize); }});
-    a.push_back({"ui/soundOn", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, true); }});
-    a.push_back({"ui/soundOff", soundSize, soundSize, 2, [](Canvas& c) { soundIcon(c, false); }});
+    // the close control of the item dialog and of the hint panel
+    a.push_back({"ui/closeButton", ui::itemDialogClose.w, ui::itemDialogClose.h, 2,
+                 [](Canvas& c) { closeCross(c, ui::itemDialogClose.w); }});
+    a.push_back({"ui/soundOn", ui::soundButton.w, ui::soundButton.h, 2, [](Canvas& c) { soundIcon(c, true); }});
+    a.push_back({"ui/soundOff", ui::soundButton.w, ui::soundButton.h, 2, [](Canvas& c) { soundIcon(c, false); }});
     a.push_back({"ui/icon", 64, 64, 2, windowIcon});
     a.push_back({"ui/houseBanner", 320, 50, 2, houseBanner});
-    a.push_back({"ui/notSaving", noticeW, noticeH, 2, [](Canvas& c) {
-                     R r{0, 0, noticeW, noticeH};
+    a.push_back({"ui/notSaving", ui::saveNotice.w, ui::saveNotice.h, 2, [](Canvas& c) {
+                     R r{0, 0, ui::saveNotice.w, ui::saveNotice.h};
                      c.rrect(r.inset(2), 14, withAlpha(shade(pal::red, 0.55), 0.92));
                      c.rrectLine(r.inset(4), 12, withAlpha(pal::white, 0.8), 2);
                      // a warning sign: a triangle with "!"
-                     const double tx = 30, ty = noticeH / 2;
+                     const double tx = 30, ty = ui::saveNotice.h / 2;
                      c.poly({{tx, ty - 15}, {tx + 16, ty + 13}, {tx - 16, ty + 13}}, pal::yellow);
                      c.text("!", tx, ty + 3, 22, pal::ink);
-                     say(c, "notice.title", {54, 8, noticeW - 64, 30}, 22, pal::white);
-                     say(c, "notice.body", {54, 38, noticeW - 64, 56}, 22, shade(pal::paper, 0.95), false);
+                     say(c, "notice.title", {54, 8, ui::saveNotice.w - 64, 30}, 22, pal::white);
+                     say(c, "notice.body", {54, 38, ui::saveNotice.w - 64, 56}, 22, shade(pal::paper, 0.95), false);
                  }});
-    a.push_back({"ui/combineButton", combineW, combineH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, combineW - 8, combineH - 10}, pal::teal, "item.combine", 28);
+    a.push_back({"ui/combineButton", ui::itemCombine.w, ui::itemCombine.h, 2, [](Canvas& c) {
+                     pill(c, {4, 2, ui::itemCombine.w - 8, ui::itemCombine.h - 10}, pal::teal, "item.combine", 28);
                  }});
-    a.push_back({"ui/backdrop", 800, 1400, 0.5, [](Canvas& c) {
+    a.push_back({"ui/backdrop", ui::backdrop.w, ui::backdrop.h, 0.5, [](Canvas& c) {
                      c.fill(0x2B211C);
                      // the view's frame (640 x 760 at the top of the design area)
                      c.rect({72, 212, 656, 776}, 0x1A1412);
                      // the shelf behind the item boxes
-                     R shelf{60, 700 + boxY - 50, 680, 100};
+                     R shelf{60, ui::backdrop.h / 2 + ui::itemBox.y - 50, 680, 100};
                      c.rrect(shelf, 16, 0x4A3328);
                      c.rect({60, shelf.bottom() - 14, 680, 14}, 0x3A271E);
                  }});
     for (int k = 0; k < 2; ++k) {
-        a.push_back({"ui/doorOpen" + std::to_string(k), 640, 960, 0.5, [k](Canvas& c) { bigDoor(c, k == 0); }});
-        a.push_back({"ui/openText" + std::to_string(k), openTextW, openTextH, 1, [k](Canvas& c) {
-                         c.rrect({4, 4, openTextW - 8, openTextH - 8}, 24, withAlpha(pal::black, 0.55));
+        a.push_back({"ui/doorOpen" + std::to_string(k), ui::doorOpenImg.w, ui::doorOpenImg.h, 0.5,
+                     [k](Canvas& c) { bigDoor(c, k == 0); }});
+        a.push_back({"ui/openText" + std::to_string(k), ui::doorOpenText.w, ui::doorOpenText.h, 1, [k](Canvas& c) {
+                         c.rrect({4, 4, ui::doorOpenText.w - 8, ui::doorOpenText.h - 8}, 24, withAlpha(pal::black, 0.55));
                          say(c, k == 0 ? "door.open" : "door.locked", {24, 16, 512, 52}, 40, k == 0 ? pal::yellow : pal::paper);
                          say(c, k == 0 ? "door.openSay" : "door.lockedSay", {24, 74, 512, 62}, 24,
                              shade(pal::paper, 0.9), false);
                      }});
     }
-    a.push_back({"ui/doorOpenClose", 280, 80, 2, [](Canvas& c) { pill(c, {4, 2, 272, 70}, pal::green, "door.ok", 34); }});
-    a.push_back({"ui/clear", 640, 960, 0.5, clearBackground});
-    a.push_back({"ui/clearText", 560, 200, 1, [](Canvas& c) {
-                     c.rrect({4, 4, 552, 192}, 30, withAlpha(0x6B2A18, 0.85));
+    a.push_back({"ui/doorOpenClose", ui::doorOpenClose.w, ui::doorOpenClose.h, 2, [](Canvas& c) {
+                     pill(c, {4, 2, ui::doorOpenClose.w - 8, ui::doorOpenClose.h - 10}, pal::green, "door.ok", 34);
+                 }});
+    a.push_back({"ui/clear", ui::clearCanvas.w, ui::clearCanvas.h, 0.5, clearBackground});
+    a.push_back({"ui/clearText", ui::clearText.w, ui::clearText.h, 1, [](Canvas& c) {
+                     c.rrect({4, 4, ui::clearText.w - 8, ui::clearText.h - 8}, 30, withAlpha(0x6B2A18, 0.85));
                      say(c, "clear.title", {24, 34, 512, 92}, 72, pal::yellow);
                      say(c, "clear.thanks", {24, 130, 512, 40}, 28, pal::paper);
                  }});
-    a.push_back({"ui/clearClose", clearCloseW, clearBtnH, 2,
-                 [](Canvas& c) { pill(c, {4, 2, clearCloseW - 8, clearBtnH - 10}, pal::teal, "clear.toTitle", 34); }});
-    a.push_back({"ui/clearOutside", clearOutsideW, clearBtnH, 2,
-                 [](Canvas& c) { pill(c, {4, 2, clearOutsideW - 8, clearBtnH - 10}, pal::green, "clear.outside", 30); }});
-    a.push_back({"ui/helpButton", helpSize, helpSize, 2, [](Canvas& c) {
-                     const double m = helpSize / 2;
+    a.push_back({"ui/clearClose", ui::clearClose.w, ui::clearClose.h, 2,
+                 [](Canvas& c) { pill(c, {4, 2, ui::clearClose.w - 8, ui::clearClose.h - 10}, pal::teal, "clear.toTitle", 34); }});
+    a.push_back({"ui/clearOutside", ui::clearOutside.w, ui::clearOutside.h, 2, [](Canvas& c) {
+                     pill(c, {4, 2, ui::clearOutside.w - 8, ui::clearOutside.h - 10}, pal::green, "clear.outside", 30);
+                 }});
+    a.push_back({"ui/helpButton", ui::helpButton.w, ui::helpButton.h, 2, [](Canvas& c) {
+                     const double m = ui::helpButton.w / 2;
                      c.circle(m, m + 2, m - 4, withAlpha(pal::black, 0.35));
                      c.circle(m, m, m - 4, withAlpha(pal::black, 0.45));
                      c.ring(m, m, m - 6, withAlpha(pal::white, 0.7), 3);
@@ -284,40 +294,41 @@ std::vector<Art> screenArt() {
                  }});
     for (int k = 0; k < 13; ++k)
         a.push_back({"items/item" + std::to_string(k), 128, 128, 2, [k](Canvas& c) { item(c, k, {6, 6, 116, 116}); }});
-    // over the title: the top bar's controls where the screen's top is the
-    // design area's (a taller screen moves them further up), and the buttons
-    a.push_back({"title/title", 800, 1400, 1, titlePicture,
-                 {{400 + languageX - languageW / 2, 220 + languageTop - languageH / 2, languageW, languageH},
-                  {400 + soundX - soundSize / 2, 220 + soundTop - soundSize / 2, soundSize, soundSize},
-                  {230, 862, 340, 96},
-                  {230, 978, 340, 84}}});
-    a.push_back({"title/start", 340, 96, 2, [](Canvas& c) { pill(c, {4, 2, 332, 86}, pal::green, "title.start", 40); }});
-    a.push_back({"title/restart", 340, 84, 2, [](Canvas& c) { pill(c, {4, 2, 332, 74}, pal::teal, "title.newGame", 34); }});
+    // over the title: the top bar's controls and the buttons
+    a.push_back({"title/title", ui::title.w, ui::title.h, 1, titlePicture,
+                 {onTitle(ui::languageButton), onTitle(ui::titleSoundButton), onTitle(ui::startButton),
+                  onTitle(ui::restartButton)}});
+    a.push_back({"title/start", ui::startButton.w, ui::startButton.h, 2, [](Canvas& c) {
+                     pill(c, {4, 2, ui::startButton.w - 8, ui::startButton.h - 10}, pal::green, "title.start", 40);
+                 }});
+    a.push_back({"title/restart", ui::restartButton.w, ui::restartButton.h, 2, [](Canvas& c) {
+                     pill(c, {4, 2, ui::restartButton.w - 8, ui::restartButton.h - 10}, pal::teal, "title.newGame", 34);
+                 }});
     // the "start over?" panel over the title, asked before a new game wipes progress
     a.push_back({"title/confirmShade", 8, 8, 1, [](Canvas& c) { c.fill(withAlpha(pal::black, 0.55)); }});
-    a.push_back({"title/confirmPanel", confirmW, confirmH, 1, [](Canvas& c) {
-                     R r{0, 0, confirmW, confirmH};
+    a.push_back({"title/confirmPanel", ui::restartConfirmPanel.w, ui::restartConfirmPanel.h, 1, [](Canvas& c) {
+                     R r{0, 0, ui::restartConfirmPanel.w, ui::restartConfirmPanel.h};
                      c.rrect(r.inset(2), 28, pal::woodDark);
                      c.rrect(r.inset(10), 22, pal::paper);
                      // clear of the close control in its top-right corner: the box as
                      // far from the left edge as the control is from the right
-                     const double side = confirmW / 2 - (confirmCloseX - confirmCloseSize / 2) + 6;
-                     say(c, "confirm.question", {side, 24, confirmW - 2 * side, 96}, 44, pal::ink);
-                     say(c, "confirm.body", {30, 124, confirmW - 60, 72}, 24, pal::inkSoft, false);
+                     const double side = ui::restartConfirmPanel.w / 2 - (ui::restartConfirmClose.x - ui::restartConfirmClose.w / 2) + 6;
+                     say(c, "confirm.question", {side, 24, ui::restartConfirmPanel.w - 2 * side, 96}, 44, pal::ink);
+                     say(c, "confirm.body", {30, 124, ui::restartConfirmPanel.w - 60, 72}, 24, pal::inkSoft, false);
                  },
                  confirmControls()});
-    a.push_back({"title/confirmYes", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::red, "confirm.yes", 32, "confirm.no");
+    a.push_back({"title/confirmYes", ui::restartConfirmYes.w, ui::restartConfirmYes.h, 2, [](Canvas& c) {
+                     pill(c, {4, 2, ui::restartConfirmYes.w - 8, ui::restartConfirmYes.h - 10}, pal::red, "confirm.yes", 32, "confirm.no");
                  }});
-    a.push_back({"title/confirmNo", confirmBtnW, confirmBtnH, 2, [](Canvas& c) {
-                     pill(c, {4, 2, confirmBtnW - 8, confirmBtnH - 10}, pal::green, "confirm.no", 32, "confirm.yes");
+    a.push_back({"title/confirmNo", ui::restartConfirmNo.w, ui::restartConfirmNo.h, 2, [](Canvas& c) {
+                     pill(c, {4, 2, ui::restartConfirmNo.w - 8, ui::restartConfirmNo.h - 10}, pal::green, "confirm.no", 32, "confirm.yes");
                  }});
     // the language control: a globe and the language's own name
-    a.push_back({"title/language", languageW, languageH, 2, [](Canvas& c) {
-                     R r{4, 4, languageW - 8, languageH - 8};
+    a.push_back({"title/language", ui::languageButton.w, ui::languageButton.h, 2, [](Canvas& c) {
+                     R r{4, 4, ui::languageButton.w - 8, ui::languageButton.h - 8};
                      c.rrect(r, 20, withAlpha(pal::black, 0.5));
                      c.rrectLine(r.inset(2), 18, withAlpha(pal::white, 0.7), 2.5);
-                     const double gx = 36, gy = languageH / 2, gr = 17;
+                     const double gx = 36, gy = ui::languageButton.h / 2, gr = 17;
                      c.ring(gx, gy, gr, pal::white, 3);
                      c.line(gx - gr, gy, gx + gr, gy, pal::white, 2.5);
                      c.line(gx, gy - gr, gx, gy + gr, pal::white, 2.5);
@@ -329,9 +340,10 @@ std::vector<Art> screenArt() {
                      c.setColor(pal::white);
                      cairo_set_line_width(c.cr(), 2.5);
                      cairo_stroke(c.cr());
-                     say(c, "language.name", {62, 12, languageW - 76, languageH - 24}, 28, pal::white);
+                     say(c, "language.name", {62, 12, ui::languageButton.w - 76, ui::languageButton.h - 24}, 28, pal::white);
                  }});
-    a.push_back({"title/confirmClose", confirmCloseSize, confirmCloseSize, 2, [](Canvas& c) { closeCross(c, confirmCloseSize); }});
+    a.push_back({"title/confirmClose", ui::restartConfirmClose.w, ui::restartConfirmClose.h, 2,
+                 [](Canvas& c) { closeCross(c, ui::restartConfirmClose.w); }});
     // what the meaningful sounds say, and the entry lamps (cues.cpp)
     for (Art& c : cueArt()) a.push_back(std::move(c));
     // the hint control, its panel and texts, the clear screen's counts (hints.cpp)

@@ -97,7 +97,7 @@ void nope(Canvas& c) {  // does not fit
 }
 
 void pointer(Canvas& c) {  // look elsewhere
-    const double x = 38, y = kNoticeH / 2;
+    const double x = 38, y = ui::soundCueNotice.h / 2;
     c.circle(x, y, 16, pal::white);
     c.rrect({x - 2.5, y - 10, 5, 13}, 2.5, shade(pal::teal, 0.7));
     c.circle(x, y + 8, 2.8, shade(pal::teal, 0.7));
@@ -137,8 +137,8 @@ const std::vector<CueRow>& cueTable() {
         {"outofreach", "ui/cueOutOfReach", CueLayer::OverThing, 1.6, kWideCaptionW, kCaptionH},
         {"done", "ui/cueDone", CueLayer::OverThing, 1.4, kWideCaptionW, kCaptionH},
         // a change on another wall, told where it happened (noticeTable)
-        {"north", "ui/cueNorth", CueLayer::Notice, 3.0, kNoticeW, kNoticeH},
-        {"west", "ui/cueWest", CueLayer::Notice, 3.0, kNoticeW, kNoticeH},
+        {"north", "ui/cueNorth", CueLayer::Notice, 3.0, ui::soundCueNotice.w, ui::soundCueNotice.h},
+        {"west", "ui/cueWest", CueLayer::Notice, 3.0, ui::soundCueNotice.w, ui::soundCueNotice.h},
     };
     return rows;
 }
@@ -345,8 +345,8 @@ std::vector<Art> cueArt() {
         {"ui/cueStuck", notYet, ellipsis, kWideCaptionW},
         {"ui/cueOutOfReach", notYet, ellipsis, kWideCaptionW},
         {"ui/cueDone", shade(pal::green, 0.85), check, kWideCaptionW},
-        {"ui/cueNorth", shade(pal::teal, 0.85), pointer, kNoticeW, kNoticeH},
-        {"ui/cueWest", shade(pal::teal, 0.85), pointer, kNoticeW, kNoticeH},
+        {"ui/cueNorth", shade(pal::teal, 0.85), pointer, ui::soundCueNotice.w, ui::soundCueNotice.h},
+        {"ui/cueWest", shade(pal::teal, 0.85), pointer, ui::soundCueNotice.w, ui::soundCueNotice.h},
     };
     for (const Answer& x : answers)
         a.push_back({x.sprite, x.w, x.h, 2, [x](Canvas& c) { caption(c, x.face, x.sprite, x.sign, x.w, x.h); }});
@@ -359,8 +359,8 @@ std::vector<Art> cueArt() {
     a.push_back({"ui/cueWrong", kViewFullW, kViewFullH, 0.5,
                  [](Canvas& c) { flash(c, pal::red, "ui/cueWrong", cross); }});
     for (bool on : {false, true})
-        a.push_back({on ? "ui/lampOn" : "ui/lampOff", kLampSize, kLampSize, 3, [on](Canvas& c) {
-                         const double m = kLampSize / 2;
+        a.push_back({on ? "ui/lampOn" : "ui/lampOff", ui::entryLamp.w, ui::entryLamp.h, 3, [on](Canvas& c) {
+                         const double m = ui::entryLamp.w / 2;
                          c.circle(m, m, m - 0.5, pal::black);
                          c.circle(m, m, m - 2.5, on ? pal::yellow : shade(pal::metalDark, 0.8));
                          if (on) c.circle(m - 2, m - 2, 2.5, withAlpha(pal::white, 0.8));

@@ -65,10 +65,6 @@ const std::vector<Notice>& noticeTable();
 // rules read, each cue one of cueTable(). Prints each problem; their count.
 int checkAnswers(const std::vector<Place>& places);
 
-// Where the notice line sits (world units): at the top of the view, under the
-// help and hint controls' row and between them and the sound control.
-constexpr double kNoticeX = 0, kNoticeY = 312, kNoticeW = 440, kNoticeH = 84;
-
 // The words each cue picture shows, by picture: the id of their text in the
 // text tables (texts/<code>.txt, "cue.*"), the one place for them.
 struct CueWord {
@@ -77,19 +73,15 @@ struct CueWord {
 };
 const std::vector<CueWord>& cueWords();
 
-// Where the dialog's cue sits (canvas units from the screen's centre, +y down):
-// under the item's picture, above COMBINE.
-constexpr double kDialogCueY = 36;
-
 // A row of lamps in a place's view (view pixels), one per entry the lock judges.
 struct LampRow {
     int place, count;
     double cx, cy, pitch;
 };
 const std::vector<LampRow>& lampRows();
-constexpr double kLampSize = 18;
 
-// The cue pictures and the two lamp pictures.
+// The cue pictures and the two lamp pictures; where they show, and the
+// notice's and the lamps' sizes: ui_layout.h.
 std::vector<Art> cueArt();
 
 }  // namespace content

@@ -70,9 +70,7 @@ std::string answerLinePath(size_t n) { return hintPicture("answers" + std::to_st
 
 namespace {
 
-using namespace hintLayout;
-
-constexpr double kTextSize = 27;
+constexpr double kTextSize = 27, kTextScale = 1;
 
 // A block of text, wrapped and centred in the w x h picture.
 void textBlock(Canvas& c, const std::string& id, double w, double h, Rgb col, bool bold) {
@@ -101,7 +99,7 @@ void bulb(Canvas& c, double x, double y, double s, bool lit) {
 
 // The hint control: the bulb on the dark disc the help control wears.
 void hintButton(Canvas& c) {
-    const double m = buttonSize / 2;
+    const double m = ui::hintButton.w / 2;
     c.circle(m, m + 2, m - 4, withAlpha(pal::black, 0.35));
     c.circle(m, m, m - 4, withAlpha(pal::black, 0.45));
     c.ring(m, m, m - 6, withAlpha(pal::white, 0.7), 3);
@@ -109,7 +107,8 @@ void hintButton(Canvas& c) {
 }
 
 void panel(Canvas& c) {
-    R r{0, 0, panelW, panelH};
+    const double panelW = ui::hintPanelImage.w;
+    R r{0, 0, panelW, ui::hintPanelImage.h};
     c.rrect(r.inset(2), 26, pal::woodDark);
     c.rrect(r.inset(10), 20, pal::paper);
     // the title, the bulb beside it
@@ -117,14 +116,14 @@ void panel(Canvas& c) {
     bulb(c, panelW / 2 - 70, titleY, 52, true);
     say(c, "hint.title", {panelW / 2 - 34, titleY - 26, 200, 52}, 36, pal::ink, true, -1);
     // the answer's well, under a rule
-    const double top = panelH / 2 - panelY;  // the screen centre, in the panel's units
-    c.line(40, top + (nudgeY + answerY) / 2 - 26, panelW - 40, top + (nudgeY + answerY) / 2 - 26, shade(pal::paper, 0.8), 2);
-    R well{(panelW - textW) / 2, top + answerY - textH / 2, textW, textH};
-    c.rrect(well, 18, shade(pal::paper, 0.92));
+    const double top = ui::hintPanelImage.h / 2 - ui::hintPanelImage.y;  // the screen centre, in the panel's units
+    const double rule = top + (ui::hintNudge.y + ui::hintAnswer.y) / 2 - 26;
+    c.line(40, rule, panelW - 40, rule, shade(pal::paper, 0.8), 2);
+    c.rrect(ui::rectOn(ui::hintAnswer, panelW / 2, top, 0), 18, shade(pal::paper, 0.92));
 }
 
 void answerButton(Canvas& c) {
-    R r{4, 2, answerBtnW - 8, answerBtnH - 10};
+    R r{4, 2, ui::hintAnswerButton.w - 8, ui::hintAnswerButton.h - 10};
     c.rrect(r.moved(0, 4), r.h / 2, shade(pal::orange, 0.6));
     c.rrect(r, r.h / 2, pal::orange);
     c.rrectLine(r.inset(3), r.h / 2 - 3, withAlpha(pal::white, 0.5), 2);
@@ -138,22 +137,24 @@ struct Line {
     const char* none;
     const char* one;
     const char* more;
-    double h, size;
+    const ui::Control& box;
+    double size;
     Rgb col;
 };
 
-const Line kHintLine{"clear.hintsNone", "clear.hintsOne", "clear.hintsMore", clearHintsH, 30, pal::yellow};
-const Line kAnswerLine{"clear.answersNone", "clear.answersOne", "clear.answersMore", clearAnswersH, 22, pal::paper};
+const Line kHintLine{"clear.hintsNone", "clear.hintsOne", "clear.hintsMore", ui::clearHints, 30, pal::yellow};
+const Line kAnswerLine{"clear.answersNone", "clear.answersOne", "clear.answersMore", ui::clearAnswers, 22, pal::paper};
 
 void drawLine(Canvas& c, const Line& l, size_t n) {
     const char* id = n == 0 ? l.none : n == 1 ? l.one : l.more;
     std::string text = tr(id);
     if (n >= 2)
         if (const size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(n));
-    const R box{24, 0, clearW - 48, l.h};
+    const double lineW = l.box.w, h = l.box.h;
+    const R box{24, 0, lineW - 48, h};
     const double size = sizeForText(c, text, box, l.size);
     const double w = c.textWidth(text, size);
-    c.rrect({(clearW - w) / 2 - 24, 2, w + 48, l.h - 4}, (l.h - 4) / 2, withAlpha(0x6B2A18, 0.85));
+    c.rrect({(lineW - w) / 2 - 24, 2, w + 48, h - 4}, (h - 4) / 2, withAlpha(0x6B2A18, 0.85));
     sayText(c, text, id, box, l.size, l.col);
 }
 
@@ -161,23 +162,24 @@ void drawLine(Canvas& c, const Line& l, size_t n) {
 
 std::vector<Art> hintArt() {
     std::vector<Art> a;
-    a.push_back({"ui/hintButton", buttonSize, buttonSize, 2, hintButton});
+    a.push_back({"ui/hintButton", ui::hintButton.w, ui::hintButton.h, 2, hintButton});
     a.push_back({hintPicture("shade"), 8, 8, 1, [](Canvas& c) { c.fill(withAlpha(pal::black, 0.55)); }});
-    a.push_back({hintPicture("panel"), panelW, panelH, 1, panel});
-    a.push_back({hintPicture("showAnswer"), answerBtnW, answerBtnH, 2, answerButton});
-    a.push_back({hintPicture("none"), textW, textH, textScale, [](Canvas& c) {
-                     textBlock(c, "hint.none", textW, textH, pal::inkSoft, false);
+    a.push_back({hintPicture("panel"), ui::hintPanelImage.w, ui::hintPanelImage.h, 1, panel});
+    a.push_back({hintPicture("showAnswer"), ui::hintAnswerButton.w, ui::hintAnswerButton.h, 2, answerButton});
+    a.push_back({hintPicture("none"), ui::hintNudge.w, ui::hintNudge.h, kTextScale, [](Canvas& c) {
+                     textBlock(c, "hint.none", ui::hintNudge.w, ui::hintNudge.h, pal::inkSoft, false);
                  }});
     const std::vector<Hint>& table = hintTable();
     for (size_t i = 0; i < table.size(); ++i) {
-        a.push_back({nudgePath(i), textW, textH, textScale,
-                     [&h = table[i]](Canvas& c) { textBlock(c, nudgeId(h), textW, textH, pal::ink, false); }});
-        a.push_back({answerPath(i), textW, textH, textScale,
-                     [&h = table[i]](Canvas& c) { textBlock(c, answerId(h), textW, textH, pal::ink, true); }});
+        a.push_back({nudgePath(i), ui::hintNudge.w, ui::hintNudge.h, kTextScale,
+                     [&h = table[i]](Canvas& c) { textBlock(c, nudgeId(h), ui::hintNudge.w, ui::hintNudge.h, pal::ink, false); }});
+        a.push_back({answerPath(i), ui::hintAnswer.w, ui::hintAnswer.h, kTextScale,
+                     [&h = table[i]](Canvas& c) { textBlock(c, answerId(h), ui::hintAnswer.w, ui::hintAnswer.h, pal::ink, true); }});
     }
     for (size_t n = 0; n <= table.size(); ++n) {
-        a.push_back({hintLinePath(n), clearW, clearHintsH, textScale, [n](Canvas& c) { drawLine(c, kHintLine, n); }});
-        a.push_back({answerLinePath(n), clearW, clearAnswersH, textScale, [n](Canvas& c) { drawLine(c, kAnswerLine, n); }});
+        a.push_back({hintLinePath(n), ui::clearHints.w, ui::clearHints.h, kTextScale, [n](Canvas& c) { drawLine(c, kHintLine, n); }});
+        a.push_back({answerLinePath(n), ui::clearAnswers.w, ui::clearAnswers.h, kTextScale,
+                     [n](Canvas& c) { drawLine(c, kAnswerLine, n); }});
     }
     return a;
 }

@@ -40,26 +40,8 @@ std::string answerPath(size_t entry);
 std::string hintLinePath(size_t n);
 std::string answerLinePath(size_t n);
 
-// The hint control, its panel, the texts and the clear screen's counts.
+// The hint control, its panel, the texts and the clear screen's counts, at
+// the sizes of their controls (ui_layout.h).
 std::vector<Art> hintArt();
-
-// Where they go, in canvas units from the screen centre (+y down).
-namespace hintLayout {
-// Below the help control, in the view's top-left corner: the top bar beside
-// the sound control is where the not-saving notice shows. No tap area goes there.
-constexpr double buttonX = -280, buttonY = -356, buttonSize = 80;  // help: 80 at (-280, -440)
-// Over everything but the clear screen and the door-open overlay; the shade
-// covers any screen shape.
-constexpr int order = 30;
-constexpr double shadeSize = 4000;
-constexpr double panelY = -110, panelW = 580, panelH = 640;
-constexpr double closeX = 240, closeY = -380, closeSize = 80;
-constexpr double textW = 520, textH = 230, textScale = 1;
-constexpr double nudgeY = -245;
-// The answer's well: the SHOW ANSWER control sits in it until pressed.
-constexpr double answerY = 55, answerBtnW = 340, answerBtnH = 84;
-// The clear screen's lines, under its text and above the door.
-constexpr double clearHintsY = -120, clearHintsH = 52, clearAnswersY = -74, clearAnswersH = 40, clearW = 560;
-}  // namespace hintLayout
 
 }  // namespace content

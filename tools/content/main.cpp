@@ -1,11 +1,12 @@
-// content ASSETS_DIR [--map | --answers | --preview OUT_DIR | --sheet FILE [--lang CODE]]
+// content ASSETS_DIR [--map | --answers | --layout | --preview OUT_DIR | --sheet FILE [--lang CODE]]
 //
 // Draws every picture of the game (room views, overlays, controls, items, the
 // title) and writes the scene files and the scripts' names of the tap areas
 // and overlays (Script/places/PlaceNames.h), all from the one description of
 // the places (places.cpp and the walls' files) and art.cpp. --map prints the
 // place table instead, --answers the table of the locks' answers and
-// clues (tools/content/README.md holds it); --preview draws one check picture per place (overlays
+// clues, --layout the screen's layout table (ui_layout.h) (tools/content/README.md
+// holds both); --preview draws one check picture per place (overlays
 // on, tap areas outlined); --sheet draws the contact sheet: every place in
 // each of its pictures, one row a place, labelled, and the screens and items
 // below, in the language --lang names (English unless told). Every picture
@@ -32,6 +33,7 @@
 #include "scenes.h"
 #include "texts.h"
 #include "things.h"
+#include "ui_layout.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -44,19 +46,15 @@ namespace {
 // button instead of the room. Each is a whole target already (at least
 // kMinTarget across), so a tap area may touch one but not overlap it.
 std::vector<R> buttonZones(const Place& p) {
-    using namespace layout;
-    auto view = [](double cx, double cy, double w, double h) {
-        // canvas offset from the screen centre (+y down) -> view pixels
-        return R{cx - w / 2 + kViewW / 2.0, cy - h / 2 + (kViewH / 2.0 + kViewCenterY), w, h};
-    };
-    // The sound control hangs from the screen's top: over the view's top edge
-    // when the screen is no taller than the design area.
-    std::vector<R> zones = {R{soundX - soundSize / 2 + kViewW / 2.0, soundTop - soundSize / 2, soundSize, soundSize},
-                            view(helpX, helpY, helpSize, helpSize)};
-    if (p.left >= 0) zones.push_back(view(-sideBtnX, sideBtnY, sideBtnW, sideBtnH));
-    if (p.right >= 0) zones.push_back(view(sideBtnX, sideBtnY, sideBtnW, sideBtnH));
-    if (p.center >= 0) zones.push_back(view(0, backBtnY, backBtnW, backBtnH));
-    zones.push_back(view(hintLayout::buttonX, hintLayout::buttonY, hintLayout::buttonSize, hintLayout::buttonSize));
+    // In view pixels: the screen's centre is the design area's, the view at
+    // its top. The sound control hangs from the screen's top: over the view's
+    // top edge when the screen is no taller than the design area.
+    auto view = [](const ui::Control& c) { return ui::rectOn(c, kViewW / 2.0, kViewH / 2.0 + kViewCenterY, 0); };
+    std::vector<R> zones = {view(ui::soundButton), view(ui::helpButton)};
+    if (p.left >= 0) zones.push_back(view(ui::moveBtnLeft));
+    if (p.right >= 0) zones.push_back(view(ui::moveBtnRight));
+    if (p.center >= 0) zones.push_back(view(ui::moveBtnCenter));
+    zones.push_back(view(ui::hintButton));
     return zones;
 }
 
@@ -307,45 +305,46 @@ bool writeSheet(const std::vector<Place>& places, const std::string& file) {
                     },
                     static_cast<int>(w), static_cast<int>(h)};
     };
-    using namespace layout;
+    // a picture at its control's place: on the title (800 x 1400 round the
+    // 640 x 960 design area at (80, 220)) or on the game's design area
+    auto onTitle = [](const std::string& path, const ui::Control& c) {
+        const R r = ui::rectOn(c, ui::title.w / 2, ui::title.h / 2, 220);
+        return Layer{path, r.x, r.y};
+    };
+    auto onGame = [](const std::string& path, const ui::Control& c, double dy = 0) {
+        const R r = ui::rectOn(c, ui::doorOpenImg.w / 2, ui::doorOpenImg.h / 2, 0);
+        return Layer{path, r.x, r.y + dy};
+    };
+    const double titleW = ui::title.w, titleH = ui::title.h, gameW = ui::doorOpenImg.w, gameH = ui::doorOpenImg.h;
     Group screens{"screens", {}}, items{"items", {}};
-    // (the 640 x 960 design area sits at (80, 220) of the title's 800 x 1400)
-    screens.tiles.push_back(screen("title", 800, 1400,
-                                   {{"title/title", 0, 0}, {"title/start", 230, 862}, {"title/restart", 230, 978},
-                                    {"title/language", 400 + languageX - languageW / 2, 220 + languageTop - languageH / 2},
-                                    {"ui/soundOn", 400 + soundX - soundSize / 2, 220 + soundTop - soundSize / 2},
-                                    {"ui/notSaving", 400 - noticeW / 2, 220 + languageTop + languageH / 2 + 4}}));
-    screens.tiles.push_back(screen("title: start over?", 800, 1400,
+    screens.tiles.push_back(screen("title", titleW, titleH,
+                                   {{"title/title", 0, 0}, onTitle("title/start", ui::startButton),
+                                    onTitle("title/restart", ui::restartButton),
+                                    onTitle("title/language", ui::languageButton),
+                                    onTitle("ui/soundOn", ui::titleSoundButton),
+                                    onTitle("ui/notSaving", ui::titleSaveNotice)}));
+    screens.tiles.push_back(screen("title: start over?", titleW, titleH,
                                    {{"title/title", 0, 0}, {"title/confirmShade", 0, 0},
-                                    {"title/confirmPanel", 400 - confirmW / 2, 700 + confirmY - confirmH / 2},
-                                    {"title/confirmYes", 400 - confirmBtnW / 2, 700 + confirmYesY - confirmBtnH / 2},
-                                    {"title/confirmNo", 400 - confirmBtnW / 2, 700 + confirmNoY - confirmBtnH / 2}}));
-    screens.tiles.push_back(screen("help: doorOpen1", 640, 960,
-                                   {{"ui/doorOpen1", 0, 0}, {"ui/openText1", 320 - openTextW / 2, 480 + openTextY - openTextH / 2}, {"ui/doorOpenClose", 180, 770}}));
-    screens.tiles.push_back(screen("clear", 640, 960,
-                                   {{"ui/clear", 0, 0},
-                                    {"ui/clearText", 40, 130},
-                                    {"ui/clearOutside", 320 + clearOutsideX - clearOutsideW / 2, 480 + clearBtnY - clearBtnH / 2},
-                                    {"ui/clearClose", 320 + clearCloseX - clearCloseW / 2, 480 + clearBtnY - clearBtnH / 2}}));
-    {
-        // the hint panel as it opens, and the clear screen's count lines
-        using namespace hintLayout;
-        auto at = [](double x, double y, double w, double h) { return std::pair<double, double>{320 + x - w / 2, 480 + y - h / 2}; };
-        const auto [px, py] = at(0, panelY, panelW, panelH);
-        const auto [nx, ny] = at(0, nudgeY, textW, textH);
-        const auto [bx, by] = at(0, answerY, answerBtnW, answerBtnH);
-        const auto [cx, cy] = at(closeX, closeY, closeSize, closeSize);
-        const auto [hx, hy] = at(0, clearHintsY, clearW, clearHintsH);
-        const auto [ax, ay] = at(0, clearAnswersY, clearW, clearAnswersH);
-        screens.tiles.push_back(screen("hint: nudge0; counts", 640, 960,
-                                       {{hintPicture("shade"), 0, 0}, {hintPicture("panel"), px, py},
-                                        {nudgePath(0), nx, ny}, {hintPicture("showAnswer"), bx, by},
-                                        {"ui/closeButton", cx, cy}, {hintLinePath(6), hx, hy + 380},
-                                        {answerLinePath(2), ax, ay + 380}}));
-    }
-    screens.tiles.push_back(screen("ending: doorOpen0", 640, 960,
-                                   {{"ui/doorOpen0", 0, 0}, {"ui/openText0", 320 - openTextW / 2, 480 + openTextY - openTextH / 2}, {"ui/doorOpenClose", 180, 770}}));
-    screens.tiles.push_back(screen("backdrop", 800, 1400, {{"ui/backdrop", 0, 0}}));
+                                    onTitle("title/confirmPanel", ui::restartConfirmPanel),
+                                    onTitle("title/confirmYes", ui::restartConfirmYes),
+                                    onTitle("title/confirmNo", ui::restartConfirmNo)}));
+    screens.tiles.push_back(screen("help: doorOpen1", gameW, gameH,
+                                   {{"ui/doorOpen1", 0, 0}, onGame("ui/openText1", ui::doorOpenText),
+                                    onGame("ui/doorOpenClose", ui::doorOpenClose)}));
+    screens.tiles.push_back(screen("clear", gameW, gameH,
+                                   {{"ui/clear", 0, 0}, onGame("ui/clearText", ui::clearText),
+                                    onGame("ui/clearOutside", ui::clearOutside), onGame("ui/clearClose", ui::clearClose)}));
+    // the hint panel as it opens, and the clear screen's count lines (moved
+    // down to below the panel)
+    screens.tiles.push_back(screen("hint: nudge0; counts", gameW, gameH,
+                                   {{hintPicture("shade"), 0, 0}, onGame(hintPicture("panel"), ui::hintPanelImage),
+                                    onGame(nudgePath(0), ui::hintNudge), onGame(hintPicture("showAnswer"), ui::hintAnswerButton),
+                                    onGame("ui/closeButton", ui::hintClose), onGame(hintLinePath(6), ui::clearHints, 380),
+                                    onGame(answerLinePath(2), ui::clearAnswers, 380)}));
+    screens.tiles.push_back(screen("ending: doorOpen0", gameW, gameH,
+                                   {{"ui/doorOpen0", 0, 0}, onGame("ui/openText0", ui::doorOpenText),
+                                    onGame("ui/doorOpenClose", ui::doorOpenClose)}));
+    screens.tiles.push_back(screen("backdrop", ui::backdrop.w, ui::backdrop.h, {{"ui/backdrop", 0, 0}}));
     for (const Art& a : art)
         if (a.path.rfind("items/", 0) == 0)
             items.tiles.push_back({a.path.substr(6), [&a](Canvas& c) { a.draw(c); }, static_cast<int>(a.w), static_cast<int>(a.h)});
@@ -440,10 +439,17 @@ int main(int argc, char** argv) {
     bool known = false;
     for (const Language& l : languages()) known = known || lang == l.code;
     const std::string opt = args.size() >= 2 ? args[1] : "";
-    if (args.empty() || args.size() > 3 || (args.size() == 2 && opt != "--map" && opt != "--answers") ||
+    if (args.empty() || args.size() > 3 ||
+        (args.size() == 2 && opt != "--map" && opt != "--answers" && opt != "--layout") ||
         (args.size() == 3 && opt != "--preview" && opt != "--sheet") || !known) {
-        std::fprintf(stderr, "usage: content ASSETS_DIR [--map | --answers | --preview OUT_DIR | --sheet FILE [--lang en|ja|zh|ko|es]]\n");
+        std::fprintf(stderr,
+                     "usage: content ASSETS_DIR [--map | --answers | --layout | --preview OUT_DIR | --sheet FILE "
+                     "[--lang en|ja|zh|ko|es]]\n");
         return 2;
+    }
+    if (opt == "--layout") {
+        std::fputs(ui::markdown().c_str(), stdout);
+        return 0;
     }
     const std::vector<Place> places = allPlaces();
     if (int n = checkPlaces(places) + checkHints() + checkAnswers(places) + loadTexts() + checkFonts()) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -8,13 +9,13 @@
 #include "cues.h"
 #include "hints.h"
 #include "scenes.h"
+#include "ui_layout.h"
 
 namespace content {
 
 namespace {
 
 using J = nlohmann::ordered_json;
-using namespace layout;
 
 const char* const kClips[] = {"decision5", "donotopen1", "key-in1",     "switch1",    "go-piece1", "correct2",
                               "shoulder-touch1", "doorknob1", "cannon2", "soundlogo36", "button1"};
@@ -43,14 +44,31 @@ public:
         out << "]}\n";
         return static_cast<bool>(out);
     }
+    const std::deque<J>& objects() const { return objects_; }
 
 private:
     std::deque<J> objects_;
 };
 
-J uiRect(double x, double y, double w, double h, int order) {
-    return {{"type", "UIRect"}, {"anchor", {0.5, 0.5}}, {"offset", {x, y}}, {"size", {w, h}}, {"order", order}};
+// A control's rectangle, from its row of the layout table (the i-th of a row of them).
+J uiRect(const ui::Control& c, int i = 0) {
+    return {{"type", "UIRect"},
+            {"anchor", {0.5, c.anchor == ui::Anchor::Top ? 0.0 : 0.5}},
+            {"offset", {c.xAt(i), c.y}},
+            {"size", {c.w, c.h}},
+            {"order", c.order}};
 }
+// A world sprite's display: its size (when the table gives one) and order.
+// The view-sized ones and the backdrop are in whole units, as the view's size is.
+J spriteDisplay(const ui::Control& c, bool whole = false, const char* sprite = nullptr) {
+    J d = {{"type", "SpriteDisplay"}};
+    if (sprite) d["sprite"] = sprite;
+    if (c.w > 0) d["size"] = whole ? J{static_cast<int>(c.w), static_cast<int>(c.h)} : J{c.w, c.h};
+    d["order"] = c.order;
+    return d;
+}
+// a world sprite at the centre of the view
+J atView(const ui::Control& c) { return {static_cast<int>(c.x), c.y}; }
 J uiImage(const std::string& sprite) {
     J j = {{"type", "UIImage"}};
     if (!sprite.empty()) j["sprite"] = sprite;
@@ -90,21 +108,55 @@ void addSoundController(Scene& s) {
 }
 
 // The sound on/off control, top right, from the top of the screen.
-void addSoundButton(Scene& s, int order) {
-    J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {soundX, soundTop}},
-              {"size", {soundSize, soundSize}}, {"order", order}};
+void addSoundButton(Scene& s, const ui::Control& at) {
     s.add("SoundButton", "SoundButton")["components"] = {
-        rect, uiImage("ui/soundOn"), uiButton({click("SoundButton", "SoundToggle", "ToggleSound")}),
+        uiRect(at), uiImage("ui/soundOn"), uiButton({click("SoundButton", "SoundToggle", "ToggleSound")}),
         script("SoundToggle", {{"soundOn", "ui/soundOn"}, {"soundOff", "ui/soundOff"}})};
 }
 
 // The notice that progress is not being saved (the save cannot be read or
 // written), shown by its script for as long as that lasts.
-void addSaveNotice(Scene& s, int order, double top = noticeTop) {
+void addSaveNotice(Scene& s, const ui::Control& at) {
     s.add("SaveNotice", "SaveNotice")["components"] = J::array({script("SaveNotice", {{"notice", "SaveNoticeImage"}})});
-    J rect = {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {0, top}},
-              {"size", {noticeW, noticeH}}, {"order", order}};
+    J rect = uiRect(at);
+    rect["offset"][0] = static_cast<int>(at.x);  // centred across: a whole number, as it has always been written
     s.add("SaveNoticeImage", "SaveNoticeImage", "SaveNotice", false)["components"] = {rect, uiImage("ui/notSaving")};
+}
+
+// The scene's rectangles against the layout table: each one is the row of
+// its object's name (the README names what the game shows), and each row of
+// the scene is used. Each problem is said; true when there is none.
+bool checkLayout(const Scene& s, ui::In scene, const char* file) {
+    auto nameOf = [](const ui::Control& row, int i) {
+        std::string n = row.object;
+        if (const size_t at = n.find("<i>"); at != std::string::npos) n.replace(at, 3, std::to_string(i));
+        return n;
+    };
+    std::set<const ui::Control*> used;
+    int problems = 0;
+    for (const J& o : s.objects())
+        for (const J& c : o["components"]) {
+            if (c["type"] != "UIRect") continue;
+            const std::string name = o["name"];
+            bool found = false;
+            for (const ui::Control* row : ui::table())
+                for (int i = 0; row->scene == scene && i < row->count && !found; ++i) {
+                    if (nameOf(*row, i) != name) continue;
+                    J want = uiRect(*row, i);
+                    if (row->w == 0) want["size"] = c["size"];  // sized where it is made
+                    if (want == c) found = true, used.insert(row);
+                }
+            if (!found) {
+                std::fprintf(stderr, "content: %s: the rectangle of %s is not its row of the layout table\n", file, name.c_str());
+                ++problems;
+            }
+        }
+    for (const ui::Control* row : ui::table())
+        if (row->scene == scene && (row->anchor == ui::Anchor::Centre || row->anchor == ui::Anchor::Top) && !used.count(row)) {
+            std::fprintf(stderr, "content: %s: the layout table's %s is not in the scene\n", file, row->object);
+            ++problems;
+        }
+    return problems == 0;
 }
 
 J playMusic() { return click("MusicCue", "MusicCue", "PlayBGM", kMusic); }
@@ -121,8 +173,8 @@ void addPlace(Scene& s, const Place& p, bool scripted) {
     // script yet stays hidden.
     s.add(root, "placeObjects", id, false);
     J& bgObj = s.add(bg, "background", root);
-    bgObj["position"] = {0, kViewCenterY};
-    bgObj["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kViewW, kViewH}}, {"order", 0}});
+    bgObj["position"] = atView(ui::placeBackground);
+    bgObj["components"].push_back(spriteDisplay(ui::placeBackground, true));
 
     std::vector<std::string> overlayIds, tapIds(p.taps.size());
     auto worldOf = [&](const R& r) { return std::pair<double, double>{worldX(r), worldY(r)}; };
@@ -212,14 +264,13 @@ void addSoundCues(Scene& s) {
                             {"displays", {"SoundCueThing", "SoundCueView", "SoundCueDialog", "SoundCueNotice"}},
                             {"keepClear", {"HelpButton", "HintButton", "MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight",
                                            "SoundButton"}}}));
-    s.add("SoundCueThing", "SoundCueThing", "SoundCue", false)["components"].push_back(
-        {{"type", "SpriteDisplay"}, {"order", 8}});
+    s.add("SoundCueThing", "SoundCueThing", "SoundCue", false)["components"].push_back(spriteDisplay(ui::soundCueThing));
     J& view = s.add("SoundCueView", "SoundCueView", "SoundCue", false);
-    view["position"] = {0, kViewCenterY};
-    view["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kViewW, kViewH}}, {"order", 7}});
+    view["position"] = atView(ui::soundCueView);
+    view["components"].push_back(spriteDisplay(ui::soundCueView, true));
     J& notice = s.add("SoundCueNotice", "SoundCueNotice", "SoundCue", false);
-    notice["position"] = {kNoticeX, kNoticeY};
-    notice["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kNoticeW, kNoticeH}}, {"order", 9}});
+    notice["position"] = {ui::soundCueNotice.x, ui::soundCueNotice.y};
+    notice["components"].push_back(spriteDisplay(ui::soundCueNotice));
 
     // What things answer when a tap cannot work, and the notices (TapAnswers).
     J places = J::array(), spots = J::array(), when = J::array(), cues = J::array(), nWhen = J::array(), nCues = J::array();
@@ -252,7 +303,7 @@ void addEntryLamps(Scene& s, int placeNo) {
             const double vx = r.cx + (k - (r.count - 1) / 2.0) * r.pitch;
             J& o = s.add(lamp, "p" + std::to_string(placeNo) + "_lamp" + std::to_string(k), lamps);
             o["position"] = {round2(vx - kViewW / 2.0), round2(kViewCenterY + kViewH / 2.0 - r.cy)};
-            o["components"].push_back({{"type", "SpriteDisplay"}, {"size", {kLampSize, kLampSize}}, {"order", 4}});
+            o["components"].push_back(spriteDisplay(ui::entryLamp));
         }
         row["components"].push_back(
             script("EntryLamps", {{"lamps", names}, {"lampOn", "ui/lampOn"}, {"lampOff", "ui/lampOff"}}));
@@ -263,7 +314,6 @@ void addEntryLamps(Scene& s, int placeNo) {
 // (its shade keeps taps off the room, the boxes and the controls) and the
 // clear screen's count lines; HintController holds the table.
 void addHints(Scene& s) {
-    using namespace hintLayout;
     J ids = J::array(), when = J::array(), done = J::array();
     for (const Hint& h : hintTable()) {
         ids.push_back(h.id);
@@ -284,23 +334,20 @@ void addHints(Scene& s) {
                                   {"clearCanvas", "ClearCanvas"},
                                   {"clearHints", "ClearHints"},
                                   {"clearAnswers", "ClearAnswers"}}));
-    s.add("HintButton", "HintButton")["components"] = {uiRect(buttonX, buttonY, buttonSize, buttonSize, 12),
-                                                       uiImage("ui/hintButton"), uiButton({call("OpenHint"), playMusic()})};
-    s.add("HintPanel", "HintPanel", "", false)["components"] = {uiRect(0, 0, shadeSize, shadeSize, order),
-                                                                uiImage(hintPicture("shade")), uiButton()};
-    s.add("HintPanelImage", "HintPanelImage", "HintPanel")["components"] = {uiRect(0, panelY, panelW, panelH, order + 1),
+    s.add("HintButton", "HintButton")["components"] = {uiRect(ui::hintButton), uiImage("ui/hintButton"),
+                                                       uiButton({call("OpenHint"), playMusic()})};
+    s.add("HintPanel", "HintPanel", "", false)["components"] = {uiRect(ui::hintPanel), uiImage(hintPicture("shade")),
+                                                                uiButton()};
+    s.add("HintPanelImage", "HintPanelImage", "HintPanel")["components"] = {uiRect(ui::hintPanelImage),
                                                                             uiImage(hintPicture("panel"))};
-    s.add("HintNudge", "HintNudge", "HintPanel")["components"] = {uiRect(0, nudgeY, textW, textH, order + 2), uiImage("")};
-    s.add("HintAnswer", "HintAnswer", "HintPanel", false)["components"] = {uiRect(0, answerY, textW, textH, order + 2),
-                                                                           uiImage("")};
+    s.add("HintNudge", "HintNudge", "HintPanel")["components"] = {uiRect(ui::hintNudge), uiImage("")};
+    s.add("HintAnswer", "HintAnswer", "HintPanel", false)["components"] = {uiRect(ui::hintAnswer), uiImage("")};
     s.add("HintAnswerButton", "HintAnswerButton", "HintPanel")["components"] = {
-        uiRect(0, answerY, answerBtnW, answerBtnH, order + 2), uiImage(hintPicture("showAnswer")), uiButton({call("ShowAnswer")})};
-    s.add("HintClose", "HintClose", "HintPanel")["components"] = {uiRect(closeX, closeY, closeSize, closeSize, order + 2),
-                                                                  uiImage("ui/closeButton"), backButton({call("CloseHint")})};
-    s.add("ClearHints", "ClearHints", "ClearCanvas")["components"] = {
-        uiRect(0, clearHintsY, clearW, clearHintsH, 41), uiImage("")};
-    s.add("ClearAnswers", "ClearAnswers", "ClearCanvas")["components"] = {
-        uiRect(0, clearAnswersY, clearW, clearAnswersH, 41), uiImage("")};
+        uiRect(ui::hintAnswerButton), uiImage(hintPicture("showAnswer")), uiButton({call("ShowAnswer")})};
+    s.add("HintClose", "HintClose", "HintPanel")["components"] = {uiRect(ui::hintClose), uiImage("ui/closeButton"),
+                                                                  backButton({call("CloseHint")})};
+    s.add("ClearHints", "ClearHints", "ClearCanvas")["components"] = {uiRect(ui::clearHints), uiImage("")};
+    s.add("ClearAnswers", "ClearAnswers", "ClearCanvas")["components"] = {uiRect(ui::clearAnswers), uiImage("")};
 }
 
 bool writeGame(const std::string& file, const std::vector<Place>& places, const std::set<int>& scripted) {
@@ -318,7 +365,7 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
 
     // behind everything: the frame of the view and the shelf of the boxes
     J& back = s.add("Backdrop", "Backdrop");
-    back["components"].push_back({{"type", "SpriteDisplay"}, {"sprite", "ui/backdrop"}, {"size", {800, 1400}}, {"order", -10}});
+    back["components"].push_back(spriteDisplay(ui::backdrop, true, "ui/backdrop"));
 
     for (const Place& p : places) {
         addPlace(s, p, scripted.count(p.no) > 0);
@@ -333,28 +380,27 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     struct MoveBtn {
         const char* name;
         const char* call;
-        double x, y, w, h;
+        const ui::Control& at;
         const char* sprite;
     };
     const MoveBtn moves[3] = {
-        {"MoveBtnLeft", "LeftBtnTapped", -sideBtnX, sideBtnY, sideBtnW, sideBtnH, "ui/arrowLeft"},
-        {"MoveBtnCenter", "CenterBtnTapped", 0, backBtnY, backBtnW, backBtnH, "ui/arrowBack"},
-        {"MoveBtnRight", "RightBtnTapped", sideBtnX, sideBtnY, sideBtnW, sideBtnH, "ui/arrowRight"},
+        {"MoveBtnLeft", "LeftBtnTapped", ui::moveBtnLeft, "ui/arrowLeft"},
+        {"MoveBtnCenter", "CenterBtnTapped", ui::moveBtnCenter, "ui/arrowBack"},
+        {"MoveBtnRight", "RightBtnTapped", ui::moveBtnRight, "ui/arrowRight"},
     };
     for (const MoveBtn& m : moves) {
         J& b = s.add(m.name, m.name, "MoveBtn");
         J bindings = {click("GamesceneController", "GamesceneController", m.call), playMusic()};
         // back: the centre button leads back from every close-up
         const bool isBack = std::string(m.name) == "MoveBtnCenter";
-        b["components"] = {uiRect(m.x, m.y, m.w, m.h, 12), uiImage(m.sprite),
-                           isBack ? backButton(bindings) : uiButton(bindings)};
+        b["components"] = {uiRect(m.at), uiImage(m.sprite), isBack ? backButton(bindings) : uiButton(bindings)};
     }
-    addSoundButton(s, 14);
-    addSaveNotice(s, 14);
+    addSoundButton(s, ui::soundButton);
+    addSaveNotice(s, ui::saveNotice);
 
     // ---- the item boxes
     J boxes = J::array(), items = J::array(), none = J::array();
-    for (int i = 0; i < boxCount; ++i) boxes.push_back("ItemBox" + std::to_string(i));
+    for (int i = 0; i < ui::itemBox.count; ++i) boxes.push_back("ItemBox" + std::to_string(i));
     for (int k = 0; k < 13; ++k) {
         items.push_back("items/item" + std::to_string(k));
         none.push_back(-1);
@@ -368,19 +414,19 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                           {"combineResultData", none},
                                                           {"itemDialog", "ItemDialog"},
                                                           {"dialogItemImg", "ItemDialogImage"}}));
-    for (int i = 0; i < boxCount; ++i) {
+    for (int i = 0; i < ui::itemBox.count; ++i) {
         std::string name = "ItemBox" + std::to_string(i), img = name + "Item";
         J& b = s.add(name, name, "ItemBoxes");
-        b["components"] = {uiRect(boxX(i), boxY, boxSize, boxSize, 10), uiImage("ui/itemboxFrame"),
+        b["components"] = {uiRect(ui::itemBox, i), uiImage("ui/itemboxFrame"),
                            uiButton({click("ItemBoxes", "ItemController", "checkItemboxStatus", i), playMusic()}),
                            script("ItemBoxController", {{"boxNo", i}, {"itemImage", img}})};
         J& im = s.add(img, img, name);
-        im["components"] = {uiRect(boxX(i), boxY, boxSize - 22, boxSize - 22, 11), uiImage("")};
+        im["components"] = {uiRect(ui::itemBoxItem, i), uiImage("")};
     }
 
     // ---- the item dialog (hidden until an item is got or a box is tapped twice)
     J& dlg = s.add("ItemDialog", "ItemDialog", "", false);
-    dlg["components"] = {uiRect(0, dialogY, dialogW, dialogH, 20), uiImage("ui/dialogPanel"),
+    dlg["components"] = {uiRect(ui::itemDialog), uiImage("ui/dialogPanel"),
                          script("ItemDialogController", {{"itemImage", "ItemDialog"},
                                                          {"closeButton", "ItemDialogClose"},
                                                          {"dialogItemImg", "ItemDialogImage"},
@@ -389,22 +435,20 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     // dialog is open (the help button: its card would enable the move buttons
     // the dialog has disabled). The boxes stay free: they pick the combine item.
     s.add("ItemDialogShade", "ItemDialogShade", "ItemDialog")["components"] = {
-        uiRect(0, shadeBottom - shadeH / 2, 1600, shadeH, 19), uiButton()};
-    s.add("ItemDialogImage", "ItemDialogImage", "ItemDialog")["components"] = {
-        uiRect(0, dialogImgY, dialogImgSize, dialogImgSize, 21), uiImage("")};
+        uiRect(ui::itemDialogShade), uiButton()};
+    s.add("ItemDialogImage", "ItemDialogImage", "ItemDialog")["components"] = {uiRect(ui::itemDialogImage), uiImage("")};
     s.add("ItemDialogClose", "ItemDialogClose", "ItemDialog")["components"] = {
-        uiRect(dialogCloseX, dialogCloseY, dialogCloseSize, dialogCloseSize, 22), uiImage("ui/closeButton"),
+        uiRect(ui::itemDialogClose), uiImage("ui/closeButton"),
         backButton({click("ItemDialog", "ItemDialogController", "closeItemDialog")})};
     s.add("ItemCombine", "ItemCombine", "ItemDialog")["components"] = {
-        uiRect(0, combineY, combineW, combineH, 22), uiImage("ui/combineButton"),
+        uiRect(ui::itemCombine), uiImage("ui/combineButton"),
         uiButton({click("ItemBoxes", "ItemController", "itemCombine")})};
     // The cue the dialog shows (SoundCue's third display): a picture only,
     // over everything in the dialog, so it never takes a tap.
-    double cueW = 0, cueH = 0;
+    ui::Control cue = ui::soundCueDialog;
     for (const CueRow& r : cueTable())
-        if (r.layer == CueLayer::InDialog) cueW = std::max(cueW, r.w), cueH = std::max(cueH, r.h);
-    s.add("SoundCueDialog", "SoundCueDialog", "ItemDialog", false)["components"] = {
-        uiRect(0, kDialogCueY, cueW, cueH, 23), uiImage("")};
+        if (r.layer == CueLayer::InDialog) cue.w = std::max(cue.w, r.w), cue.h = std::max(cue.h, r.h);
+    s.add("SoundCueDialog", "SoundCueDialog", "ItemDialog", false)["components"] = {uiRect(cue), uiImage("")};
 
     // ---- the door-open overlay, over everything but the banner. Shown with
     // index 1 by the help button (the locked door and how to play; closing
@@ -418,27 +462,26 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
                                                         {"openText", "DoorOpenText"},
                                                         {"moveBtns", {"MoveBtnLeft", "MoveBtnCenter", "MoveBtnRight"}}}));
     s.add("DoorOpenImg", "DoorOpenImg", "MainUIManager", false)["components"] = {
-        uiRect(0, 0, 640, 960, 50), uiImage("ui/doorOpen0"), uiButton()};
-    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(0, openTextY, openTextW, openTextH, 51),
-                                                                           uiImage("ui/openText0")};
+        uiRect(ui::doorOpenImg), uiImage("ui/doorOpen0"), uiButton()};
+    s.add("DoorOpenText", "DoorOpenText", "DoorOpenImg")["components"] = {uiRect(ui::doorOpenText), uiImage("ui/openText0")};
     s.add("DoorOpenClose", "DoorOpenClose", "DoorOpenImg")["components"] = {
-        uiRect(0, 330, 280, 80, 52), uiImage("ui/doorOpenClose"),
+        uiRect(ui::doorOpenClose), uiImage("ui/doorOpenClose"),
         backButton({click("MainUIManager", "MainUIManager", "CloseDoorOpenImg")})};
     s.add("HelpButton", "HelpButton")["components"] = {
-        uiRect(helpX, helpY, helpSize, helpSize, 12), uiImage("ui/helpButton"),
+        uiRect(ui::helpButton), uiImage("ui/helpButton"),
         uiButton({click("MainUIManager", "MainUIManager", "ShowDoorOpenImg", 1), playMusic()})};
 
     // ---- the clear screen (place1 shows it; either way out wipes progress
     // and leads to the title: through the clear text, or out of the door)
     J& clear = s.add("ClearCanvas", "ClearCanvas", "", false);
-    clear["components"] = {uiRect(0, 0, 640, 960, 40), uiImage("ui/clear"), uiButton(),
+    clear["components"] = {uiRect(ui::clearCanvas), uiImage("ui/clear"), uiButton(),
                            script("DialogShowText", {{"clearText", "ClearText"}})};
-    s.add("ClearText", "ClearText", "ClearCanvas")["components"] = {uiRect(0, -250, 560, 200, 41), uiImage("ui/clearText")};
+    s.add("ClearText", "ClearText", "ClearCanvas")["components"] = {uiRect(ui::clearText), uiImage("ui/clearText")};
     s.add("ClearOutside", "ClearOutside", "ClearCanvas")["components"] = {
-        uiRect(clearOutsideX, clearBtnY, clearOutsideW, clearBtnH, 42), uiImage("ui/clearOutside"),
+        uiRect(ui::clearOutside), uiImage("ui/clearOutside"),
         uiButton({stopMusic(), click("MainUIManager", "MainUIManager", "ShowDoorOpenImg", 0)})};
     s.add("ClearClose", "ClearClose", "ClearCanvas")["components"] = {
-        uiRect(clearCloseX, clearBtnY, clearCloseW, clearBtnH, 42), uiImage("ui/clearClose"),
+        uiRect(ui::clearClose), uiImage("ui/clearClose"),
         backButton({stopMusic(), click("ClearCanvas", "DialogShowText", "Close")})};
     addHints(s);
 
@@ -446,12 +489,12 @@ bool writeGame(const std::string& file, const std::vector<Place>& places, const 
     // setDef at the end of the board's animation)
     J& anim = s.add("place16.anim", "p16_anim", "place16");
     anim["components"] = {{{"type", "Animator"}}, script("resetAnimManager", {{"place16src", "place16"}})};
-    return s.write(file);
+    return checkLayout(s, ui::In::Game, "gameScene") && s.write(file);
 }
 
 bool writeTitle(const std::string& file) {
     Scene s;
-    s.add("Title", "Title")["components"] = {uiRect(0, 0, 800, 1400, 0), uiImage("title/title")};
+    s.add("Title", "Title")["components"] = {uiRect(ui::title), uiImage("title/title")};
     addSoundController(s);
     J& tc = s.add("TitleController", "TitleController");
     auto call = [](const char* c) { return click("TitleController", "TitleController", c); };
@@ -459,34 +502,32 @@ bool writeTitle(const std::string& file) {
                         script("TitleController", {{"audioSE", "TitleController"},
                                                    {"btnSE", "se/button1"},
                                                    {"restartConfirm", "RestartConfirm"}})};
-    s.add("StartButton", "StartButton")["components"] = {uiRect(0, 210, 340, 96, 2), uiImage("title/start"),
+    s.add("StartButton", "StartButton")["components"] = {uiRect(ui::startButton), uiImage("title/start"),
                                                          uiButton({call("startGame")})};
-    s.add("RestartButton", "RestartButton")["components"] = {uiRect(0, 320, 340, 84, 2), uiImage("title/restart"),
+    s.add("RestartButton", "RestartButton")["components"] = {uiRect(ui::restartButton), uiImage("title/restart"),
                                                              uiButton({call("restartGame")})};
-    addSoundButton(s, 3);
+    addSoundButton(s, ui::titleSoundButton);
     // The language control, top left (the sound control has the right): the
     // next language at each press, at once, and saved.
-    s.add("LanguageButton", "LanguageButton")["components"] = {
-        {{"type", "UIRect"}, {"anchor", {0.5, 0.0}}, {"offset", {languageX, languageTop}}, {"size", {languageW, languageH}},
-         {"order", 3}},
-        uiImage("title/language"), uiButton({call("nextLanguage")})};
+    s.add("LanguageButton", "LanguageButton")["components"] = {uiRect(ui::languageButton), uiImage("title/language"),
+                                                               uiButton({call("nextLanguage")})};
     // the bar's left holds the language control: the notice goes under it
-    addSaveNotice(s, 3, languageTop + languageH / 2 + 4 + noticeH / 2);
+    addSaveNotice(s, ui::titleSaveNotice);
     // The back key on the title quits: a control of the keys only, not on the screen.
     s.add("TitleQuit", "TitleQuit")["components"] = J::array({backButton({call("quitGame")})});
     // "Start over?", over everything; its shade keeps taps off the title's buttons.
-    s.add("RestartConfirm", "RestartConfirm", "", false)["components"] = {uiRect(0, 0, 800, 1400, 10),
+    s.add("RestartConfirm", "RestartConfirm", "", false)["components"] = {uiRect(ui::restartConfirm),
                                                                          uiImage("title/confirmShade"), uiButton()};
     s.add("RestartConfirmPanel", "RestartConfirmPanel", "RestartConfirm")["components"] = {
-        uiRect(0, confirmY, confirmW, confirmH, 11), uiImage("title/confirmPanel")};
+        uiRect(ui::restartConfirmPanel), uiImage("title/confirmPanel")};
     s.add("RestartConfirmYes", "RestartConfirmYes", "RestartConfirm")["components"] = {
-        uiRect(0, confirmYesY, confirmBtnW, confirmBtnH, 12), uiImage("title/confirmYes"), uiButton({call("confirmRestart")})};
+        uiRect(ui::restartConfirmYes), uiImage("title/confirmYes"), uiButton({call("confirmRestart")})};
     s.add("RestartConfirmNo", "RestartConfirmNo", "RestartConfirm")["components"] = {
-        uiRect(0, confirmNoY, confirmBtnW, confirmBtnH, 12), uiImage("title/confirmNo"), uiButton({call("startGame")})};
+        uiRect(ui::restartConfirmNo), uiImage("title/confirmNo"), uiButton({call("startGame")})};
     s.add("RestartConfirmClose", "RestartConfirmClose", "RestartConfirm")["components"] = {
-        uiRect(confirmCloseX, confirmCloseY, confirmCloseSize, confirmCloseSize, 12), uiImage("title/confirmClose"),
+        uiRect(ui::restartConfirmClose), uiImage("title/confirmClose"),
         backButton({call("closeRestartConfirm")})};
-    return s.write(file);
+    return checkLayout(s, ui::In::Title, "title") && s.write(file);
 }
 
 bool writeInit(const std::string& file) {

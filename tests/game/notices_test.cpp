@@ -161,7 +161,7 @@ TEST(Notices, EveryChangeOnAnotherWallOfTheWalkthroughIsToldWhere) {
 
 // A new change on another wall with no row in the notice table is caught.
 TEST(Notices, AChangeWithoutItsNoticeIsCaught) {
-    const Account a = notices({{"TapAnswers", {{"noticeWhen", nlohmann::json::array({"f28>=1"})},
+    const Account a = notices({{"TapAnswers", {{"noticeWhen", nlohmann::json::array({"gearSocket>=1"})},
                                                {"noticeCues", nlohmann::json::array({"north"})}}}});
     ASSERT_EQ(a.missing.size(), 2u) << joined(a.missing);
     EXPECT_NE(a.missing[0].find("north"), std::string::npos) << "the cannon's hole" << joined(a.missing);

@@ -1,0 +1,232 @@
+#pragma once
+
+// The game's facts by name: the places, the items and every flag of the flag
+// store, each with its owner and what its values mean. Scripts, the hint and
+// answer conditions, the tools and the tests say `Flag::cabinet`,
+// `PlaceNo::desk` and `Item::gear`, never the bare numbers.
+// The numbers are the save's: a flag's number is its position in "placeFlag",
+// so a name may change here but a number never does.
+//
+// The flag store's indices fall into three ranges that cannot overlap:
+//   0 .. PlaceNo::kCount-1        own flags: flag N belongs to place N (its
+//                                 placeNo); a place without a flag of its own
+//                                 leaves its index unused, and no other place
+//                                 may take it
+//   kFirstShared .. kEndShared-1  shared flags: state of one place that is no
+//                                 own flag (place16's four slots, place13's
+//                                 extra two); each names its owning place
+//   kEndShared .. kCount-1        spare, never written or read, always 0
+// The shared range starts at 42 for good: moving it would renumber the save.
+// So a place 42 cannot have an own flag; the static_assert below and the
+// registry's test (which counts the places of the shipped scene) say so.
+
+#include <iterator>
+#include <string_view>
+
+namespace PlaceNo {
+
+// The 42 views, by their number (the index in the scene controller's places
+// list, the place script's placeNo). What each shows: places/PlaceNames.h.
+#define ESCAPE_PLACES(X) \
+    X(exitDoor, 0) \
+    X(north, 1) \
+    X(east, 2) \
+    X(south, 3) \
+    X(west, 4) \
+    X(sideTable, 5) \
+    X(paintingBack, 6) \
+    X(hole, 7) \
+    X(letterLock, 8) \
+    X(cupboard, 9) \
+    X(cabinet, 10) \
+    X(cabinetKnob, 11) \
+    X(desk, 12) \
+    X(drawers, 13) \
+    X(painting, 14) \
+    X(panelChest, 15) \
+    X(slotBoard, 16) \
+    X(underBoardCard, 17) \
+    X(underBoardCap, 18) \
+    X(chestFront, 19) \
+    X(chestSide, 20) \
+    X(digitLock, 21) \
+    X(chestCompartment, 22) \
+    X(envelope, 23) \
+    X(tray, 24) \
+    X(safe, 25) \
+    X(switchBox, 26) \
+    X(bookcase, 27) \
+    X(bookcaseSocket, 28) \
+    X(window, 29) \
+    X(redBox, 30) \
+    X(redBoxKeypad, 31) \
+    X(redBoxOpen, 32) \
+    X(redBoxInside, 33) \
+    X(cannon, 34) \
+    X(wallPanel, 35) \
+    X(bookcaseShelf, 36) \
+    X(basket, 37) \
+    X(cabinetInside, 38) \
+    X(hatch, 39) \
+    X(hatchDeep, 40) \
+    X(outsideWindow, 41)
+
+#define ESCAPE_PLACE_NO(name, no) name = (no),
+enum : int { ESCAPE_PLACES(ESCAPE_PLACE_NO) };
+#undef ESCAPE_PLACE_NO
+inline constexpr int kCount = 42;
+inline constexpr int kNone = -1;
+
+#define ESCAPE_PLACE_NAME(name, no) #name,
+inline constexpr std::string_view kNames[] = {ESCAPE_PLACES(ESCAPE_PLACE_NAME)};
+#undef ESCAPE_PLACE_NAME
+#define ESCAPE_PLACE_NUMBER(name, no) (no),
+inline constexpr int kNumbers[] = {ESCAPE_PLACES(ESCAPE_PLACE_NUMBER)};
+#undef ESCAPE_PLACE_NUMBER
+constexpr bool numberedInOrder() {
+    for (int i = 0; i < static_cast<int>(std::size(kNumbers)); ++i)
+        if (kNumbers[i] != i) return false;
+    return true;
+}
+static_assert(std::size(kNames) == kCount && numberedInOrder(), "every place named, numbered in order");
+
+// The number of the place of that name, or kNone.
+constexpr int find(std::string_view name) {
+    for (int i = 0; i < kCount; ++i)
+        if (kNames[i] == name) return i;
+    return kNone;
+}
+
+}  // namespace PlaceNo
+
+namespace Item {
+
+// The 13 items, by their number (the index of the picture in the inventory's
+// items list).
+#define ESCAPE_ITEMS(X) \
+    X(roundPiece, 0) \
+    X(trianglePiece, 1) \
+    X(squarePiece, 2) \
+    X(starPiece, 3) \
+    X(stripedCap, 4) \
+    X(redCap, 5) \
+    X(gear, 6) \
+    X(battery, 7) \
+    X(smallKey, 8) \
+    X(cannonball, 9) \
+    X(chestKey, 10) \
+    X(leverHandle, 11) \
+    X(doorKey, 12)
+
+#define ESCAPE_ITEM_NO(name, no) name = (no),
+enum : int { ESCAPE_ITEMS(ESCAPE_ITEM_NO) };
+#undef ESCAPE_ITEM_NO
+inline constexpr int kCount = 13;
+inline constexpr int kNone = -1;
+
+#define ESCAPE_ITEM_NAME(name, no) #name,
+inline constexpr std::string_view kNames[] = {ESCAPE_ITEMS(ESCAPE_ITEM_NAME)};
+#undef ESCAPE_ITEM_NAME
+#define ESCAPE_ITEM_NUMBER(name, no) (no),
+inline constexpr int kNumbers[] = {ESCAPE_ITEMS(ESCAPE_ITEM_NUMBER)};
+#undef ESCAPE_ITEM_NUMBER
+constexpr bool numberedInOrder() {
+    for (int i = 0; i < static_cast<int>(std::size(kNumbers)); ++i)
+        if (kNumbers[i] != i) return false;
+    return true;
+}
+static_assert(std::size(kNames) == kCount && numberedInOrder(), "every item named, numbered in order");
+
+// The number of the item of that name, or kNone.
+constexpr int find(std::string_view name) {
+    for (int i = 0; i < kCount; ++i)
+        if (kNames[i] == name) return i;
+    return kNone;
+}
+
+}  // namespace Item
+
+namespace Flag {
+
+inline constexpr int kCount = 200;  // entries of the flag store and of "placeFlag"
+inline constexpr int kFirstShared = 42;  // fixed by the save, whatever the number of places
+inline constexpr int kEndShared = 48;
+static_assert(PlaceNo::kCount <= kFirstShared, "a place's own flag would be a shared flag");
+static_assert(kEndShared <= kCount);
+
+// Each flag once: its name, its index, the place that owns it, and its
+// values (all start at 0). An own flag's index is its owner's number; a
+// shared one's lies in the shared range. Who else reads a flag is the
+// scripts' business: grep the name.
+#define ESCAPE_FLAGS(X)                                                                                             \
+    X(exitDoor, PlaceNo::exitDoor, PlaceNo::exitDoor, 1, "1 unlocked with the door key")                               \
+    X(chestKey, PlaceNo::hole, PlaceNo::hole, 1, "1 the chest key taken")                                              \
+    X(letterLock, PlaceNo::letterLock, PlaceNo::letterLock, 1, "1 the letter code entered: the panel's chest opens")   \
+    X(cupboard, PlaceNo::cupboard, PlaceNo::cupboard, 1,                                                                \
+      "which cupboard of the hole is looked into (written by the hole): 0 the left, 1 the right")                 \
+    X(cabinet, PlaceNo::cabinet, PlaceNo::cabinet, 4,                                                                   \
+      "1 the red cap fitted on key 1, 2 the keypad's code: the doors open, 3 the battery in, 4 the panel solved") \
+    X(cabinetKnob, PlaceNo::cabinetKnob, PlaceNo::cabinetKnob, 1, "1 the knob's code: the cabinet's back opens")       \
+    X(roundPiece, PlaceNo::drawers, PlaceNo::drawers, 1, "1 the round piece taken")                                    \
+    X(doorKey, PlaceNo::panelChest, PlaceNo::panelChest, 1, "1 the door key taken")                                    \
+    X(slotBoard, PlaceNo::slotBoard, PlaceNo::slotBoard, 1, "1 the four pieces right: the board opens")                \
+    X(stripedCap, PlaceNo::underBoardCap, PlaceNo::underBoardCap, 1, "1 the striped cap taken")                        \
+    X(chestFrontKey, PlaceNo::chestFront, PlaceNo::chestFront, 1, "1 the chest key turned in the front keyhole")       \
+    X(chestSideKey, PlaceNo::chestSide, PlaceNo::chestSide, 1, "1 the chest key turned in the side keyhole")           \
+    X(digitLock, PlaceNo::digitLock, PlaceNo::digitLock, 1, "1 the digit code entered: the side compartment opens")    \
+    X(leverHandle, PlaceNo::chestCompartment, PlaceNo::chestCompartment, 1, "1 the lever handle taken")                \
+    X(squarePiece, PlaceNo::tray, PlaceNo::tray, 1, "1 the square piece taken")                                        \
+    X(safe, PlaceNo::safe, PlaceNo::safe, 1, "1 the safe's code: it opens, and the wall panel with it")                \
+    X(switchBox, PlaceNo::switchBox, PlaceNo::switchBox, 2,                                                             \
+      "1 the lever handle fitted (lever at 1), 2 the lever at 2; each later tap switches 1 and 2")                 \
+    X(gearSocket, PlaceNo::bookcaseSocket, PlaceNo::bookcaseSocket, 1, "1 the gear fitted: the wall hatch opens")      \
+    X(redBox, PlaceNo::redBoxKeypad, PlaceNo::redBoxKeypad, 2, "1 the striped cap fitted, 2 the code: the box opens")  \
+    X(redCap, PlaceNo::redBoxInside, PlaceNo::redBoxInside, 1, "1 the red cap taken")                                  \
+    X(cannon, PlaceNo::cannon, PlaceNo::cannon, 2, "1 the cannon's code: the muzzle out, 2 fired: the hole opens")     \
+    X(trianglePiece, PlaceNo::bookcaseShelf, PlaceNo::bookcaseShelf, 1, "1 the triangle piece taken")                  \
+    X(starPiece, PlaceNo::basket, PlaceNo::basket, 1, "1 the star piece taken")                                        \
+    X(cabinetInside, PlaceNo::cabinetInside, PlaceNo::cabinetInside, 2, "1 the gear taken, 2 the small key taken")    \
+    X(battery, PlaceNo::hatch, PlaceNo::hatch, 1, "1 the battery taken")                                               \
+    X(slot0, kFirstShared + 0, PlaceNo::slotBoard, 4, "slot 0 of the slot board: 0 empty, else the piece's item + 1") \
+    X(slot1, kFirstShared + 1, PlaceNo::slotBoard, 4, "slot 1 of the slot board: 0 empty, else the piece's item + 1") \
+    X(slot2, kFirstShared + 2, PlaceNo::slotBoard, 4, "slot 2 of the slot board: 0 empty, else the piece's item + 1") \
+    X(slot3, kFirstShared + 3, PlaceNo::slotBoard, 4, "slot 3 of the slot board: 0 empty, else the piece's item + 1") \
+    X(drawerLock, kFirstShared + 4, PlaceNo::drawers, 1, "1 the small key used: drawer A unlocked")                  \
+    X(cannonball, kFirstShared + 5, PlaceNo::drawers, 1, "1 the cannonball taken from the tin")
+
+#define ESCAPE_FLAG_INDEX(name, index, owner, max, values) name = (index),
+enum : int { ESCAPE_FLAGS(ESCAPE_FLAG_INDEX) };
+#undef ESCAPE_FLAG_INDEX
+
+// The slot board's slots, in order: slot k is flag slot0 + k.
+inline constexpr int kSlots = 4;
+static_assert(slot1 == slot0 + 1 && slot2 == slot0 + 2 && slot3 == slot0 + 3);
+
+struct Def {
+    std::string_view name;
+    int index;
+    int owner;  // a place number
+    int max;    // the values written are 0 .. max
+    std::string_view values;
+};
+
+#define ESCAPE_FLAG_DEF(name, index, owner, max, values) Def{#name, (index), (owner), (max), values},
+inline constexpr Def kDefs[] = {ESCAPE_FLAGS(ESCAPE_FLAG_DEF)};
+#undef ESCAPE_FLAG_DEF
+
+constexpr bool isOwn(int index) { return index >= 0 && index < PlaceNo::kCount; }
+constexpr bool isShared(int index) { return index >= kFirstShared && index < kEndShared; }
+
+// The flag of that name or index, if the registry has one.
+constexpr const Def* find(std::string_view name) {
+    for (const Def& d : kDefs)
+        if (d.name == name) return &d;
+    return nullptr;
+}
+constexpr const Def* at(int index) {
+    for (const Def& d : kDefs)
+        if (d.index == index) return &d;
+    return nullptr;
+}
+
+}  // namespace Flag

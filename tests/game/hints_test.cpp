@@ -171,8 +171,8 @@ struct Hinted {
 };
 
 // Taken, used and opened along the solution, up to the cabinet's keypad.
-const fixture::Flags kUpToTheCabinet = {{37, 1}, {36, 1}, {24, 1}, {13, 1}, {42, 4}, {43, 1}, {44, 3},
-                                        {45, 2}, {16, 1}, {18, 1}, {31, 2}, {33, 1}, {10, 2}};
+const fixture::Flags kUpToTheCabinet = {{Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}, {Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3},
+                                        {Flag::slot3, 2}, {Flag::slotBoard, 1}, {Flag::stripedCap, 1}, {Flag::redBox, 2}, {Flag::redCap, 1}, {Flag::cabinet, 2}};
 
 fixture::Flags with(fixture::Flags base, const fixture::Flags& more) {
     base.insert(base.end(), more.begin(), more.end());
@@ -181,8 +181,8 @@ fixture::Flags with(fixture::Flags base, const fixture::Flags& more) {
 
 // The key turned in the exit door: all that is left is to open it.
 const fixture::Flags kDoorUnlocked =
-    with(kUpToTheCabinet, {{38, 2}, {28, 1}, {39, 1}, {10, 4}, {11, 1}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1},
-                           {21, 1}, {22, 1}, {26, 2}, {25, 1}, {8, 1}, {15, 1}, {0, 1}});
+    with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::gearSocket, 1}, {Flag::battery, 1}, {Flag::cabinet, 4}, {Flag::cabinetKnob, 1}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1},
+                           {Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 2}, {Flag::safe, 1}, {Flag::letterLock, 1}, {Flag::doorKey, 1}, {Flag::exitDoor, 1}});
 
 TEST(Hints, TheEntryShownFollowsTheSavedGame) {
     struct Case {
@@ -193,18 +193,18 @@ TEST(Hints, TheEntryShownFollowsTheSavedGame) {
         const char* id;
     } cases[] = {
         {"a fresh game", 0, {}, {}, "star-piece"},
-        {"three pieces found, in any order", 4, {{36, 1}, {24, 1}, {13, 1}}, {0, 1, 2}, "star-piece"},
-        {"all four pieces, one in a wrong slot", 16, {{37, 1}, {36, 1}, {24, 1}, {13, 1}, {42, 1}}, {1, 2, 3},
+        {"three pieces found, in any order", 4, {{Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}}, {0, 1, 2}, "star-piece"},
+        {"all four pieces, one in a wrong slot", 16, {{Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}, {Flag::slot0, 1}}, {1, 2, 3},
          "slot-board"},
-        {"the gear just taken", 38, with(kUpToTheCabinet, {{38, 1}}), {6}, "gear-socket"},
-        {"the small key had without the knob (a later visit of the cabinet)", 38, with(kUpToTheCabinet, {{38, 2}}),
+        {"the gear just taken", 38, with(kUpToTheCabinet, {{Flag::cabinetInside, 1}}), {6}, "gear-socket"},
+        {"the small key had without the knob (a later visit of the cabinet)", 38, with(kUpToTheCabinet, {{Flag::cabinetInside, 2}}),
          {6, 8}, "drawer-lock"},
         {"the cannon's code entered early: its muzzle waits for the ball", 4,
-         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 1}}), {6, 9}, "fire-cannon"},
+         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 1}}), {6, 9}, "fire-cannon"},
         {"the chest key used on the chest's side", 20,
-         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1}}), {6}, "digit-lock"},
+         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1}}), {6}, "digit-lock"},
         {"the safe open, its switch flipped back", 26,
-         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1}, {21, 1}, {22, 1}, {26, 1}, {25, 1}}),
+         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1}, {Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 1}, {Flag::safe, 1}}),
          {6}, "letter-lock"},
         {"the door unlocked", 1, kDoorUnlocked, {}, "open-door"},
     };
@@ -219,7 +219,7 @@ TEST(Hints, TheEntryShownFollowsTheSavedGame) {
 }
 
 TEST(Hints, ThePanelIsADialogTheRoomAndTheMoveButtonsIgnore) {
-    Hinted h(1, {});
+    Hinted h(PlaceNo::north, {});
     h.game.click("HintButton");
     ASSERT_TRUE(h.shown("HintPanel"));
     EXPECT_TRUE(GamesceneController::Find()->isDialogMode);
@@ -254,7 +254,7 @@ TEST(Hints, ThePanelIsADialogTheRoomAndTheMoveButtonsIgnore) {
 }
 
 TEST(Hints, EachEntryCountsOnceAndANewGameForgetsThem) {
-    Hinted h(1, {}, "", {});
+    Hinted h(PlaceNo::north, {}, "", {});
     for (int round = 0; round < 2; ++round) {
         h.game.click("HintButton");
         h.game.click("HintAnswerButton");
@@ -294,7 +294,7 @@ TEST(Hints, TheClearScreenCountsTheHintsSeen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("hintsSeen \"" + c.seen + "\"");
-        Hinted h(1, kDoorUnlocked, c.seen);
+        Hinted h(PlaceNo::north, kDoorUnlocked, c.seen);
         bool warned = false;
         for (const std::string& l : fixture::log()) warned = warned || l.find("\"hintsSeen\" is not the game's") != std::string::npos;
         EXPECT_EQ(warned, c.warned);
@@ -313,7 +313,7 @@ TEST(Hints, TheClearScreenCountsTheHintsSeen) {
 // Opened on the clear screen's last second, the panel goes under it: the
 // clear screen's own controls take the back key and the taps.
 TEST(Hints, TheClearScreenComesUpOverAnOpenPanel) {
-    Hinted h(1, kDoorUnlocked);
+    Hinted h(PlaceNo::north, kDoorUnlocked);
     h.game.tapObject("p1_door");
     h.game.click("HintButton");
     EXPECT_EQ(h.id(), "open-door");

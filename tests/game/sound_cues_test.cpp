@@ -90,13 +90,13 @@ const std::vector<CueCase>& cueCases() {
          "shoulder-touch1", 0, "p20_keyhole"},
         {"key cap fitted", {10, {}, {5}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p10_key1"); },
          "go-piece1", 0, "p10_key1"},
-        {"a key pressed", {10, {{10, 1}}, {}}, [](Game& g) { g.tap("p10_key3"); }, "switch1", 0, "p10_key3"},
-        {"cannon fired", {34, {{34, 1}}, {9}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p34_muzzle"); },
+        {"a key pressed", {10, {{Flag::cabinet, 1}}, {}}, [](Game& g) { g.tap("p10_key3"); }, "switch1", 0, "p10_key3"},
+        {"cannon fired", {34, {{Flag::cannon, 1}}, {9}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p34_muzzle"); },
          "cannon2", 0, "p34_muzzle"},
         {"right code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", g.ints("btnAns")); }, "correct2", 1, ""},
         {"wrong code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", {1, 2, 3, 4}); }, "wrong", 1, ""},
         // the panel board judges its first three panels; a wrong order stays lit, and flashes red
-        {"wrong panels", {10, {{10, 3}}, {}},
+        {"wrong panels", {10, {{Flag::cabinet, 3}}, {}},
          [](Game& g) {
              for (const char* t : {"p10_panel1", "p10_panel2"}) {
                  g.tap(t);
@@ -115,7 +115,7 @@ const std::vector<CueCase>& cueCases() {
          "p19_keyhole"},
         {"exit door with the small key", {0, {}, {8}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p0_door"); },
          "nofit", 0, "p0_door"},
-        {"compartment shut", {20, {{20, 1}}, {}}, [](Game& g) { g.tap("p20_hatch"); }, "locked", 0, "p20_hatch"},
+        {"compartment shut", {20, {{Flag::chestSideKey, 1}}, {}}, [](Game& g) { g.tap("p20_hatch"); }, "locked", 0, "p20_hatch"},
         // COMBINE with a pair that makes nothing (no pair of this game does)
         {"combine makes nothing", {1, {}, {5, 6}},
          [](Game& g) {
@@ -161,7 +161,7 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     EXPECT_FALSE(display(c.display).shownInTree());
 
     // The same play without any cue keeps the same game.
-    const Ints flags = g.flags(0, 200), boxes = g.boxes();
+    const Ints flags = g.flags(0, Flag::kCount), boxes = g.boxes();
     const int at = g.gc().currentPlace;
     Save bare = c.save;
     bare.fields = {{"SoundCue", {{"keys", Strings{}}}}};
@@ -169,7 +169,7 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     mute();
     c.act(h);
     h.wait(total + 0.05);
-    EXPECT_EQ(h.flags(0, 200), flags);
+    EXPECT_EQ(h.flags(0, Flag::kCount), flags);
     EXPECT_EQ(h.boxes(), boxes);
     EXPECT_EQ(h.gc().currentPlace, at);
     for (int d = 0; d < SoundCue::kDisplays; ++d) EXPECT_EQ(cues().shown(d).key, "") << "display " << d;
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Cues, testing::ValuesIn(cueCases()),
                          });
 
 TEST(Cues, ARingFitsThePressedKeyAndOutlastsItsPressedLook) {
-    Game g({31, {{31, 1}}, {}});
+    Game g({PlaceNo::redBoxKeypad, {{Flag::redBox, 1}}, {}});
     g.tap("p31_key1");
     const auto* box = eng::find("p31_key1").get<eng::BoxCollider>();
     const auto* ring = display(0).get<eng::SpriteDisplay>();
@@ -197,7 +197,7 @@ TEST(Cues, ARingFitsThePressedKeyAndOutlastsItsPressedLook) {
 // A caption over any tap area of any place, shown or not, stays in the view
 // and off every control shown there (the hint control above the hatch).
 TEST(Cues, ACaptionOverAnyThingLeavesTheControlsFree) {
-    Game g({1, {}, {}});
+    Game g({PlaceNo::north, {}, {}});
     for (int n = 0; n < static_cast<int>(g.gc().places.size()); ++n) {
         g.gc().MovePlace(n);
         g.frames(1);
@@ -222,8 +222,8 @@ struct LockCase {
 
 const std::vector<LockCase>& lockCases() {
     static const std::vector<LockCase> cases = {
-        {"place10", {10, {{10, 1}}, {}}, [](int v) { return "p10_key" + std::to_string(v); }, 6},
-        {"place31", {31, {{31, 1}}, {}}, [](int v) { return "p31_key" + std::to_string(v); }, 7},
+        {"place10", {10, {{Flag::cabinet, 1}}, {}}, [](int v) { return "p10_key" + std::to_string(v); }, 6},
+        {"place31", {31, {{Flag::redBox, 1}}, {}}, [](int v) { return "p31_key" + std::to_string(v); }, 7},
         {"place34", {34, {}, {}}, [](int v) { return "p34_key" + std::to_string(v); }, 4},
         {"place11", {11, {}, {}}, [](int v) { return std::string(v == 1 ? "p11_left" : "p11_right"); }, 13},
     };

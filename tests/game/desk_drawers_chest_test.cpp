@@ -42,7 +42,7 @@ TEST_F(Room, Place13StartsShutWithDrawerALocked) {
         for (int i : {3, 4, 5, 6}) EXPECT_FALSE(tapShownSelf(i)) << i;
     }
     // Locked: a tap on drawer A reaches its lock, which wants the small key.
-    open(PlaceNo::drawers, {}, {5});
+    open(PlaceNo::drawers, {}, {Item::redCap});
     select(0);
     tap(0);
     EXPECT_EQ(overlaysShownSelf(), V{});
@@ -52,7 +52,7 @@ TEST_F(Room, Place13StartsShutWithDrawerALocked) {
 }
 
 TEST_F(Room, Place13SmallKeyUnlocksDrawerA) {
-    open(PlaceNo::drawers, {}, {8});
+    open(PlaceNo::drawers, {}, {Item::smallKey});
     select(0);
     tap(7);
     EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"key-in1"});
@@ -66,7 +66,7 @@ TEST_F(Room, Place13SmallKeyUnlocksDrawerA) {
     EXPECT_TRUE(overlayShownInTree(0));
 
     // Once open, the lock takes no second key.
-    open(PlaceNo::drawers, {{Flag::drawerLock, 1}}, {8});
+    open(PlaceNo::drawers, {{Flag::drawerLock, 1}}, {Item::smallKey});
     select(0);
     place().doGimmick(place().tapAreas[7]);
     EXPECT_EQ(box(0), 8);

@@ -40,7 +40,7 @@ Strings sequence(const Ints& keys) {
 
 TEST(Place31, TheMissingKeyAndItem4) {
     {
-        Game g({PlaceNo::redBoxKeypad, {}, {4}});
+        Game g({PlaceNo::redBoxKeypad, {}, {Item::stripedCap}});
         EXPECT_EQ(g.tapsShownInTree(), (Ints{0}));
         EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 2}));  // key 2 missing
         g.tap("p31_socket");                        // nothing selected
@@ -48,7 +48,7 @@ TEST(Place31, TheMissingKeyAndItem4) {
         EXPECT_EQ(g.se(), Strings{});
         EXPECT_EQ(g.boxes()[0], 4);
     }
-    Game g({PlaceNo::redBoxKeypad, {}, {4}});
+    Game g({PlaceNo::redBoxKeypad, {}, {Item::stripedCap}});
     g.select(0);
     g.tap("p31_socket");
     EXPECT_EQ(g.flag(Flag::redBox), 1);
@@ -192,7 +192,7 @@ TEST(Place34, PressSequences) {
 
 TEST(Place34, Item9FromTheMuzzleMovesToPlace7) {
     {
-        Game g({PlaceNo::cannon, {{Flag::cannon, 1}}, {8}});
+        Game g({PlaceNo::cannon, {{Flag::cannon, 1}}, {Item::smallKey}});
         EXPECT_EQ(g.tapsShownInTree(), (Ints{4}));
         EXPECT_EQ(g.overlaysShownInTree(), (Ints{4}));
         g.select(0);  // not item 9
@@ -200,7 +200,7 @@ TEST(Place34, Item9FromTheMuzzleMovesToPlace7) {
         EXPECT_EQ(g.flag(Flag::cannon), 1);
         EXPECT_EQ(g.se(), Strings{});
     }
-    Game g({PlaceNo::cannon, {{Flag::cannon, 1}}, {9}});
+    Game g({PlaceNo::cannon, {{Flag::cannon, 1}}, {Item::cannonball}});
     g.select(0);
     g.tap("p34_muzzle");
     EXPECT_EQ(g.se(), Strings{"cannon2"});

@@ -128,7 +128,7 @@ TEST_F(ItemViews, Place39TakesTheBatteryThenLeadsDeeperIn) {
 // ---------------------------------------------------------------- the exit door
 
 TEST_F(ItemViews, Place0AnswersAWrongItemAndStaysSilentOnceOpen) {
-    open(PlaceNo::exitDoor, {}, {3});
+    open(PlaceNo::exitDoor, {}, {Item::starPiece});
     tap(0);  // nothing selected
     EXPECT_EQ(se(), Strings{"donotopen1"});
     select(0);  // the wrong item
@@ -140,7 +140,7 @@ TEST_F(ItemViews, Place0AnswersAWrongItemAndStaysSilentOnceOpen) {
     wait(2);
     EXPECT_EQ(current(), PlaceNo::exitDoor);
 
-    open(PlaceNo::exitDoor, {{Flag::exitDoor, 1}}, {12});
+    open(PlaceNo::exitDoor, {{Flag::exitDoor, 1}}, {Item::doorKey});
     select(0);
     tap(0);
     EXPECT_TRUE(se().empty());
@@ -150,7 +150,7 @@ TEST_F(ItemViews, Place0AnswersAWrongItemAndStaysSilentOnceOpen) {
 }
 
 TEST_F(ItemViews, Place0OpensWithTheDoorKeyAndMovesOneSecondLater) {
-    open(PlaceNo::exitDoor, {}, {5, 12});
+    open(PlaceNo::exitDoor, {}, {Item::redCap, Item::doorKey});
     select(1);
     EXPECT_EQ(inv().selectedItemNo, 12);
     tap(0);
@@ -170,7 +170,7 @@ TEST_F(ItemViews, Place0OpensWithTheDoorKeyAndMovesOneSecondLater) {
 }
 
 TEST_F(ItemViews, Place0MovesEvenAfterThePlayerHasWalkedOn) {
-    open(PlaceNo::exitDoor, {}, {12});
+    open(PlaceNo::exitDoor, {}, {Item::doorKey});
     select(0);
     tap(0);
     back();  // to place 1, then on to the desk wall
@@ -184,7 +184,7 @@ TEST_F(ItemViews, Place0MovesEvenAfterThePlayerHasWalkedOn) {
 // ---------------------------------------------------------------- the gear socket
 
 TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
-    open(PlaceNo::bookcaseSocket, {}, {6});
+    open(PlaceNo::bookcaseSocket, {}, {Item::gear});
     EXPECT_TRUE(tapShownInTree(0));
     EXPECT_FALSE(overlayShownInTree(0));
     tap(0);  // nothing selected: nothing at all
@@ -212,7 +212,7 @@ TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
     EXPECT_TRUE(overlayShownInTree(0));
 
     // Left during the wait: the move still comes.
-    open(PlaceNo::bookcaseSocket, {}, {6});
+    open(PlaceNo::bookcaseSocket, {}, {Item::gear});
     select(0);
     tap(0);
     back();
@@ -224,7 +224,7 @@ TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
 // ---------------------------------------------------------------- the switch box
 
 TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
-    open(PlaceNo::switchBox, {}, {11});
+    open(PlaceNo::switchBox, {}, {Item::leverHandle});
     EXPECT_FALSE(overlayShownInTree(0));
     EXPECT_FALSE(overlayShownInTree(1));
     EXPECT_EQ(overlaySpritePath(0), bg(26, "place26diff0"));

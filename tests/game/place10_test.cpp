@@ -36,7 +36,7 @@ void keys(Game& g, const Ints& seq) {
 
 TEST(Place10, Item5CompletesTheKeypad) {
     {
-        Game g({PlaceNo::cabinet, {}, {7}});
+        Game g({PlaceNo::cabinet, {}, {Item::battery}});
         EXPECT_EQ(g.tapsShownInTree(), Ints{0});
         EXPECT_EQ(g.overlaysShownInTree(), Ints{});
         g.select(0);  // item 7 is not the cap
@@ -44,7 +44,7 @@ TEST(Place10, Item5CompletesTheKeypad) {
         EXPECT_EQ(g.flag(Flag::cabinet), 0);
         EXPECT_EQ(g.se(), Strings{});
     }
-    Game g({PlaceNo::cabinet, {}, {5}});
+    Game g({PlaceNo::cabinet, {}, {Item::redCap}});
     g.select(0);
     g.tap(key(1));
     EXPECT_EQ(g.flag(Flag::cabinet), 1);
@@ -119,13 +119,13 @@ TEST(Place10, LeavingDuringTheWaitStillMovesAndResetsNothingSaved) {
 
 TEST(Place10, Item7PowersThePanels) {
     {
-        Game g({PlaceNo::cabinet, {{Flag::cabinet, 2}}, {5}});
+        Game g({PlaceNo::cabinet, {{Flag::cabinet, 2}}, {Item::redCap}});
         g.select(0);
         g.tap("p10_battery");
         EXPECT_EQ(g.flag(Flag::cabinet), 2);
         EXPECT_EQ(g.boxes()[0], 5);
     }
-    Game g({PlaceNo::cabinet, {{Flag::cabinet, 2}}, {7}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 2}}, {Item::battery}});
     g.select(0);
     g.tap("p10_battery");
     EXPECT_EQ(g.flag(Flag::cabinet), 3);

@@ -51,9 +51,9 @@ TEST(Place16, SlotTapsWithItemsSelected) {
          {"go-piece1", "decision5"},
          true},
         {"an empty slot with nothing selected", {16, {}, pieces}, {"s0"}, {0, 0, 0, 0}, {0, 1, 2, 3}, {"", "", "", ""}, {}},
-        {"an empty slot with item 5 selected", {16, {}, {5, 0}}, {"b0", "s2"}, {0, 0, 0, 0}, {5, 0}, {"", "", "", ""}, {}},
+        {"an empty slot with item 5 selected", {PlaceNo::slotBoard, {}, {Item::redCap, Item::roundPiece}}, {"b0", "s2"}, {0, 0, 0, 0}, {5, 0}, {"", "", "", ""}, {}},
         {"a filled slot gives its piece back whatever is selected; no swap",
-         {16, {{Flag::slot3, 1}}, {3, -1}},
+         {PlaceNo::slotBoard, {{Flag::slot3, 1}}, {Item::starPiece, -1}},
          {"b0", "s3"},
          {0, 0, 0, 0},
          {3, 0},
@@ -75,20 +75,20 @@ TEST(Place16, SlotTapsWithItemsSelected) {
          {"place16diff0", "", "", ""},
          {}},
         {"slot flags outside 0..4 count as empty: drawn empty, nothing to take",
-         {16, {{Flag::slot0, 7}, {Flag::slot1, -1}, {Flag::slot2, 5}}, {-1}},
+         {PlaceNo::slotBoard, {{Flag::slot0, 7}, {Flag::slot1, -1}, {Flag::slot2, 5}}, {-1}},
          {"s0", "s1", "s2"},
          {7, -1, 5, 0},
          {-1},
          {"", "", "", ""},
          {}},
         {"a piece goes into a slot whose flag was out of range",
-         {16, {{Flag::slot0, 9}}, {1}},
+         {PlaceNo::slotBoard, {{Flag::slot0, 9}}, {Item::trianglePiece}},
          {"b0", "s0"},
          {2, 0, 0, 0},
          {-1},
          {"place16diff1", "", "", ""},
          {"go-piece1"}},
-        {"the slot flags drawn on entry", {16, {{Flag::slot0, 2}, {Flag::slot1, 4}, {Flag::slot2, 1}, {Flag::slot3, 3}}, {}}, {}, {2, 4, 1, 3}, {},
+        {"the slot flags drawn on entry", {PlaceNo::slotBoard, {{Flag::slot0, 2}, {Flag::slot1, 4}, {Flag::slot2, 1}, {Flag::slot3, 3}}, {}}, {}, {2, 4, 1, 3}, {},
          {"place16diff1", "place16diff7", "place16diff8", "place16diff14"}, {}},
         {"four in a wrong arrangement stay tappable",
          {16, {}, pieces},
@@ -119,7 +119,7 @@ TEST(Place16, SlotTapsWithItemsSelected) {
 
 TEST(Place16, TheRightFourthPieceSolvesAtOnceAndMovesToPlace18) {
     // Slots 0..2 already right (star, circle, square); the triangle is missing.
-    Game g({PlaceNo::slotBoard, {{Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3}}, {5, 1}});
+    Game g({PlaceNo::slotBoard, {{Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3}}, {Item::redCap, Item::trianglePiece}});
     g.select(1);
     g.tap(slot(3));
     EXPECT_EQ(g.flags(Flag::slot0, Flag::kSlots), (std::vector<int>{4, 1, 3, 2}));
@@ -155,7 +155,7 @@ TEST(Place16, SolvedBoardShowsTheRightPiecesAndGivesSlotsBackOnlyThroughTheCard)
 }
 
 TEST(Place16, TheCardOpensOverTheSlotsAndClosesAgainAndLeavingClosesIt) {
-    Game g({PlaceNo::slotBoard, {}, {0}});
+    Game g({PlaceNo::slotBoard, {}, {Item::roundPiece}});
     g.tap("p16_tab");
     EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{5}));
     g.select(0);

@@ -76,7 +76,7 @@ TEST(Place16, TheBoardJudgesItsFourSlotsAgainstTheFirstFourEntriesOfTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.answer));
-        shipped::Save s{PlaceNo::slotBoard, {{Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3}}, {1}};
+        shipped::Save s{PlaceNo::slotBoard, {{Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3}}, {Item::trianglePiece}};
         s.fields = {{"place16", {{"btnAns", c.answer}}}};
         Game g(s);
         Strings warnings;

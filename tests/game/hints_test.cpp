@@ -171,18 +171,28 @@ struct Hinted {
 };
 
 // Taken, used and opened along the solution, up to the cabinet's keypad.
-const fixture::Flags kUpToTheCabinet = {{Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}, {Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3},
-                                        {Flag::slot3, 2}, {Flag::slotBoard, 1}, {Flag::stripedCap, 1}, {Flag::redBox, 2}, {Flag::redCap, 1}, {Flag::cabinet, 2}};
+const fixture::Flags kUpToTheCabinet = {
+    {Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1},
+    {Flag::slot0, 4},     {Flag::slot1, 1},         {Flag::slot2, 3},       {Flag::slot3, 2},
+    {Flag::slotBoard, 1}, {Flag::stripedCap, 1},    {Flag::redBox, 2},      {Flag::redCap, 1},
+    {Flag::cabinet, 2}};
 
 fixture::Flags with(fixture::Flags base, const fixture::Flags& more) {
     base.insert(base.end(), more.begin(), more.end());
     return base;
 }
 
+// From the cabinet to the drawers' cannonball, and on to the chest key turned in the chest's side.
+const fixture::Flags kUpToTheBall =
+    with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}});
+const fixture::Flags kUpToTheChest =
+    with(kUpToTheBall, {{Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1}});
+
 // The key turned in the exit door: all that is left is to open it.
 const fixture::Flags kDoorUnlocked =
-    with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::gearSocket, 1}, {Flag::battery, 1}, {Flag::cabinet, 4}, {Flag::cabinetKnob, 1}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1},
-                           {Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 2}, {Flag::safe, 1}, {Flag::letterLock, 1}, {Flag::doorKey, 1}, {Flag::exitDoor, 1}});
+    with(kUpToTheChest, {{Flag::gearSocket, 1}, {Flag::battery, 1}, {Flag::cabinet, 4}, {Flag::cabinetKnob, 1},
+                         {Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 2}, {Flag::safe, 1},
+                         {Flag::letterLock, 1}, {Flag::doorKey, 1}, {Flag::exitDoor, 1}});
 
 TEST(Hints, TheEntryShownFollowsTheSavedGame) {
     struct Case {
@@ -192,21 +202,24 @@ TEST(Hints, TheEntryShownFollowsTheSavedGame) {
         std::vector<int> boxes;
         const char* id;
     } cases[] = {
-        {"a fresh game", 0, {}, {}, "star-piece"},
-        {"three pieces found, in any order", 4, {{Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}}, {0, 1, 2}, "star-piece"},
-        {"all four pieces, one in a wrong slot", 16, {{Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}, {Flag::slot0, 1}}, {1, 2, 3},
-         "slot-board"},
-        {"the gear just taken", 38, with(kUpToTheCabinet, {{Flag::cabinetInside, 1}}), {6}, "gear-socket"},
-        {"the small key had without the knob (a later visit of the cabinet)", 38, with(kUpToTheCabinet, {{Flag::cabinetInside, 2}}),
-         {6, 8}, "drawer-lock"},
-        {"the cannon's code entered early: its muzzle waits for the ball", 4,
-         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 1}}), {6, 9}, "fire-cannon"},
-        {"the chest key used on the chest's side", 20,
-         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1}}), {6}, "digit-lock"},
-        {"the safe open, its switch flipped back", 26,
-         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}, {Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1}, {Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 1}, {Flag::safe, 1}}),
-         {6}, "letter-lock"},
-        {"the door unlocked", 1, kDoorUnlocked, {}, "open-door"},
+        {"a fresh game", PlaceNo::exitDoor, {}, {}, "star-piece"},
+        {"three pieces found, in any order", PlaceNo::west,
+         {{Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}},
+         {Item::roundPiece, Item::trianglePiece, Item::squarePiece}, "star-piece"},
+        {"all four pieces, one in a wrong slot", PlaceNo::slotBoard,
+         {{Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}, {Flag::slot0, 1}},
+         {Item::trianglePiece, Item::squarePiece, Item::starPiece}, "slot-board"},
+        {"the gear just taken", PlaceNo::cabinetInside, with(kUpToTheCabinet, {{Flag::cabinetInside, 1}}), {Item::gear},
+         "gear-socket"},
+        {"the small key had without the knob (a later visit of the cabinet)", PlaceNo::cabinetInside,
+         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}}), {Item::gear, Item::smallKey}, "drawer-lock"},
+        {"the cannon's code entered early: its muzzle waits for the ball", PlaceNo::west,
+         with(kUpToTheBall, {{Flag::cannon, 1}}), {Item::gear, Item::cannonball}, "fire-cannon"},
+        {"the chest key used on the chest's side", PlaceNo::chestSide, kUpToTheChest, {Item::gear}, "digit-lock"},
+        {"the safe open, its switch flipped back", PlaceNo::switchBox,
+         with(kUpToTheChest, {{Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 1}, {Flag::safe, 1}}),
+         {Item::gear}, "letter-lock"},
+        {"the door unlocked", PlaceNo::north, kDoorUnlocked, {}, "open-door"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

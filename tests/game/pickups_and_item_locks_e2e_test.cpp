@@ -114,7 +114,7 @@ TEST(ItemViewsEndToEnd, DoorKeyOpensTheExitDoorAndTheRoomFollowsOneSecondLater) 
     EXPECT_EQ(opened["boxes"][0], -1);
     // The process ended within the second: flag 0 was already saved.
     json saved = readSave(save);
-    EXPECT_EQ(savedFlag(saved, 0), 1);
+    EXPECT_EQ(savedFlag(saved, Flag::exitDoor), 1);
     EXPECT_EQ(saved["boxitem0"], -1);
     EXPECT_EQ(saved["currentPlace"], 0);
 

@@ -136,7 +136,7 @@ TEST_F(ItemViews, Place0AnswersAWrongItemAndStaysSilentOnceOpen) {
     EXPECT_EQ(se(), Strings{"donotopen1"});
     EXPECT_EQ(box(0), 3);
     EXPECT_EQ(flag(Flag::exitDoor), 0);
-    EXPECT_EQ(savedFlag(0), 0);
+    EXPECT_EQ(savedFlag(Flag::exitDoor), 0);
     wait(2);
     EXPECT_EQ(current(), PlaceNo::exitDoor);
 
@@ -158,7 +158,7 @@ TEST_F(ItemViews, Place0OpensWithTheDoorKeyAndMovesOneSecondLater) {
     EXPECT_EQ(box(1), -1);
     EXPECT_EQ(savedBox(1), -1);
     EXPECT_EQ(box(0), 5);
-    EXPECT_EQ(savedFlag(0), 1);  // at the tap, before the move
+    EXPECT_EQ(savedFlag(Flag::exitDoor), 1);  // at the tap, before the move
     EXPECT_EQ(place().placeFlagNo, 1);
     tap(0);  // during the wait: already open, silent
     EXPECT_TRUE(se().empty());
@@ -195,7 +195,7 @@ TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
     tap(0);
     EXPECT_EQ(se(), Strings{"go-piece1"});
     EXPECT_EQ(box(0), -1);
-    EXPECT_EQ(savedFlag(28), 1);
+    EXPECT_EQ(savedFlag(Flag::gearSocket), 1);
     EXPECT_FALSE(tapShownInTree(0));
     EXPECT_TRUE(overlayShownInTree(0));
     EXPECT_EQ(overlaySpritePath(0), bg(28, "place28diff0"));
@@ -237,7 +237,7 @@ TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
     tap(0);
     EXPECT_EQ(se(), Strings{"switch1"});
     EXPECT_EQ(box(0), -1);
-    EXPECT_EQ(savedFlag(26), 1);
+    EXPECT_EQ(savedFlag(Flag::switchBox), 1);
     EXPECT_TRUE(overlayShownInTree(0));
     EXPECT_FALSE(overlayShownInTree(1));
 
@@ -248,7 +248,7 @@ TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
     for (Step s : {Step{2, false, true}, Step{1, true, false}, Step{2, false, true}}) {
         tap(0);
         EXPECT_EQ(se(), Strings{"go-piece1"});
-        EXPECT_EQ(savedFlag(26), s.flag);
+        EXPECT_EQ(savedFlag(Flag::switchBox), s.flag);
         EXPECT_EQ(overlayShownInTree(0), s.ov0);
         EXPECT_EQ(overlayShownInTree(1), s.ov1);
         EXPECT_TRUE(tapShownInTree(0));
@@ -278,7 +278,7 @@ TEST_F(ItemViews, Place7LeadsToPlace9ByTwoWaysEachWithItsVariant) {
         ASSERT_EQ(current(), PlaceNo::hole);
         tap(w.tap);
         EXPECT_EQ(current(), PlaceNo::cupboard);
-        EXPECT_EQ(savedFlag(9), w.flag9);
+        EXPECT_EQ(savedFlag(Flag::cupboard), w.flag9);
         EXPECT_EQ(place().placeFlagNo, w.flag9);
         EXPECT_EQ(backgroundPath(), bg(9, w.background));
         EXPECT_EQ(overlaySpritePath(0), bg(9, w.overlay));
@@ -357,7 +357,7 @@ TEST_F(ItemViews, Place15StaysShutUntilTheLetterLockIsSolved) {
     EXPECT_FALSE(tapShownInTree(1));
     tap(0);
     EXPECT_EQ(box(0), 12);
-    EXPECT_EQ(savedFlag(15), 1);
+    EXPECT_EQ(savedFlag(Flag::doorKey), 1);
     closeDialog();
     back();
     EXPECT_EQ(eng::resources().refsOf(bg(15, "place15diff0")), 0);

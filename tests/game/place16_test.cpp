@@ -1,5 +1,5 @@
 // place16, the slot board, on the shipped scene: pieces in and out of the four
-// slots through the inventory, the slot flags 42..45, the solve, the card.
+// slots through the inventory, the slot flags (Flag::slot0..slot3), the solve, the card.
 #include <string>
 #include <vector>
 
@@ -28,7 +28,7 @@ struct Case {
     const char* name;
     Save save;
     Strings steps;
-    std::vector<int> slots;  // flags 42..45 afterwards
+    std::vector<int> slots;  // flags slot0..slot3 afterwards
     std::vector<int> boxes;  // the first boxes afterwards
     Strings sprites;         // the sprites on overlays 0..3
     Strings se;

@@ -1,4 +1,4 @@
-// The slot flags 42..45 and the slot board's answer, on the shipped scene:
+// The slot flags (Flag::slot0..slot3) and the slot board's answer, on the shipped scene:
 // what places 2, 12 and 16 say of a slot flag out of range, and how place16
 // judges an answer that is not four entries long.
 #include <string>

@@ -34,7 +34,7 @@ private:
         for (int i = tap::door; i <= tap::hatch; ++i) showTap(i);
         hideTap(tap::hole);
         if (flag(Flag::gearSocket) > 0) showOverlay(ov::hatchOpen);  // the gear turned: the hatch opens
-        if (flag(Flag::battery) > 0) {                             // the battery taken from it
+        if (flag(Flag::battery) > 0) {                               // the battery taken from it
             hideOverlay(ov::hatchOpen);
             showOverlay(ov::hatchEmpty);
         }
@@ -43,13 +43,13 @@ private:
             showOverlay(ov::hole);
             showOverlay(ov::key);
         }
-        if (flag(Flag::chestKey) > 0) hideOverlay(ov::key);          // the key taken
+        if (flag(Flag::chestKey) > 0) hideOverlay(ov::key);  // the key taken
         if (flag(Flag::cabinet) >= 2) showOverlay(ov::cabinetOpen);  // the keypad's code opened its doors
         if (flag(Flag::cabinet) >= 2 && flag(Flag::cabinetInside) == 0) showOverlay(ov::gearInCabinet);  // the gear still inside
-        if (flag(Flag::cabinetKnob) == 1) showOverlay(ov::backOpen);                     // the knob opened the back
+        if (flag(Flag::cabinetKnob) == 1) showOverlay(ov::backOpen);  // the knob opened the back
         if (flag(Flag::cabinetKnob) == 1 && flag(Flag::cabinetInside) == 1) showOverlay(ov::keyInCabinet);  // the small key behind it
-        if (flag(Flag::cabinet) > 2) showOverlay(ov::boardLit);    // the cabinet's board lit
-        if (flag(Flag::cabinet) == 4) {                            // the cabinet's knob out
+        if (flag(Flag::cabinet) > 2) showOverlay(ov::boardLit);  // the cabinet's board lit
+        if (flag(Flag::cabinet) == 4) {  // the cabinet's knob out
             hideOverlay(ov::boardLit);
             showOverlay(ov::knobOut);
         }

@@ -31,11 +31,11 @@ private:
         hideOverlay(ov::keyTurned);
         hideOverlay(ov::compartmentOpen);
         if (flag(Flag::chestFrontKey) > 0 || flag(Flag::chestSideKey) > 0) showOverlay(ov::keyTurned);  // the chest unlocked
-        if (flag(Flag::digitLock) > 0) showOverlay(ov::compartmentOpen);             // its side compartment open
+        if (flag(Flag::digitLock) > 0) showOverlay(ov::compartmentOpen);  // its side compartment open
         for (int k : {ov::boardOpen, ov::boardCap, ov::trayPiece}) hideOverlay(k);
-        if (flag(Flag::slotBoard) > 0) showOverlay(ov::boardOpen);                   // the slot board opened
-        if (flag(Flag::slotBoard) > 0 && flag(Flag::stripedCap) == 0) showOverlay(ov::boardCap);   // the key cap under it
-        if (flag(Flag::squarePiece) == 0) showOverlay(ov::trayPiece);                  // the square piece in the tray
+        if (flag(Flag::slotBoard) > 0) showOverlay(ov::boardOpen);  // the slot board opened
+        if (flag(Flag::slotBoard) > 0 && flag(Flag::stripedCap) == 0) showOverlay(ov::boardCap);  // the key cap under it
+        if (flag(Flag::squarePiece) == 0) showOverlay(ov::trayPiece);  // the square piece in the tray
         int slots[4];
         for (int k = 0; k < 4; ++k) slots[k] = flag(flagStartNo + k);
         // Slot k holding item i shows sprite 4k + i + 1 on overlay slot<k>.

@@ -18,7 +18,7 @@ private:
         showTap(tap::bookcase);
         for (int k = ov::gear; k <= ov::piece; ++k) hideOverlay(k);
         if (flag(Flag::gearSocket) > 0) showOverlay(ov::gear);      // the gear in the bookcase's socket
-        if (flag(Flag::safe) > 0) showOverlay(ov::safeOpen);  // the safe open
+        if (flag(Flag::safe) > 0) showOverlay(ov::safeOpen);        // the safe open
         if (flag(Flag::switchBox) == 1) showOverlay(ov::leverAt1);  // the lever handle in the switch box
         if (flag(Flag::switchBox) == 2) showOverlay(ov::leverAt2);
         if (flag(Flag::trianglePiece) == 0) showOverlay(ov::piece);     // the triangle piece in the nook

@@ -24,7 +24,7 @@ private:
         for (int k : {ov::capOnBox, ov::boxOpen, ov::capInBox}) hideOverlay(k);
         showOverlay(ov::starPiece);
         for (int k : {ov::panelOpen, ov::panelChestOpen, ov::panelLamp, ov::muzzle}) hideOverlay(k);
-        if (flag(Flag::cannon) >= 1) showOverlay(ov::muzzle);  // the cannon's muzzle out (and still out once fired)
+        if (flag(Flag::cannon) >= 1) showOverlay(ov::muzzle);   // the cannon's muzzle out (and still out once fired)
         if (flag(Flag::redBox) > 0) showOverlay(ov::capOnBox);  // the striped cap on the red box
         if (flag(Flag::redBox) == 2) {                          // the red box open: boxopen takes over from box
             hideTap(tap::box);
@@ -35,9 +35,9 @@ private:
             hideTap(tap::boxopen);
         }
         if (flag(Flag::redCap) == 0 && flag(Flag::redBox) == 2) showOverlay(ov::capInBox);  // the red cap still inside
-        if (flag(Flag::starPiece) > 0) hideOverlay(ov::starPiece);                   // the star piece taken
-        if (flag(Flag::cannon) > 0) showOverlay(ov::panelLamp);                   // the panel's lamp lit
-        if (flag(Flag::safe) > 0) {                                             // the panel open
+        if (flag(Flag::starPiece) > 0) hideOverlay(ov::starPiece);                          // the star piece taken
+        if (flag(Flag::cannon) > 0) showOverlay(ov::panelLamp);                             // the panel's lamp lit
+        if (flag(Flag::safe) > 0) {                                                         // the panel open
             showOverlay(ov::panelOpen);
             hideOverlay(ov::panelLamp);
         }

@@ -23,79 +23,82 @@
 #include <iterator>
 #include <string_view>
 
+// A numbered list stated once, as X(name, number) rows: its numbers as names
+// of an enum, its names as text (kNames[n] is number n's), kCount, and find().
+namespace numbered {
+constexpr bool inOrder(const int* numbers, int count) {
+    for (int i = 0; i < count; ++i)
+        if (numbers[i] != i) return false;
+    return true;
+}
+constexpr int indexOf(const std::string_view* names, int count, std::string_view name) {
+    for (int i = 0; i < count; ++i)
+        if (names[i] == name) return i;
+    return -1;
+}
+}  // namespace numbered
+
+#define ESCAPE_NUMBERED_ENUM(name, no) name = (no),
+#define ESCAPE_NUMBERED_NAME(name, no) #name,
+#define ESCAPE_NUMBERED_NUMBER(name, no) (no),
+#define ESCAPE_NUMBERED(LIST)                                                                  \
+    enum : int { LIST(ESCAPE_NUMBERED_ENUM) };                                                 \
+    inline constexpr std::string_view kNames[] = {LIST(ESCAPE_NUMBERED_NAME)};                 \
+    inline constexpr int kNumbers[] = {LIST(ESCAPE_NUMBERED_NUMBER)};                          \
+    inline constexpr int kCount = static_cast<int>(std::size(kNames));                         \
+    inline constexpr int kNone = -1;                                                           \
+    static_assert(numbered::inOrder(kNumbers, kCount), "numbered from 0, one after the other"); \
+    /* The number of that name, or kNone. */                                                   \
+    constexpr int find(std::string_view name) { return numbered::indexOf(kNames, kCount, name); }
+
 namespace PlaceNo {
 
 // The 42 views, by their number (the index in the scene controller's places
 // list, the place script's placeNo). What each shows: places/PlaceNames.h.
-#define ESCAPE_PLACES(X) \
-    X(exitDoor, 0) \
-    X(north, 1) \
-    X(east, 2) \
-    X(south, 3) \
-    X(west, 4) \
-    X(sideTable, 5) \
-    X(paintingBack, 6) \
-    X(hole, 7) \
-    X(letterLock, 8) \
-    X(cupboard, 9) \
-    X(cabinet, 10) \
-    X(cabinetKnob, 11) \
-    X(desk, 12) \
-    X(drawers, 13) \
-    X(painting, 14) \
-    X(panelChest, 15) \
-    X(slotBoard, 16) \
-    X(underBoardCard, 17) \
-    X(underBoardCap, 18) \
-    X(chestFront, 19) \
-    X(chestSide, 20) \
-    X(digitLock, 21) \
+#define ESCAPE_PLACES(X)    \
+    X(exitDoor, 0)          \
+    X(north, 1)             \
+    X(east, 2)              \
+    X(south, 3)             \
+    X(west, 4)              \
+    X(sideTable, 5)         \
+    X(paintingBack, 6)      \
+    X(hole, 7)              \
+    X(letterLock, 8)        \
+    X(cupboard, 9)          \
+    X(cabinet, 10)          \
+    X(cabinetKnob, 11)      \
+    X(desk, 12)             \
+    X(drawers, 13)          \
+    X(painting, 14)         \
+    X(panelChest, 15)       \
+    X(slotBoard, 16)        \
+    X(underBoardCard, 17)   \
+    X(underBoardCap, 18)    \
+    X(chestFront, 19)       \
+    X(chestSide, 20)        \
+    X(digitLock, 21)        \
     X(chestCompartment, 22) \
-    X(envelope, 23) \
-    X(tray, 24) \
-    X(safe, 25) \
-    X(switchBox, 26) \
-    X(bookcase, 27) \
-    X(bookcaseSocket, 28) \
-    X(window, 29) \
-    X(redBox, 30) \
-    X(redBoxKeypad, 31) \
-    X(redBoxOpen, 32) \
-    X(redBoxInside, 33) \
-    X(cannon, 34) \
-    X(wallPanel, 35) \
-    X(bookcaseShelf, 36) \
-    X(basket, 37) \
-    X(cabinetInside, 38) \
-    X(hatch, 39) \
-    X(hatchDeep, 40) \
+    X(envelope, 23)         \
+    X(tray, 24)             \
+    X(safe, 25)             \
+    X(switchBox, 26)        \
+    X(bookcase, 27)         \
+    X(bookcaseSocket, 28)   \
+    X(window, 29)           \
+    X(redBox, 30)           \
+    X(redBoxKeypad, 31)     \
+    X(redBoxOpen, 32)       \
+    X(redBoxInside, 33)     \
+    X(cannon, 34)           \
+    X(wallPanel, 35)        \
+    X(bookcaseShelf, 36)    \
+    X(basket, 37)           \
+    X(cabinetInside, 38)    \
+    X(hatch, 39)            \
+    X(hatchDeep, 40)        \
     X(outsideWindow, 41)
-
-#define ESCAPE_PLACE_NO(name, no) name = (no),
-enum : int { ESCAPE_PLACES(ESCAPE_PLACE_NO) };
-#undef ESCAPE_PLACE_NO
-inline constexpr int kCount = 42;
-inline constexpr int kNone = -1;
-
-#define ESCAPE_PLACE_NAME(name, no) #name,
-inline constexpr std::string_view kNames[] = {ESCAPE_PLACES(ESCAPE_PLACE_NAME)};
-#undef ESCAPE_PLACE_NAME
-#define ESCAPE_PLACE_NUMBER(name, no) (no),
-inline constexpr int kNumbers[] = {ESCAPE_PLACES(ESCAPE_PLACE_NUMBER)};
-#undef ESCAPE_PLACE_NUMBER
-constexpr bool numberedInOrder() {
-    for (int i = 0; i < static_cast<int>(std::size(kNumbers)); ++i)
-        if (kNumbers[i] != i) return false;
-    return true;
-}
-static_assert(std::size(kNames) == kCount && numberedInOrder(), "every place named, numbered in order");
-
-// The number of the place of that name, or kNone.
-constexpr int find(std::string_view name) {
-    for (int i = 0; i < kCount; ++i)
-        if (kNames[i] == name) return i;
-    return kNone;
-}
+ESCAPE_NUMBERED(ESCAPE_PLACES)
 
 }  // namespace PlaceNo
 
@@ -104,45 +107,20 @@ namespace Item {
 // The 13 items, by their number (the index of the picture in the inventory's
 // items list).
 #define ESCAPE_ITEMS(X) \
-    X(roundPiece, 0) \
+    X(roundPiece, 0)    \
     X(trianglePiece, 1) \
-    X(squarePiece, 2) \
-    X(starPiece, 3) \
-    X(stripedCap, 4) \
-    X(redCap, 5) \
-    X(gear, 6) \
-    X(battery, 7) \
-    X(smallKey, 8) \
-    X(cannonball, 9) \
-    X(chestKey, 10) \
-    X(leverHandle, 11) \
+    X(squarePiece, 2)   \
+    X(starPiece, 3)     \
+    X(stripedCap, 4)    \
+    X(redCap, 5)        \
+    X(gear, 6)          \
+    X(battery, 7)       \
+    X(smallKey, 8)      \
+    X(cannonball, 9)    \
+    X(chestKey, 10)     \
+    X(leverHandle, 11)  \
     X(doorKey, 12)
-
-#define ESCAPE_ITEM_NO(name, no) name = (no),
-enum : int { ESCAPE_ITEMS(ESCAPE_ITEM_NO) };
-#undef ESCAPE_ITEM_NO
-inline constexpr int kCount = 13;
-inline constexpr int kNone = -1;
-
-#define ESCAPE_ITEM_NAME(name, no) #name,
-inline constexpr std::string_view kNames[] = {ESCAPE_ITEMS(ESCAPE_ITEM_NAME)};
-#undef ESCAPE_ITEM_NAME
-#define ESCAPE_ITEM_NUMBER(name, no) (no),
-inline constexpr int kNumbers[] = {ESCAPE_ITEMS(ESCAPE_ITEM_NUMBER)};
-#undef ESCAPE_ITEM_NUMBER
-constexpr bool numberedInOrder() {
-    for (int i = 0; i < static_cast<int>(std::size(kNumbers)); ++i)
-        if (kNumbers[i] != i) return false;
-    return true;
-}
-static_assert(std::size(kNames) == kCount && numberedInOrder(), "every item named, numbered in order");
-
-// The number of the item of that name, or kNone.
-constexpr int find(std::string_view name) {
-    for (int i = 0; i < kCount; ++i)
-        if (kNames[i] == name) return i;
-    return kNone;
-}
+ESCAPE_NUMBERED(ESCAPE_ITEMS)
 
 }  // namespace Item
 

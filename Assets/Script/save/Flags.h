@@ -126,55 +126,58 @@ ESCAPE_NUMBERED(ESCAPE_ITEMS)
 
 namespace Flag {
 
-inline constexpr int kCount = 200;  // entries of the flag store and of "placeFlag"
+inline constexpr int kCount = 200;       // entries of the flag store and of "placeFlag"
 inline constexpr int kFirstShared = 42;  // fixed by the save, whatever the number of places
 inline constexpr int kEndShared = 48;
 static_assert(PlaceNo::kCount <= kFirstShared, "a place's own flag would be a shared flag");
 static_assert(kEndShared <= kCount);
 
-// Each flag once: its name, its index, the place that owns it, and its
-// values (all start at 0). An own flag's index is its owner's number; a
-// shared one's lies in the shared range. Who else reads a flag is the
-// scripts' business: grep the name.
-#define ESCAPE_FLAGS(X)                                                                                             \
-    X(exitDoor, PlaceNo::exitDoor, PlaceNo::exitDoor, 1, "1 unlocked with the door key")                               \
-    X(chestKey, PlaceNo::hole, PlaceNo::hole, 1, "1 the chest key taken")                                              \
-    X(letterLock, PlaceNo::letterLock, PlaceNo::letterLock, 1, "1 the letter code entered: the panel's chest opens")   \
-    X(cupboard, PlaceNo::cupboard, PlaceNo::cupboard, 1,                                                                \
-      "which cupboard of the hole is looked into (written by the hole): 0 the left, 1 the right")                 \
-    X(cabinet, PlaceNo::cabinet, PlaceNo::cabinet, 4,                                                                   \
-      "1 the red cap fitted on key 1, 2 the keypad's code: the doors open, 3 the battery in, 4 the panel solved") \
-    X(cabinetKnob, PlaceNo::cabinetKnob, PlaceNo::cabinetKnob, 1, "1 the knob's code: the cabinet's back opens")       \
-    X(roundPiece, PlaceNo::drawers, PlaceNo::drawers, 1, "1 the round piece taken")                                    \
-    X(doorKey, PlaceNo::panelChest, PlaceNo::panelChest, 1, "1 the door key taken")                                    \
-    X(slotBoard, PlaceNo::slotBoard, PlaceNo::slotBoard, 1, "1 the four pieces right: the board opens")                \
-    X(stripedCap, PlaceNo::underBoardCap, PlaceNo::underBoardCap, 1, "1 the striped cap taken")                        \
-    X(chestFrontKey, PlaceNo::chestFront, PlaceNo::chestFront, 1, "1 the chest key turned in the front keyhole")       \
-    X(chestSideKey, PlaceNo::chestSide, PlaceNo::chestSide, 1, "1 the chest key turned in the side keyhole")           \
-    X(digitLock, PlaceNo::digitLock, PlaceNo::digitLock, 1, "1 the digit code entered: the side compartment opens")    \
-    X(leverHandle, PlaceNo::chestCompartment, PlaceNo::chestCompartment, 1, "1 the lever handle taken")                \
-    X(squarePiece, PlaceNo::tray, PlaceNo::tray, 1, "1 the square piece taken")                                        \
-    X(safe, PlaceNo::safe, PlaceNo::safe, 1, "1 the safe's code: it opens, and the wall panel with it")                \
-    X(switchBox, PlaceNo::switchBox, PlaceNo::switchBox, 2,                                                             \
-      "1 the lever handle fitted (lever at 1), 2 the lever at 2; each later tap switches 1 and 2")                 \
-    X(gearSocket, PlaceNo::bookcaseSocket, PlaceNo::bookcaseSocket, 1, "1 the gear fitted: the wall hatch opens")      \
-    X(redBox, PlaceNo::redBoxKeypad, PlaceNo::redBoxKeypad, 2, "1 the striped cap fitted, 2 the code: the box opens")  \
-    X(redCap, PlaceNo::redBoxInside, PlaceNo::redBoxInside, 1, "1 the red cap taken")                                  \
-    X(cannon, PlaceNo::cannon, PlaceNo::cannon, 2, "1 the cannon's code: the muzzle out, 2 fired: the hole opens")     \
-    X(trianglePiece, PlaceNo::bookcaseShelf, PlaceNo::bookcaseShelf, 1, "1 the triangle piece taken")                  \
-    X(starPiece, PlaceNo::basket, PlaceNo::basket, 1, "1 the star piece taken")                                        \
-    X(cabinetInside, PlaceNo::cabinetInside, PlaceNo::cabinetInside, 2, "1 the gear taken, 2 the small key taken")    \
-    X(battery, PlaceNo::hatch, PlaceNo::hatch, 1, "1 the battery taken")                                               \
-    X(slot0, kFirstShared + 0, PlaceNo::slotBoard, 4, "slot 0 of the slot board: 0 empty, else the piece's item + 1") \
-    X(slot1, kFirstShared + 1, PlaceNo::slotBoard, 4, "slot 1 of the slot board: 0 empty, else the piece's item + 1") \
-    X(slot2, kFirstShared + 2, PlaceNo::slotBoard, 4, "slot 2 of the slot board: 0 empty, else the piece's item + 1") \
-    X(slot3, kFirstShared + 3, PlaceNo::slotBoard, 4, "slot 3 of the slot board: 0 empty, else the piece's item + 1") \
-    X(drawerLock, kFirstShared + 4, PlaceNo::drawers, 1, "1 the small key used: drawer A unlocked")                  \
-    X(cannonball, kFirstShared + 5, PlaceNo::drawers, 1, "1 the cannonball taken from the tin")
+// Each flag once, by name, with the place that owns it, the highest value it
+// takes and what its values mean (all start at 0). OWN(name, place, ...) is
+// the own flag of that place: its index is the place's number. SHARED(name,
+// k, place, ...) is the k-th shared flag, index kFirstShared + k. Who else
+// reads a flag is the scripts' business: grep the name.
+#define ESCAPE_FLAGS(OWN, SHARED)                                                                                    \
+    OWN(exitDoor, PlaceNo::exitDoor, 1, "1 unlocked with the door key")                                              \
+    OWN(chestKey, PlaceNo::hole, 1, "1 the chest key taken")                                                         \
+    OWN(letterLock, PlaceNo::letterLock, 1, "1 the letter code entered: the panel's chest opens")                    \
+    OWN(cupboard, PlaceNo::cupboard, 1,                                                                              \
+        "which cupboard of the hole is looked into (written by the hole): 0 the left, 1 the right")                  \
+    OWN(cabinet, PlaceNo::cabinet, 4,                                                                                \
+        "1 the red cap fitted on key 1, 2 the keypad's code: the doors open, 3 the battery in, 4 the panel solved")  \
+    OWN(cabinetKnob, PlaceNo::cabinetKnob, 1, "1 the knob's code: the cabinet's back opens")                         \
+    OWN(roundPiece, PlaceNo::drawers, 1, "1 the round piece taken")                                                  \
+    OWN(doorKey, PlaceNo::panelChest, 1, "1 the door key taken")                                                     \
+    OWN(slotBoard, PlaceNo::slotBoard, 1, "1 the four pieces right: the board opens")                                \
+    OWN(stripedCap, PlaceNo::underBoardCap, 1, "1 the striped cap taken")                                            \
+    OWN(chestFrontKey, PlaceNo::chestFront, 1, "1 the chest key turned in the front keyhole")                        \
+    OWN(chestSideKey, PlaceNo::chestSide, 1, "1 the chest key turned in the side keyhole")                           \
+    OWN(digitLock, PlaceNo::digitLock, 1, "1 the digit code entered: the side compartment opens")                    \
+    OWN(leverHandle, PlaceNo::chestCompartment, 1, "1 the lever handle taken")                                       \
+    OWN(squarePiece, PlaceNo::tray, 1, "1 the square piece taken")                                                   \
+    OWN(safe, PlaceNo::safe, 1, "1 the safe's code: it opens, and the wall panel with it")                           \
+    OWN(switchBox, PlaceNo::switchBox, 2,                                                                            \
+        "1 the lever handle fitted (lever at 1), 2 the lever at 2; each later tap switches 1 and 2")                 \
+    OWN(gearSocket, PlaceNo::bookcaseSocket, 1, "1 the gear fitted: the wall hatch opens")                           \
+    OWN(redBox, PlaceNo::redBoxKeypad, 2, "1 the striped cap fitted, 2 the code: the box opens")                     \
+    OWN(redCap, PlaceNo::redBoxInside, 1, "1 the red cap taken")                                                     \
+    OWN(cannon, PlaceNo::cannon, 2, "1 the cannon's code: the muzzle out, 2 fired: the hole opens")                  \
+    OWN(trianglePiece, PlaceNo::bookcaseShelf, 1, "1 the triangle piece taken")                                      \
+    OWN(starPiece, PlaceNo::basket, 1, "1 the star piece taken")                                                     \
+    OWN(cabinetInside, PlaceNo::cabinetInside, 2, "1 the gear taken, 2 the small key taken")                         \
+    OWN(battery, PlaceNo::hatch, 1, "1 the battery taken")                                                           \
+    SHARED(slot0, 0, PlaceNo::slotBoard, 4, "slot 0 of the slot board: 0 empty, else the piece's item + 1")          \
+    SHARED(slot1, 1, PlaceNo::slotBoard, 4, "slot 1 of the slot board: 0 empty, else the piece's item + 1")          \
+    SHARED(slot2, 2, PlaceNo::slotBoard, 4, "slot 2 of the slot board: 0 empty, else the piece's item + 1")          \
+    SHARED(slot3, 3, PlaceNo::slotBoard, 4, "slot 3 of the slot board: 0 empty, else the piece's item + 1")          \
+    SHARED(drawerLock, 4, PlaceNo::drawers, 1, "1 the small key used: drawer A unlocked")                            \
+    SHARED(cannonball, 5, PlaceNo::drawers, 1, "1 the cannonball taken from the tin")
 
-#define ESCAPE_FLAG_INDEX(name, index, owner, max, values) name = (index),
-enum : int { ESCAPE_FLAGS(ESCAPE_FLAG_INDEX) };
-#undef ESCAPE_FLAG_INDEX
+#define ESCAPE_OWN_INDEX(name, owner, max, values) name = (owner),
+#define ESCAPE_SHARED_INDEX(name, k, owner, max, values) name = kFirstShared + (k),
+enum : int { ESCAPE_FLAGS(ESCAPE_OWN_INDEX, ESCAPE_SHARED_INDEX) };
+#undef ESCAPE_OWN_INDEX
+#undef ESCAPE_SHARED_INDEX
 
 // The slot board's slots, in order: slot k is flag slot0 + k.
 inline constexpr int kSlots = 4;
@@ -188,9 +191,11 @@ struct Def {
     std::string_view values;
 };
 
-#define ESCAPE_FLAG_DEF(name, index, owner, max, values) Def{#name, (index), (owner), (max), values},
-inline constexpr Def kDefs[] = {ESCAPE_FLAGS(ESCAPE_FLAG_DEF)};
-#undef ESCAPE_FLAG_DEF
+#define ESCAPE_OWN_DEF(name, owner, max, values) Def{#name, (owner), (owner), (max), values},
+#define ESCAPE_SHARED_DEF(name, k, owner, max, values) Def{#name, kFirstShared + (k), (owner), (max), values},
+inline constexpr Def kDefs[] = {ESCAPE_FLAGS(ESCAPE_OWN_DEF, ESCAPE_SHARED_DEF)};
+#undef ESCAPE_OWN_DEF
+#undef ESCAPE_SHARED_DEF
 
 constexpr bool isOwn(int index) { return index >= 0 && index < PlaceNo::kCount; }
 constexpr bool isShared(int index) { return index >= kFirstShared && index < kEndShared; }

@@ -62,6 +62,8 @@ TEST(FlagRegistry, EveryFlagHasOneOwnerAndAnOwnFlagIsItsPlaces) {
     for (int i = 0; i < Flag::kCount; ++i) EXPECT_LE(owners[static_cast<size_t>(i)], 1) << "flag " << i << " has two owners";
     for (int i = Flag::kFirstShared; i < Flag::kEndShared; ++i) EXPECT_NE(Flag::at(i), nullptr) << "a gap in the shared flags: " << i;
     EXPECT_EQ(Flag::find("nothing"), nullptr);
+    // The conditions' words would hide a flag of that name.
+    for (const char* word : {"always", "cleared", "has", "at"}) EXPECT_EQ(Flag::find(word), nullptr) << word;
     EXPECT_EQ(Flag::at(Flag::kEndShared), nullptr);
 }
 

@@ -117,12 +117,12 @@ private:
         --depth_;
         return n;
     }
-    // A name: a letter, then letters and digits.
+    // A name: a letter, then letters, digits and underscores.
     std::string word() {
         skip();
         size_t start = at_;
         if (at_ < t_.size() && std::isalpha(static_cast<unsigned char>(t_[at_])))
-            while (at_ < t_.size() && std::isalnum(static_cast<unsigned char>(t_[at_]))) ++at_;
+            while (at_ < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[at_])) || t_[at_] == '_')) ++at_;
         return t_.substr(start, at_ - start);
     }
     // The number `find` gives the next name, or a fault naming it as `what`.
@@ -156,7 +156,12 @@ private:
         } else if (!w.empty()) {
             n->kind = Node::Flag;
             at_ = start;
-            n->a = named([](const std::string& s) { const Flag::Def* d = Flag::find(s); return d ? d->index : -1; }, "flag");
+            n->a = named(
+                [](const std::string& s) {
+                    const Flag::Def* d = Flag::find(s);
+                    return d ? d->index : -1;
+                },
+                "flag");
             if (!error_.empty()) return n;
             // Two-character operators before their one-character starts.
             if (eat("!=")) n->op = Node::Ne;

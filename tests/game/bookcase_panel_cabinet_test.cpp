@@ -34,9 +34,9 @@ TEST_F(RoomViews, Place27ShowsWhatWasDoneInPlaces28And36) {
         eng::find(tapId(27, 0)).setShown(true);
         tapArea(27, 0);
         EXPECT_EQ(gc().currentPlace, c.tap0Leads < 0 ? 27 : c.tap0Leads);
-        gc().MovePlace(27);
+        gc().MovePlace(PlaceNo::bookcase);
         tapArea(27, 1);
-        EXPECT_EQ(gc().currentPlace, 36);
+        EXPECT_EQ(gc().currentPlace, PlaceNo::bookcaseShelf);
     }
 }
 
@@ -58,14 +58,14 @@ TEST_F(RoomViews, Place35StaysClosedUntilTheSafeIsSolved) {
         EXPECT_EQ(overlays(35, 2), c.overlays);
         for (int i = 0; i < 3; ++i) tapArea(35, i);  // a closed panel takes no tap
         if (c.flag25 <= 0) {
-            EXPECT_EQ(gc().currentPlace, 35);
+            EXPECT_EQ(gc().currentPlace, PlaceNo::wallPanel);
         }
     }
 }
 
 TEST_F(RoomViews, Place35NoteOpensAndClosesInsideThePlace) {
     for (int flag8 : {0, 1}) {
-        open({{35, "place35", 3, 2, -1, 4, -1}}, 35, {{25, 1}, {8, flag8}});
+        open({{35, "place35", 3, 2, -1, 4, -1}}, 35, {{Flag::safe, 1}, {Flag::letterLock, flag8}});
         std::string saved = eng::prefs().getString("placeFlag", "");
         tapArea(35, 1);
         EXPECT_EQ(taps(35, 3), (V{false, false, true}));
@@ -77,11 +77,11 @@ TEST_F(RoomViews, Place35NoteOpensAndClosesInsideThePlace) {
         // left open, it is closed on the next visit
         tapArea(35, 1);
         game->click("MoveBtnCenter");
-        gc().MovePlace(35);
+        gc().MovePlace(PlaceNo::wallPanel);
         EXPECT_EQ(taps(35, 3), (V{true, true, false}));
         EXPECT_FALSE(shown(ovId(35, 1)));
         tapArea(35, 0);
-        EXPECT_EQ(gc().currentPlace, 15);
+        EXPECT_EQ(gc().currentPlace, PlaceNo::panelChest);
     }
 }
 
@@ -106,19 +106,19 @@ TEST_F(RoomViews, Place38GivesItem6ThenItem8OnTheNextVisit) {
     open({{38, "place38", 2, 3, -1, 1, -1}}, 38);
     tapArea(38, 0);
     EXPECT_EQ(boxContents(), (std::vector<int>{6, -1, -1}));
-    EXPECT_EQ(flag(38), 1);
+    EXPECT_EQ(flag(Flag::cabinetInside), 1);
     EXPECT_EQ(se(), std::vector<std::string>{"decision5"});
     EXPECT_EQ(taps(38, 2), (V{false, false}));  // item 8 waits for the next visit
     EXPECT_EQ(overlays(38, 3), (V{false, false, false}));
     tapArea(38, 1);
-    EXPECT_EQ(flag(38), 1);
-    gc().MovePlace(1);
-    gc().MovePlace(38);
+    EXPECT_EQ(flag(Flag::cabinetInside), 1);
+    gc().MovePlace(PlaceNo::north);
+    gc().MovePlace(PlaceNo::cabinetInside);
     EXPECT_EQ(taps(38, 2), (V{false, true}));
     EXPECT_EQ(overlays(38, 3), (V{false, true, true}));
     tapArea(38, 1);
     EXPECT_EQ(boxContents(), (std::vector<int>{6, 8, -1}));
-    EXPECT_EQ(flag(38), 2);
+    EXPECT_EQ(flag(Flag::cabinetInside), 2);
     EXPECT_EQ(taps(38, 2), (V{false, false}));
     EXPECT_EQ(overlays(38, 3), (V{false, true, false}));
 }
@@ -127,11 +127,11 @@ TEST_F(RoomViews, Place38WithFullBoxesChangesNothing) {
     for (int own : {0, 1}) {
         boxes = 2;
         boxItems = {0, 1};
-        open({{38, "place38", 2, 3, -1, 1, -1}}, 38, {{38, own}});
+        open({{38, "place38", 2, 3, -1, 1, -1}}, 38, {{Flag::cabinetInside, own}});
         V t = taps(38, 2), o = overlays(38, 3);
         tapArea(38, own);
         tapArea(38, own);
-        EXPECT_EQ(flag(38), own);
+        EXPECT_EQ(flag(Flag::cabinetInside), own);
         EXPECT_EQ(taps(38, 2), t);
         EXPECT_EQ(overlays(38, 3), o);
         EXPECT_EQ(boxContents(), (std::vector<int>{0, 1}));

@@ -20,10 +20,10 @@ TEST_F(Room, Place12LeadsToTheBoardThenUnderIt) {
     for (const Case& c : std::vector<Case>{{{}, 0, 13},
                                            {{}, 1, 14},
                                            {{}, 2, 16},
-                                           {{{18, 1}}, 2, 16},
-                                           {{{16, 1}}, 2, 18},
-                                           {{{16, 1}, {18, 1}}, 2, 17}}) {
-        open(12, c.flags);
+                                           {{{Flag::stripedCap, 1}}, 2, 16},
+                                           {{{Flag::slotBoard, 1}}, 2, 18},
+                                           {{{Flag::slotBoard, 1}, {Flag::stripedCap, 1}}, 2, 17}}) {
+        open(PlaceNo::desk, c.flags);
         EXPECT_EQ(tapsShownSelf(), (V{0, 1, 2}));
         tap(c.tapArea);
         EXPECT_EQ(current(), c.to) << "tap area " << c.tapArea;
@@ -34,7 +34,7 @@ TEST_F(Room, Place12LeadsToTheBoardThenUnderIt) {
 
 TEST_F(Room, Place13StartsShutWithDrawerALocked) {
     for (int f46 : {0, 1}) {
-        open(13, {{46, f46}});
+        open(PlaceNo::drawers, {{Flag::drawerLock, f46}});
         EXPECT_EQ(overlaysShownSelf(), V{});
         EXPECT_EQ(tapShownSelf(0), f46 == 1);
         EXPECT_EQ(tapShownSelf(7), f46 == 0);
@@ -42,31 +42,31 @@ TEST_F(Room, Place13StartsShutWithDrawerALocked) {
         for (int i : {3, 4, 5, 6}) EXPECT_FALSE(tapShownSelf(i)) << i;
     }
     // Locked: a tap on drawer A reaches its lock, which wants the small key.
-    open(13, {}, {5});
+    open(PlaceNo::drawers, {}, {Item::redCap});
     select(0);
     tap(0);
     EXPECT_EQ(overlaysShownSelf(), V{});
     EXPECT_EQ(box(0), 5);
-    EXPECT_EQ(flag(46), 0);
+    EXPECT_EQ(flag(Flag::drawerLock), 0);
     EXPECT_TRUE(SoundController::takePlayed().empty());
 }
 
 TEST_F(Room, Place13SmallKeyUnlocksDrawerA) {
-    open(13, {}, {8});
+    open(PlaceNo::drawers, {}, {Item::smallKey});
     select(0);
     tap(7);
     EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"key-in1"});
     EXPECT_EQ(box(0), -1);
-    EXPECT_EQ(flag(46), 1);
+    EXPECT_EQ(flag(Flag::drawerLock), 1);
     EXPECT_EQ(eng::prefs().getString("placeFlag", "").substr(92, 2), "1,");
     EXPECT_FALSE(tapShownSelf(7));
     EXPECT_TRUE(tapShownSelf(0));
-    EXPECT_EQ(current(), 13);
+    EXPECT_EQ(current(), PlaceNo::drawers);
     tap(0);
     EXPECT_TRUE(overlayShownInTree(0));
 
     // Once open, the lock takes no second key.
-    open(13, {{46, 1}}, {8});
+    open(PlaceNo::drawers, {{Flag::drawerLock, 1}}, {Item::smallKey});
     select(0);
     place().doGimmick(place().tapAreas[7]);
     EXPECT_EQ(box(0), 8);
@@ -74,7 +74,7 @@ TEST_F(Room, Place13SmallKeyUnlocksDrawerA) {
 }
 
 TEST_F(Room, Place13DrawerBHoldsTheRoundPiece) {
-    open(13);
+    open(PlaceNo::drawers);
     tap(1);
     EXPECT_EQ(overlaysShownSelf(), (V{1, 3}));
     EXPECT_FALSE(tapShownSelf(0));  // A still locked
@@ -84,7 +84,7 @@ TEST_F(Room, Place13DrawerBHoldsTheRoundPiece) {
     EXPECT_EQ(box(0), 0);
     EXPECT_TRUE(GamesceneController::Find()->isDialogMode);
     click("ItemDialogClose");
-    EXPECT_EQ(flag(13), 1);
+    EXPECT_EQ(flag(Flag::roundPiece), 1);
     EXPECT_FALSE(overlayShownSelf(3));
     EXPECT_FALSE(tapShownSelf(6));
     EXPECT_TRUE(tapShownInTree(4));
@@ -100,23 +100,23 @@ TEST_F(Room, Place13DrawerBHoldsTheRoundPiece) {
 }
 
 TEST_F(Room, Place13FullBoxesLeaveThePieceAndTheBall) {
-    open(13, {{46, 1}}, kFull);
+    open(PlaceNo::drawers, {{Flag::drawerLock, 1}}, kFull);
     tap(1);
     tap(6);
-    EXPECT_EQ(flag(13), 0);
+    EXPECT_EQ(flag(Flag::roundPiece), 0);
     EXPECT_TRUE(overlayShownInTree(3));
     EXPECT_TRUE(tapShownInTree(6));
-    GamesceneController::Find()->MovePlace(13);
+    GamesceneController::Find()->MovePlace(PlaceNo::drawers);
     tap(0);
     tap(10);
-    EXPECT_EQ(flag(47), 0);
+    EXPECT_EQ(flag(Flag::cannonball), 0);
     EXPECT_TRUE(overlayShownInTree(5));
     EXPECT_TRUE(tapShownInTree(10));
     EXPECT_EQ(inv().checkVacant(), -1);
 }
 
 TEST_F(Room, Place13DrawerAHoldsTheTinAndTheBall) {
-    open(13, {{46, 1}});
+    open(PlaceNo::drawers, {{Flag::drawerLock, 1}});
     tap(0);
     EXPECT_EQ(overlaysShownSelf(), (V{0, 5}));
     EXPECT_FALSE(tapShownSelf(0) || tapShownSelf(1) || tapShownSelf(2));
@@ -133,7 +133,7 @@ TEST_F(Room, Place13DrawerAHoldsTheTinAndTheBall) {
     // The ball, then its empty place leads back.
     tap(10);
     EXPECT_EQ(box(0), 9);
-    EXPECT_EQ(flag(47), 1);
+    EXPECT_EQ(flag(Flag::cannonball), 1);
     EXPECT_FALSE(overlayShownSelf(5));
     click("ItemDialogClose");
     tap(10);
@@ -142,14 +142,14 @@ TEST_F(Room, Place13DrawerAHoldsTheTinAndTheBall) {
     EXPECT_EQ(box(1), -1);
 
     // Opened once the ball is gone: no ball, and nothing to take.
-    open(13, {{46, 1}, {47, 1}});
+    open(PlaceNo::drawers, {{Flag::drawerLock, 1}, {Flag::cannonball, 1}});
     tap(0);
     EXPECT_EQ(overlaysShownSelf(), V{0});
     EXPECT_FALSE(tapShownSelf(10));
 }
 
 TEST_F(Room, Place13DrawerCAndSwitchingDrawers) {
-    open(13, {{46, 1}});
+    open(PlaceNo::drawers, {{Flag::drawerLock, 1}});
     tap(2);
     EXPECT_EQ(overlaysShownSelf(), V{2});
     EXPECT_TRUE(tapShownSelf(0) && tapShownSelf(1) && tapShownInTree(5));
@@ -167,13 +167,13 @@ TEST_F(Room, Place13DrawerCAndSwitchingDrawers) {
 }
 
 TEST_F(Room, Place13ComesBackShut) {
-    open(13, {{46, 1}});
+    open(PlaceNo::drawers, {{Flag::drawerLock, 1}});
     tap(0);
     tap(8);  // the tin open
     click("MoveBtnCenter");
-    EXPECT_EQ(current(), 12);
+    EXPECT_EQ(current(), PlaceNo::desk);
     tap(0);
-    EXPECT_EQ(current(), 13);
+    EXPECT_EQ(current(), PlaceNo::drawers);
     EXPECT_EQ(overlaysShownSelf(), V{});
     // The tin's tap areas kept their state (8 hidden, 9 shown): the first tap
     // on the tin reaches the close-up's tap area and gives the tin back.
@@ -200,14 +200,14 @@ TEST_F(Room, ChestViewsFollowTheKeyAndTheSideLock) {
     };
     const std::vector<Case> cases = {
         {19, {}, {2}, {0, 1, 2, 3}},  // 2: the square piece in the tray
-        {19, {{19, 1}}, {0, 2}, {0, 1, 2}},
-        {19, {{20, 1}}, {0, 2}, {0, 1, 2}},
-        {19, {{20, 1}, {21, 1}}, {0, 1, 2}, {0, 1, 2}},
-        {19, {{20, 1}, {24, 1}}, {0}, {0, 1, 2}},
+        {19, {{Flag::chestFrontKey, 1}}, {0, 2}, {0, 1, 2}},
+        {19, {{Flag::chestSideKey, 1}}, {0, 2}, {0, 1, 2}},
+        {19, {{Flag::chestSideKey, 1}, {Flag::digitLock, 1}}, {0, 1, 2}, {0, 1, 2}},
+        {19, {{Flag::chestSideKey, 1}, {Flag::squarePiece, 1}}, {0}, {0, 1, 2}},
         {20, {}, {}, {0, 1, 2}},
-        {20, {{20, 1}}, {0, 1}, {0, 1}},
-        {20, {{19, 1}}, {0, 1}, {0, 1}},
-        {20, {{19, 1}, {21, 1}}, {0, 2, 3}, {0, 1}},
+        {20, {{Flag::chestSideKey, 1}}, {0, 1}, {0, 1}},
+        {20, {{Flag::chestFrontKey, 1}}, {0, 1}, {0, 1}},
+        {20, {{Flag::chestFrontKey, 1}, {Flag::digitLock, 1}}, {0, 2, 3}, {0, 1}},
     };
     for (const Case& c : cases) {
         open(c.place, c.flags);
@@ -264,9 +264,9 @@ TEST_F(Room, ChestViewsLeadOn) {
                                            {19, {}, 1, 23},
                                            {19, {}, 2, 24},
                                            {20, {}, 0, 21},
-                                           {20, {{21, 1}}, 0, 20},
+                                           {20, {{Flag::digitLock, 1}}, 0, 20},
                                            {20, {}, 1, 20},
-                                           {20, {{21, 1}}, 1, 22}}) {
+                                           {20, {{Flag::digitLock, 1}}, 1, 22}}) {
         open(c.place, c.flags);
         tap(c.tapArea);
         EXPECT_EQ(current(), c.to) << "place" << c.place << " tap area " << c.tapArea;

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "save/Flags.h"
 #include "save/SaveData.h"
 
 #ifndef ASSETS_DIR
@@ -40,7 +41,7 @@ inline std::string tempDir() {
 using Flags = std::vector<std::pair<int, int>>;  // index, value; the rest are 0
 
 inline std::vector<int> flagArray(const Flags& set) {
-    std::vector<int> f(200, 0);
+    std::vector<int> f(Flag::kCount, 0);
     for (auto [i, v] : set) f[static_cast<size_t>(i)] = v;
     return f;
 }

@@ -18,6 +18,7 @@
 #include "fixture.h"
 #include "hints/HintController.h"
 #include "hints/HintRules.h"
+#include "save/Flags.h"
 #include "save/SaveData.h"
 #include "shipped_game.h"
 
@@ -26,27 +27,47 @@ namespace {
 using nlohmann::json;
 
 TEST(HintRules, ConditionsReadFlagsItemsAndThePlace) {
-    const std::vector<int> flags = {0, 1, 3}, items = {8, 2};
-    hints::Situation at5{5, &flags, &items, false};
+    std::vector<int> flags(Flag::kCount, 0);
+    flags[Flag::chestKey] = 1;
+    flags[Flag::cabinet] = 3;
+    const std::vector<int> items = {Item::smallKey, Item::starPiece};
+    hints::Situation there{PlaceNo::sideTable, &flags, &items, false};
     struct Case {
         const char* text;
         bool holds;
     } cases[] = {
-        {"always", true},     {"f1=1", true},         {"f1!=1", false},      {"f2>2", true},  {"f2>=4", false},
-        {"f0<1", true},       {"f2<=2", false},       {"f150=0", true},  // past the list: 0
-        {"has8", true},       {"has3", false},        {"at5", true},         {"at1", false},  {"cleared", false},
-        {"f1=1 & has2", true}, {"f1=1 & has3", false}, {"has3 | at5", true}, {"!at5", false},
-        {"!(f1=1 & at1)", true}, {"f0=1 | f1=1 & at1", false},  // & binds first
-        {" ( f2 >= 3 )&!cleared ", true},
+        {"always", true},
+        {"chestKey=1", true},
+        {"chestKey!=1", false},
+        {"cabinet>2", true},
+        {"cabinet>=4", false},
+        {"exitDoor<1", true},
+        {"cabinet<=2", false},
+        {"has smallKey", true},
+        {"has squarePiece", false},
+        {"has starPiece & starPiece=0", true},  // the item held, its flag (the basket's) not set: two names
+        {"at sideTable", true},
+        {"at north", false},
+        {"cleared", false},
+        {"chestKey=1 & has smallKey", true},
+        {"chestKey=1 & has squarePiece", false},
+        {"has squarePiece | at sideTable", true},
+        {"!at sideTable", false},
+        {"!(chestKey=1 & at north)", true},
+        {"exitDoor=1 | chestKey=1 & at north", false},  // & binds first
+        {" ( cabinet >= 3 )&!cleared ", true},
     };
     for (const Case& c : cases) {
         std::string error;
         hints::Condition cond = hints::Condition::parse(c.text, error);
         EXPECT_EQ(error, "") << c.text;
-        EXPECT_EQ(cond.holds(at5), c.holds) << c.text;
+        EXPECT_EQ(cond.holds(there), c.holds) << c.text;
     }
     std::string error;
-    EXPECT_TRUE(hints::Condition::parse("cleared", error).holds({1, &flags, &items, true}));
+    EXPECT_TRUE(hints::Condition::parse("cleared", error).holds({PlaceNo::north, &flags, &items, true}));
+    const std::vector<int> few = {1};  // a flag past the list reads 0
+    EXPECT_TRUE(hints::Condition::parse("cannonball=0", error).holds({PlaceNo::north, &few, &items, false}));
+    EXPECT_TRUE(hints::Condition::parse("exitDoor=1", error).holds({PlaceNo::north, &few, &items, false}));
 }
 
 TEST(HintRules, AConditionThatDoesNotParseSaysWhereAndNeverHolds) {
@@ -55,40 +76,52 @@ TEST(HintRules, AConditionThatDoesNotParseSaysWhereAndNeverHolds) {
         const char* error;
     } cases[] = {
         {"", "a condition expected at column 1"},
-        {"f12", "a comparison (= != < <= > >=) expected at column 4"},
-        {"f12>>1", "a number expected at column 5"},
-        {"has", "a number expected at column 4"},
-        {"at5 &", "a condition expected at column 6"},
-        {"(at5", "')' expected at column 5"},
-        {"at5 at6", "unexpected 'a' at column 5"},
-        {"door", "unknown word at column 1"},
+        {"cabinet", "a comparison (= != < <= > >=) expected at column 8"},
+        {"cabinet>>1", "a number expected at column 9"},
+        {"f12>=1", "unknown flag 'f12' at column 1"},  // flags go by name, never by number
+        {"door>=1", "unknown flag 'door' at column 1"},
+        {"has", "item name expected at column 4"},
+        {"has8", "unknown flag 'has8' at column 1"},
+        {"has sofa", "unknown item 'sofa' at column 5"},
+        {"at 5", "place name expected at column 4"},
+        {"at attic", "unknown place 'attic' at column 4"},
+        {"at sideTable &", "a condition expected at column 15"},
+        {"(at sideTable", "')' expected at column 14"},
+        {"at sideTable at north", "unexpected 'a' at column 14"},
+        {"7>1", "unknown word at column 1"},
         {"!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!always", "nested too deeply at column 33"},
     };
-    const std::vector<int> flags(200, 0);
+    const std::vector<int> flags(Flag::kCount, 0);
     for (const Case& c : cases) {
         std::string error;
         hints::Condition cond = hints::Condition::parse(c.text, error);
         EXPECT_EQ(error, c.error) << c.text;
-        EXPECT_FALSE(cond.holds({0, &flags, nullptr, true})) << c.text;
+        EXPECT_FALSE(cond.holds({PlaceNo::exitDoor, &flags, nullptr, true})) << c.text;
     }
 }
 
 TEST(HintRules, TheFirstEntryThatAppliesAndIsNotDoneIsShown) {
     std::vector<std::string> problems;
-    hints::Table t = hints::Table::make({"a", "b", "c"}, {"always", "f0>=1", "f0>=1"}, {"f0>=1", "f1>=1", "cleared"}, problems);
+    hints::Table t = hints::Table::make({"a", "b", "c"}, {"always", "exitDoor>=1", "exitDoor>=1"},
+                                        {"exitDoor>=1", "chestKey>=1", "cleared"}, problems);
     ASSERT_TRUE(problems.empty());
-    auto shown = [&](std::vector<int> flags, bool cleared = false) { return t.shown({1, &flags, nullptr, cleared}); };
-    EXPECT_EQ(shown({0, 0}), 0);
-    EXPECT_EQ(shown({1, 0}), 1);
-    EXPECT_EQ(shown({1, 1}), 2);
-    EXPECT_EQ(shown({1, 1}, true), -1);
+    auto shown = [&](int door, int key, bool cleared = false) {
+        std::vector<int> flags(Flag::kCount, 0);
+        flags[Flag::exitDoor] = door;
+        flags[Flag::chestKey] = key;
+        return t.shown({PlaceNo::north, &flags, nullptr, cleared});
+    };
+    EXPECT_EQ(shown(0, 0), 0);
+    EXPECT_EQ(shown(1, 0), 1);
+    EXPECT_EQ(shown(1, 1), 2);
+    EXPECT_EQ(shown(1, 1, true), -1);
     // Lists of other lengths, or a condition that does not parse: said, and the rest still used.
-    t = hints::Table::make({"a", "b"}, {"always", "f0>"}, {"f0>=1", "f1>=1", "x"}, problems);
+    t = hints::Table::make({"a", "b"}, {"always", "exitDoor>"}, {"exitDoor>=1", "chestKey>=1", "x"}, problems);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("2 ids, 2 conditions, 3"), std::string::npos) << problems[0];
-    EXPECT_EQ(problems[1], "hint 1 'b': its condition 'f0>': a number expected at column 4");
+    EXPECT_EQ(problems[1], "hint 1 'b': its condition 'exitDoor>': a number expected at column 10");
     EXPECT_EQ(t.size(), 2);
-    EXPECT_EQ(shown({1, 0}), -1) << "b never applies";
+    EXPECT_EQ(shown(1, 0), -1) << "b never applies";
 }
 
 // The shipped game scene on a save holding this game and these hints seen.
@@ -138,18 +171,28 @@ struct Hinted {
 };
 
 // Taken, used and opened along the solution, up to the cabinet's keypad.
-const fixture::Flags kUpToTheCabinet = {{37, 1}, {36, 1}, {24, 1}, {13, 1}, {42, 4}, {43, 1}, {44, 3},
-                                        {45, 2}, {16, 1}, {18, 1}, {31, 2}, {33, 1}, {10, 2}};
+const fixture::Flags kUpToTheCabinet = {
+    {Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1},
+    {Flag::slot0, 4},     {Flag::slot1, 1},         {Flag::slot2, 3},       {Flag::slot3, 2},
+    {Flag::slotBoard, 1}, {Flag::stripedCap, 1},    {Flag::redBox, 2},      {Flag::redCap, 1},
+    {Flag::cabinet, 2}};
 
 fixture::Flags with(fixture::Flags base, const fixture::Flags& more) {
     base.insert(base.end(), more.begin(), more.end());
     return base;
 }
 
+// From the cabinet to the drawers' cannonball, and on to the chest key turned in the chest's side.
+const fixture::Flags kUpToTheBall =
+    with(kUpToTheCabinet, {{Flag::cabinetInside, 2}, {Flag::drawerLock, 1}, {Flag::cannonball, 1}});
+const fixture::Flags kUpToTheChest =
+    with(kUpToTheBall, {{Flag::cannon, 2}, {Flag::chestKey, 1}, {Flag::chestSideKey, 1}});
+
 // The key turned in the exit door: all that is left is to open it.
 const fixture::Flags kDoorUnlocked =
-    with(kUpToTheCabinet, {{38, 2}, {28, 1}, {39, 1}, {10, 4}, {11, 1}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1},
-                           {21, 1}, {22, 1}, {26, 2}, {25, 1}, {8, 1}, {15, 1}, {0, 1}});
+    with(kUpToTheChest, {{Flag::gearSocket, 1}, {Flag::battery, 1}, {Flag::cabinet, 4}, {Flag::cabinetKnob, 1},
+                         {Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 2}, {Flag::safe, 1},
+                         {Flag::letterLock, 1}, {Flag::doorKey, 1}, {Flag::exitDoor, 1}});
 
 TEST(Hints, TheEntryShownFollowsTheSavedGame) {
     struct Case {
@@ -159,21 +202,24 @@ TEST(Hints, TheEntryShownFollowsTheSavedGame) {
         std::vector<int> boxes;
         const char* id;
     } cases[] = {
-        {"a fresh game", 0, {}, {}, "star-piece"},
-        {"three pieces found, in any order", 4, {{36, 1}, {24, 1}, {13, 1}}, {0, 1, 2}, "star-piece"},
-        {"all four pieces, one in a wrong slot", 16, {{37, 1}, {36, 1}, {24, 1}, {13, 1}, {42, 1}}, {1, 2, 3},
-         "slot-board"},
-        {"the gear just taken", 38, with(kUpToTheCabinet, {{38, 1}}), {6}, "gear-socket"},
-        {"the small key had without the knob (a later visit of the cabinet)", 38, with(kUpToTheCabinet, {{38, 2}}),
-         {6, 8}, "drawer-lock"},
-        {"the cannon's code entered early: its muzzle waits for the ball", 4,
-         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 1}}), {6, 9}, "fire-cannon"},
-        {"the chest key used on the chest's side", 20,
-         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1}}), {6}, "digit-lock"},
-        {"the safe open, its switch flipped back", 26,
-         with(kUpToTheCabinet, {{38, 2}, {46, 1}, {47, 1}, {34, 2}, {7, 1}, {20, 1}, {21, 1}, {22, 1}, {26, 1}, {25, 1}}),
-         {6}, "letter-lock"},
-        {"the door unlocked", 1, kDoorUnlocked, {}, "open-door"},
+        {"a fresh game", PlaceNo::exitDoor, {}, {}, "star-piece"},
+        {"three pieces found, in any order", PlaceNo::west,
+         {{Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}},
+         {Item::roundPiece, Item::trianglePiece, Item::squarePiece}, "star-piece"},
+        {"all four pieces, one in a wrong slot", PlaceNo::slotBoard,
+         {{Flag::starPiece, 1}, {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1}, {Flag::slot0, 1}},
+         {Item::trianglePiece, Item::squarePiece, Item::starPiece}, "slot-board"},
+        {"the gear just taken", PlaceNo::cabinetInside, with(kUpToTheCabinet, {{Flag::cabinetInside, 1}}), {Item::gear},
+         "gear-socket"},
+        {"the small key had without the knob (a later visit of the cabinet)", PlaceNo::cabinetInside,
+         with(kUpToTheCabinet, {{Flag::cabinetInside, 2}}), {Item::gear, Item::smallKey}, "drawer-lock"},
+        {"the cannon's code entered early: its muzzle waits for the ball", PlaceNo::west,
+         with(kUpToTheBall, {{Flag::cannon, 1}}), {Item::gear, Item::cannonball}, "fire-cannon"},
+        {"the chest key used on the chest's side", PlaceNo::chestSide, kUpToTheChest, {Item::gear}, "digit-lock"},
+        {"the safe open, its switch flipped back", PlaceNo::switchBox,
+         with(kUpToTheChest, {{Flag::digitLock, 1}, {Flag::leverHandle, 1}, {Flag::switchBox, 1}, {Flag::safe, 1}}),
+         {Item::gear}, "letter-lock"},
+        {"the door unlocked", PlaceNo::north, kDoorUnlocked, {}, "open-door"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +232,7 @@ TEST(Hints, TheEntryShownFollowsTheSavedGame) {
 }
 
 TEST(Hints, ThePanelIsADialogTheRoomAndTheMoveButtonsIgnore) {
-    Hinted h(1, {});
+    Hinted h(PlaceNo::north, {});
     h.game.click("HintButton");
     ASSERT_TRUE(h.shown("HintPanel"));
     EXPECT_TRUE(GamesceneController::Find()->isDialogMode);
@@ -221,7 +267,7 @@ TEST(Hints, ThePanelIsADialogTheRoomAndTheMoveButtonsIgnore) {
 }
 
 TEST(Hints, EachEntryCountsOnceAndANewGameForgetsThem) {
-    Hinted h(1, {}, "", {});
+    Hinted h(PlaceNo::north, {}, "", {});
     for (int round = 0; round < 2; ++round) {
         h.game.click("HintButton");
         h.game.click("HintAnswerButton");
@@ -259,7 +305,7 @@ TEST(Hints, TheClearScreenCountsTheHintsSeen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("hintsSeen \"" + c.seen + "\"");
-        Hinted h(1, kDoorUnlocked, c.seen);
+        Hinted h(PlaceNo::north, kDoorUnlocked, c.seen);
         bool warned = false;
         for (const std::string& l : fixture::log()) warned = warned || l.find("\"hintsSeen\" is not the game's") != std::string::npos;
         EXPECT_EQ(warned, c.warned);
@@ -276,7 +322,7 @@ TEST(Hints, TheClearScreenCountsTheHintsSeen) {
 // Opened on the clear screen's last second, the panel goes under it: the
 // clear screen's own controls take the back key and the taps.
 TEST(Hints, TheClearScreenComesUpOverAnOpenPanel) {
-    Hinted h(1, kDoorUnlocked);
+    Hinted h(PlaceNo::north, kDoorUnlocked);
     h.game.tapObject("p1_door");
     h.game.click("HintButton");
     EXPECT_EQ(h.id(), "open-door");
@@ -300,7 +346,7 @@ TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
     for (json& o : scene["objects"])
         if (o["name"] == "HintController") {
             json& f = o["components"][0]["fields"];
-            f["when"][3] = "f13>=1 &";
+            f["when"][3] = "roundPiece>=1 &";
             f["pictures"] = "nohints";
             f["ids"][5] = "striped:cap";
         }
@@ -308,7 +354,7 @@ TEST(Hints, ValidateSaysWhatIsWrongWithTheTable) {
     int status = 0;
     const std::string out = fixture::runValidate(dir, status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("HintController: hint 3 'round-piece': its condition 'f13>=1 &': a condition expected at column 9"),
+    EXPECT_NE(out.find("HintController: hint 3 'round-piece': its condition 'roundPiece>=1 &': a condition expected at column 16"),
               std::string::npos) << out;
     EXPECT_NE(out.find("HintController: picture 'nohints/nudge0' is "), std::string::npos) << out;
     EXPECT_NE(out.find("HintController: hint id 'striped:cap' cannot be saved as seen"), std::string::npos) << out;

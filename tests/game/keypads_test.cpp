@@ -44,18 +44,18 @@ Strings sequence(const Ints& keys) {
 
 TEST(Place31, TheMissingKeyAndItem4) {
     {
-        Game g({31, {}, {4}});
+        Game g({PlaceNo::redBoxKeypad, {}, {Item::stripedCap}});
         EXPECT_EQ(g.tapsShownInTree(), (Ints{0}));
         EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 2}));  // key 2 missing
         g.tap("p31_socket");                        // nothing selected
-        EXPECT_EQ(g.flag(31), 0);
+        EXPECT_EQ(g.flag(Flag::redBox), 0);
         EXPECT_EQ(g.se(), Strings{});
         EXPECT_EQ(g.boxes()[0], 4);
     }
-    Game g({31, {}, {4}});
+    Game g({PlaceNo::redBoxKeypad, {}, {Item::stripedCap}});
     g.select(0);
     g.tap("p31_socket");
-    EXPECT_EQ(g.flag(31), 1);
+    EXPECT_EQ(g.flag(Flag::redBox), 1);
     EXPECT_EQ(g.place().placeFlagNo, 1);
     EXPECT_EQ(g.se(), Strings{"go-piece1"});
     EXPECT_EQ(g.boxes()[0], -1);
@@ -94,20 +94,20 @@ TEST(Place31, PressSequences) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game g({31, {{31, 1}}, {}});
+        Game g({PlaceNo::redBoxKeypad, {{Flag::redBox, 1}}, {}});
         EXPECT_EQ(g.ints("btnAns"), kAns31);
         press(g, "p31_key", c.steps);
-        EXPECT_EQ(g.gc().currentPlace, 31);
+        EXPECT_EQ(g.gc().currentPlace, PlaceNo::redBoxKeypad);
         EXPECT_EQ(g.ints("inputNums"), c.inputNums);
         EXPECT_EQ(g.integer("inputCnt"), c.inputCnt);
         EXPECT_EQ(g.tapsShownInTree(), c.taps);
-        EXPECT_EQ(g.flag(31), c.flag);
+        EXPECT_EQ(g.flag(Flag::redBox), c.flag);
         EXPECT_EQ(g.overlaysShownInTree(), c.overlays);
     }
 }
 
 TEST(Place31, TheRightCodeMovesToPlace32OneSecondLaterAndTheSolvedViewIsNotTappable) {
-    Game g({31, {{31, 1}}, {}});
+    Game g({PlaceNo::redBoxKeypad, {{Flag::redBox, 1}}, {}});
     for (int k : {1, 3, 2, 2, 3, 1}) {
         g.tap("p31_key" + std::to_string(k));
         g.wait(0.1);
@@ -117,19 +117,19 @@ TEST(Place31, TheRightCodeMovesToPlace32OneSecondLaterAndTheSolvedViewIsNotTappa
     EXPECT_EQ(g.se(), (Strings{"switch1", "correct2"}));
     EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 2, 4}));
     g.wait(0.9);
-    EXPECT_EQ(g.gc().currentPlace, 31);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::redBoxKeypad);
     g.wait(0.2);
-    EXPECT_EQ(g.gc().currentPlace, 32);
-    g.gc().MovePlace(31);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::redBoxOpen);
+    g.gc().MovePlace(PlaceNo::redBoxKeypad);
     EXPECT_EQ(g.tapsShownInTree(), Ints{});
     EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2}));
 }
 
 TEST(Place31, LeavingResetsTheInput) {
-    Game g({31, {{31, 1}}, {}});
+    Game g({PlaceNo::redBoxKeypad, {{Flag::redBox, 1}}, {}});
     press(g, "p31_key", sequence({2, 2, 2}));
-    g.gc().MovePlace(30);
-    g.gc().MovePlace(31);
+    g.gc().MovePlace(PlaceNo::redBox);
+    g.gc().MovePlace(PlaceNo::redBoxKeypad);
     EXPECT_EQ(g.integer("inputCnt"), 0);
     EXPECT_EQ(g.ints("inputNums"), Ints(7, 0));
     EXPECT_EQ(g.tapsShownInTree(), (Ints{1, 2, 3}));
@@ -181,7 +181,7 @@ TEST(Place34, PressSequences) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game g({34, {}, {}});
+        Game g({PlaceNo::cannon, {}, {}});
         EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));
         EXPECT_EQ(g.ints("btnAns"), kAns34);
         press(g, "p34_key", c.steps);
@@ -190,44 +190,44 @@ TEST(Place34, PressSequences) {
         EXPECT_EQ(g.tapsShownInTree(), c.taps);
         EXPECT_EQ(g.overlaysShownInTree(), c.overlays);
         EXPECT_EQ(g.logged("inputCnt:"), c.log);
-        EXPECT_EQ(g.flag(34), c.flag);
+        EXPECT_EQ(g.flag(Flag::cannon), c.flag);
     }
 }
 
 TEST(Place34, Item9FromTheMuzzleMovesToPlace7) {
     {
-        Game g({34, {{34, 1}}, {8}});
+        Game g({PlaceNo::cannon, {{Flag::cannon, 1}}, {Item::smallKey}});
         EXPECT_EQ(g.tapsShownInTree(), (Ints{4}));
         EXPECT_EQ(g.overlaysShownInTree(), (Ints{4}));
         g.select(0);  // not item 9
         g.tap("p34_muzzle");
-        EXPECT_EQ(g.flag(34), 1);
+        EXPECT_EQ(g.flag(Flag::cannon), 1);
         EXPECT_EQ(g.se(), Strings{});
     }
-    Game g({34, {{34, 1}}, {9}});
+    Game g({PlaceNo::cannon, {{Flag::cannon, 1}}, {Item::cannonball}});
     g.select(0);
     g.tap("p34_muzzle");
     EXPECT_EQ(g.se(), Strings{"cannon2"});
-    EXPECT_EQ(g.flag(34), 2);
+    EXPECT_EQ(g.flag(Flag::cannon), 2);
     EXPECT_EQ(g.boxes()[0], -1);
     EXPECT_EQ(g.tapsShownInTree(), Ints{});
     EXPECT_EQ(g.overlaysShownInTree(), (Ints{4, 5}));
     g.wait(0.9);
-    EXPECT_EQ(g.gc().currentPlace, 34);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::cannon);
     g.wait(0.2);
-    EXPECT_EQ(g.gc().currentPlace, 7);
-    g.gc().MovePlace(34);  // item 9 used: nothing left to do
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::hole);
+    g.gc().MovePlace(PlaceNo::cannon);  // item 9 used: nothing left to do
     EXPECT_EQ(g.tapsShownInTree(), Ints{});
     EXPECT_EQ(g.overlaysShownInTree(), Ints{});
 }
 
 TEST(Place34, ARoutineLeftPendingStillLogsAndTheNextVisitStartsAfresh) {
-    Game g({34, {}, {}});
+    Game g({PlaceNo::cannon, {}, {}});
     g.tap("p34_key1");
-    g.gc().MovePlace(4);
+    g.gc().MovePlace(PlaceNo::west);
     g.wait(0.1);
     EXPECT_EQ(g.logged("inputCnt:"), Strings{"inputCnt:1"});
-    g.gc().MovePlace(34);
+    g.gc().MovePlace(PlaceNo::cannon);
     EXPECT_EQ(g.integer("inputCnt"), 0);
     EXPECT_EQ(g.ints("inputNums"), Ints(4, 0));
     EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));

@@ -99,15 +99,15 @@ Account notices(const nlohmann::json& fields) {
         std::string notice;  // shown during the step
     };
     std::vector<Step> steps;
-    Game g(Save{0, {}, {}, fields});
+    Game g(Save{PlaceNo::exitDoor, {}, {}, fields});
     SoundCue::Shown last;  // the notice line as the step before left it
     for (const Line& l : walkthrough::readSteps(std::string(TESTS_DIR) + "/game/walkthrough.txt")) {
         if (l.words[0] == "hint" || l.words[0] == "restart") continue;
         if (l.words[0] == "cleared") break;  // what follows leaves the game scene
         Step s{"line " + std::to_string(l.no) + " (" + l.words[0] + (l.words.size() > 1 ? " " + l.words[1] : "") + ")",
-               g.current(), g.flags(0, 200), {}, ""};
+               g.current(), g.flags(0, Flag::kCount), {}, ""};
         play(g, l);
-        s.after = g.flags(0, 200);
+        s.after = g.flags(0, Flag::kCount);
         // a notice of this step: one that showed since, not the last one fading
         const SoundCue::Shown now = eng::findFirst<SoundCue>()->shown(SoundCue::displayOf(cue::Layer::Notice));
         if (!now.key.empty() && (last.key.empty() || now.left > last.left || now.key != last.key)) s.notice = now.key;
@@ -116,7 +116,7 @@ Account notices(const nlohmann::json& fields) {
     }
 
     Account a;
-    g.open(Save{1, {}, {}, fields});
+    g.open(Save{PlaceNo::north, {}, {}, fields});
     const int places = static_cast<int>(g.gc().places.size());
     std::vector<int> wall(static_cast<size_t>(places));
     for (int n = 0; n < places; ++n) wall[static_cast<size_t>(n)] = wallOf(g, n);
@@ -161,7 +161,7 @@ TEST(Notices, EveryChangeOnAnotherWallOfTheWalkthroughIsToldWhere) {
 
 // A new change on another wall with no row in the notice table is caught.
 TEST(Notices, AChangeWithoutItsNoticeIsCaught) {
-    const Account a = notices({{"TapAnswers", {{"noticeWhen", nlohmann::json::array({"f28>=1"})},
+    const Account a = notices({{"TapAnswers", {{"noticeWhen", nlohmann::json::array({"gearSocket>=1"})},
                                                {"noticeCues", nlohmann::json::array({"north"})}}}});
     ASSERT_EQ(a.missing.size(), 2u) << joined(a.missing);
     EXPECT_NE(a.missing[0].find("north"), std::string::npos) << "the cannon's hole" << joined(a.missing);

@@ -42,7 +42,7 @@ TEST(Place10, PanelsAreSolvableWhenTheInputHoldsTheThreeJudgedEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.entries) + " entries");
-        shipped::Save s{10, {{10, 3}}, {}};
+        shipped::Save s{PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}};
         s.fields = {{"place10", {{"inputPanelNums", Ints(c.entries, 0)}}}};
         Game g(s);
         for (int p : content::kPanel10) {
@@ -50,7 +50,7 @@ TEST(Place10, PanelsAreSolvableWhenTheInputHoldsTheThreeJudgedEntries) {
             g.wait(0.2);
         }
         EXPECT_EQ(g.ints("inputPanelNums"), c.stored);
-        EXPECT_EQ(g.flag(10), c.solves ? 4 : 3);
+        EXPECT_EQ(g.flag(Flag::cabinet), c.solves ? 4 : 3);
         g.wait(1.0);
         EXPECT_EQ(g.gc().currentPlace, c.solves ? 11 : 10);
         // Too short to hold the judged three: said once.

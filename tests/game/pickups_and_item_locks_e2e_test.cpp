@@ -64,7 +64,7 @@ TEST(ItemViewsEndToEnd, ChestKeyAndBothCupboardsOfTheHoleSurviveARestart) {
     EXPECT_EQ(taken["boxes"][1], 10);
     EXPECT_EQ(taken["isDialogMode"], true);
     EXPECT_EQ(taken["se"], json::array({"decision5"}));
-    EXPECT_EQ(taken["flags"][7], 1);
+    EXPECT_EQ(taken["flags"][Flag::chestKey], 1);
     EXPECT_EQ(taken["place"]["tapAreas"][0]["shown"], false);
     EXPECT_EQ(taken["place"]["overlays"][0]["shown"], false);
 
@@ -77,7 +77,7 @@ TEST(ItemViewsEndToEnd, ChestKeyAndBothCupboardsOfTheHoleSurviveARestart) {
                              Variant{r.states[3], 1, "roomBG/place9/place9a", "roomBG/place9/place9diff1"}}) {
         SCOPED_TRACE(v.flag9);
         EXPECT_EQ(v.st["currentPlace"], 9);
-        EXPECT_EQ(v.st["flags"][9], v.flag9);
+        EXPECT_EQ(v.st["flags"][Flag::cupboard], v.flag9);
         EXPECT_EQ(v.st["place"]["placeFlagNo"], v.flag9);
         EXPECT_EQ(v.st["place"]["background"], v.background);
         EXPECT_EQ(v.st["place"]["overlays"][0]["sprite"], v.overlay);
@@ -114,7 +114,7 @@ TEST(ItemViewsEndToEnd, DoorKeyOpensTheExitDoorAndTheRoomFollowsOneSecondLater) 
     EXPECT_EQ(opened["boxes"][0], -1);
     // The process ended within the second: flag 0 was already saved.
     json saved = readSave(save);
-    EXPECT_EQ(savedFlag(saved, 0), 1);
+    EXPECT_EQ(savedFlag(saved, Flag::exitDoor), 1);
     EXPECT_EQ(saved["boxitem0"], -1);
     EXPECT_EQ(saved["currentPlace"], 0);
 

@@ -55,7 +55,7 @@ TEST_F(ItemViews, PickUpViewsTakeTheirItemOnceAndOnlyIntoAFreeBox) {
     const std::vector<Case> cases = {
         {18, 4, {}, false},  {22, 11, {}, false}, {24, 2, {}, false},       {33, 5, {}, false},
         {36, 1, {}, false},  {37, 3, {}, false},  {39, 7, {}, true},        {7, 10, {}, false},
-        {15, 12, {{8, 1}}, false},
+        {15, 12, {{Flag::letterLock, 1}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("place" + std::to_string(c.place));
@@ -111,46 +111,46 @@ TEST_F(ItemViews, PickUpViewsTakeTheirItemOnceAndOnlyIntoAFreeBox) {
 }
 
 TEST_F(ItemViews, Place39TakesTheBatteryThenLeadsDeeperIn) {
-    open(39);
+    open(PlaceNo::hatch);
     tap(0);
     EXPECT_EQ(box(0), 7);
-    EXPECT_EQ(current(), 39);
+    EXPECT_EQ(current(), PlaceNo::hatch);
     closeDialog();
     tap(0);
-    EXPECT_EQ(current(), 40);
-    gc().MovePlace(39);
+    EXPECT_EQ(current(), PlaceNo::hatchDeep);
+    gc().MovePlace(PlaceNo::hatch);
     EXPECT_TRUE(tapShownInTree(0));
     tap(0);
-    EXPECT_EQ(current(), 40);
+    EXPECT_EQ(current(), PlaceNo::hatchDeep);
     EXPECT_EQ(box(1), -1);
 }
 
 // ---------------------------------------------------------------- the exit door
 
 TEST_F(ItemViews, Place0AnswersAWrongItemAndStaysSilentOnceOpen) {
-    open(0, {}, {3});
+    open(PlaceNo::exitDoor, {}, {Item::starPiece});
     tap(0);  // nothing selected
     EXPECT_EQ(se(), Strings{"donotopen1"});
     select(0);  // the wrong item
     tap(0);
     EXPECT_EQ(se(), Strings{"donotopen1"});
     EXPECT_EQ(box(0), 3);
-    EXPECT_EQ(flag(0), 0);
-    EXPECT_EQ(savedFlag(0), 0);
+    EXPECT_EQ(flag(Flag::exitDoor), 0);
+    EXPECT_EQ(savedFlag(Flag::exitDoor), 0);
     wait(2);
-    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(current(), PlaceNo::exitDoor);
 
-    open(0, {{0, 1}}, {12});
+    open(PlaceNo::exitDoor, {{Flag::exitDoor, 1}}, {Item::doorKey});
     select(0);
     tap(0);
     EXPECT_TRUE(se().empty());
     EXPECT_EQ(box(0), 12);
     wait(2);
-    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(current(), PlaceNo::exitDoor);
 }
 
 TEST_F(ItemViews, Place0OpensWithTheDoorKeyAndMovesOneSecondLater) {
-    open(0, {}, {5, 12});
+    open(PlaceNo::exitDoor, {}, {Item::redCap, Item::doorKey});
     select(1);
     EXPECT_EQ(inv().selectedItemNo, 12);
     tap(0);
@@ -158,33 +158,33 @@ TEST_F(ItemViews, Place0OpensWithTheDoorKeyAndMovesOneSecondLater) {
     EXPECT_EQ(box(1), -1);
     EXPECT_EQ(savedBox(1), -1);
     EXPECT_EQ(box(0), 5);
-    EXPECT_EQ(savedFlag(0), 1);  // at the tap, before the move
+    EXPECT_EQ(savedFlag(Flag::exitDoor), 1);  // at the tap, before the move
     EXPECT_EQ(place().placeFlagNo, 1);
     tap(0);  // during the wait: already open, silent
     EXPECT_TRUE(se().empty());
     frames(58);  // the tap frames above count towards the second
-    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(current(), PlaceNo::exitDoor);
     raw().frame();
-    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(current(), PlaceNo::north);
     EXPECT_EQ(savedPlace(), 1);
 }
 
 TEST_F(ItemViews, Place0MovesEvenAfterThePlayerHasWalkedOn) {
-    open(0, {}, {12});
+    open(PlaceNo::exitDoor, {}, {Item::doorKey});
     select(0);
     tap(0);
     back();  // to place 1, then on to the desk wall
-    gc().MovePlace(2);
-    EXPECT_EQ(current(), 2);
+    gc().MovePlace(PlaceNo::east);
+    EXPECT_EQ(current(), PlaceNo::east);
     wait(1);
-    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(current(), PlaceNo::north);
     EXPECT_EQ(savedPlace(), 1);
 }
 
 // ---------------------------------------------------------------- the gear socket
 
 TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
-    open(28, {}, {6});
+    open(PlaceNo::bookcaseSocket, {}, {Item::gear});
     EXPECT_TRUE(tapShownInTree(0));
     EXPECT_FALSE(overlayShownInTree(0));
     tap(0);  // nothing selected: nothing at all
@@ -195,49 +195,49 @@ TEST_F(ItemViews, Place28TakesTheGearHidesItsTapAreaAndMovesHalfASecondLater) {
     tap(0);
     EXPECT_EQ(se(), Strings{"go-piece1"});
     EXPECT_EQ(box(0), -1);
-    EXPECT_EQ(savedFlag(28), 1);
+    EXPECT_EQ(savedFlag(Flag::gearSocket), 1);
     EXPECT_FALSE(tapShownInTree(0));
     EXPECT_TRUE(overlayShownInTree(0));
     EXPECT_EQ(overlaySpritePath(0), bg(28, "place28diff0"));
     tap(0);  // hidden: no second tap during the wait
     EXPECT_TRUE(se().empty());
     frames(28);
-    EXPECT_EQ(current(), 28);
+    EXPECT_EQ(current(), PlaceNo::bookcaseSocket);
     raw().frame();
-    EXPECT_EQ(current(), 27);
+    EXPECT_EQ(current(), PlaceNo::bookcase);
 
     // Entered again: the socket holds the gear.
-    gc().MovePlace(28);
+    gc().MovePlace(PlaceNo::bookcaseSocket);
     EXPECT_FALSE(tapShownInTree(0));
     EXPECT_TRUE(overlayShownInTree(0));
 
     // Left during the wait: the move still comes.
-    open(28, {}, {6});
+    open(PlaceNo::bookcaseSocket, {}, {Item::gear});
     select(0);
     tap(0);
     back();
-    gc().MovePlace(3);
+    gc().MovePlace(PlaceNo::south);
     wait(0.5);
-    EXPECT_EQ(current(), 27);
+    EXPECT_EQ(current(), PlaceNo::bookcase);
 }
 
 // ---------------------------------------------------------------- the switch box
 
 TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
-    open(26, {}, {11});
+    open(PlaceNo::switchBox, {}, {Item::leverHandle});
     EXPECT_FALSE(overlayShownInTree(0));
     EXPECT_FALSE(overlayShownInTree(1));
     EXPECT_EQ(overlaySpritePath(0), bg(26, "place26diff0"));
     EXPECT_EQ(overlaySpritePath(1), bg(26, "place26diff1"));
     tap(0);  // no lever selected
     EXPECT_TRUE(se().empty());
-    EXPECT_EQ(flag(26), 0);
+    EXPECT_EQ(flag(Flag::switchBox), 0);
 
     select(0);
     tap(0);
     EXPECT_EQ(se(), Strings{"switch1"});
     EXPECT_EQ(box(0), -1);
-    EXPECT_EQ(savedFlag(26), 1);
+    EXPECT_EQ(savedFlag(Flag::switchBox), 1);
     EXPECT_TRUE(overlayShownInTree(0));
     EXPECT_FALSE(overlayShownInTree(1));
 
@@ -248,7 +248,7 @@ TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
     for (Step s : {Step{2, false, true}, Step{1, true, false}, Step{2, false, true}}) {
         tap(0);
         EXPECT_EQ(se(), Strings{"go-piece1"});
-        EXPECT_EQ(savedFlag(26), s.flag);
+        EXPECT_EQ(savedFlag(Flag::switchBox), s.flag);
         EXPECT_EQ(overlayShownInTree(0), s.ov0);
         EXPECT_EQ(overlayShownInTree(1), s.ov1);
         EXPECT_TRUE(tapShownInTree(0));
@@ -256,7 +256,7 @@ TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
 
     // Left at position 2 and entered again: still position 2.
     back();
-    gc().MovePlace(26);
+    gc().MovePlace(PlaceNo::switchBox);
     EXPECT_FALSE(overlayShownInTree(0));
     EXPECT_TRUE(overlayShownInTree(1));
     EXPECT_EQ(place().placeFlagNo, 2);
@@ -265,7 +265,7 @@ TEST_F(ItemViews, Place26TakesTheLeverThenSwitchesBetweenItsTwoPositions) {
 // ---------------------------------------------------------------- the hole and its cupboards
 
 TEST_F(ItemViews, Place7LeadsToPlace9ByTwoWaysEachWithItsVariant) {
-    open(7);
+    open(PlaceNo::hole);
     EXPECT_TRUE(tapShownInTree(1));
     EXPECT_TRUE(tapShownInTree(2));
     struct Way {
@@ -275,10 +275,10 @@ TEST_F(ItemViews, Place7LeadsToPlace9ByTwoWaysEachWithItsVariant) {
     for (Way w : {Way{1, 0, "place9", "place9diff0"}, Way{2, 1, "place9a", "place9diff1"},
                   Way{1, 0, "place9", "place9diff0"}}) {
         SCOPED_TRACE(w.tap);
-        ASSERT_EQ(current(), 7);
+        ASSERT_EQ(current(), PlaceNo::hole);
         tap(w.tap);
-        EXPECT_EQ(current(), 9);
-        EXPECT_EQ(savedFlag(9), w.flag9);
+        EXPECT_EQ(current(), PlaceNo::cupboard);
+        EXPECT_EQ(savedFlag(Flag::cupboard), w.flag9);
         EXPECT_EQ(place().placeFlagNo, w.flag9);
         EXPECT_EQ(backgroundPath(), bg(9, w.background));
         EXPECT_EQ(overlaySpritePath(0), bg(9, w.overlay));
@@ -301,7 +301,7 @@ TEST_F(ItemViews, Place7LeadsToPlace9ByTwoWaysEachWithItsVariant) {
 }
 
 TEST_F(ItemViews, Place7HidesTheTakenKeyAndHoldsTheClearText) {
-    open(7, {{7, 1}});
+    open(PlaceNo::hole, {{Flag::chestKey, 1}});
     EXPECT_FALSE(overlayShownInTree(0));
     EXPECT_FALSE(tapShownInTree(0));
     EXPECT_TRUE(tapShownInTree(1));
@@ -320,7 +320,7 @@ TEST_F(ItemViews, Place7HidesTheTakenKeyAndHoldsTheClearText) {
 }
 
 TEST_F(ItemViews, Place9WithAFlagTheGameNeverWritesShowsNoPicture) {
-    open(9, {{9, 5}});
+    open(PlaceNo::cupboard, {{Flag::cupboard, 5}});
     EXPECT_EQ(backgroundPath(), "");
     EXPECT_EQ(overlaySpritePath(0), "");
     EXPECT_EQ(logAbout("place9", true),
@@ -332,7 +332,7 @@ TEST_F(ItemViews, Place9WithAFlagTheGameNeverWritesShowsNoPicture) {
 // ---------------------------------------------------------------- the chest in the panel
 
 TEST_F(ItemViews, Place15StaysShutUntilTheLetterLockIsSolved) {
-    open(15);
+    open(PlaceNo::panelChest);
     EXPECT_EQ(backgroundPath(), bg(15, "place15"));
     EXPECT_EQ(overlaySpritePath(0), "");
     EXPECT_EQ(eng::resources().refsOf(bg(15, "place15diff0")), 0);
@@ -341,15 +341,15 @@ TEST_F(ItemViews, Place15StaysShutUntilTheLetterLockIsSolved) {
     EXPECT_TRUE(tapShownInTree(1));
     tap(0);  // the key is hidden: nothing to take
     EXPECT_EQ(box(0), -1);
-    EXPECT_EQ(flag(15), 0);
-    gc().MovePlace(15);
+    EXPECT_EQ(flag(Flag::doorKey), 0);
+    gc().MovePlace(PlaceNo::panelChest);
     tap(1);
-    EXPECT_EQ(current(), 8);
+    EXPECT_EQ(current(), PlaceNo::letterLock);
     EXPECT_EQ(logAbout("place15", true), Strings{});
     EXPECT_EQ(logAbout("place15"), Strings{});
 
     // Open: the key lies inside; the way to the lock is gone.
-    open(15, {{8, 1}});
+    open(PlaceNo::panelChest, {{Flag::letterLock, 1}});
     EXPECT_EQ(backgroundPath(), bg(15, "place15a"));
     EXPECT_EQ(overlaySpritePath(0), bg(15, "place15diff0"));
     EXPECT_TRUE(overlayShownInTree(0));
@@ -357,17 +357,17 @@ TEST_F(ItemViews, Place15StaysShutUntilTheLetterLockIsSolved) {
     EXPECT_FALSE(tapShownInTree(1));
     tap(0);
     EXPECT_EQ(box(0), 12);
-    EXPECT_EQ(savedFlag(15), 1);
+    EXPECT_EQ(savedFlag(Flag::doorKey), 1);
     closeDialog();
     back();
     EXPECT_EQ(eng::resources().refsOf(bg(15, "place15diff0")), 0);
-    gc().MovePlace(15);
+    gc().MovePlace(PlaceNo::panelChest);
     EXPECT_EQ(backgroundPath(), bg(15, "place15a"));
     EXPECT_FALSE(overlayShownInTree(0));
     EXPECT_FALSE(tapShownInTree(0));
     EXPECT_FALSE(tapShownInTree(1));
     tap(1);
-    EXPECT_EQ(current(), 15);
+    EXPECT_EQ(current(), PlaceNo::panelChest);
 }
 
 }  // namespace

@@ -45,18 +45,18 @@ void keys(Game& g, const Ints& seq) {
 
 TEST(Place10, Item5CompletesTheKeypad) {
     {
-        Game g({10, {}, {7}});
+        Game g({PlaceNo::cabinet, {}, {Item::battery}});
         EXPECT_EQ(g.tapsShownInTree(), Ints{0});
         EXPECT_EQ(g.overlaysShownInTree(), Ints{});
         g.select(0);  // item 7 is not the cap
         g.tap(key(1));
-        EXPECT_EQ(g.flag(10), 0);
+        EXPECT_EQ(g.flag(Flag::cabinet), 0);
         EXPECT_EQ(g.se(), Strings{});
     }
-    Game g({10, {}, {5}});
+    Game g({PlaceNo::cabinet, {}, {Item::redCap}});
     g.select(0);
     g.tap(key(1));
-    EXPECT_EQ(g.flag(10), 1);
+    EXPECT_EQ(g.flag(Flag::cabinet), 1);
     EXPECT_EQ(g.se(), Strings{"go-piece1"});
     EXPECT_EQ(g.boxes()[0], -1);
     EXPECT_EQ(g.overlaysShownInTree(), Ints{0});
@@ -80,7 +80,7 @@ TEST(Place10, KeypadPresses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game g({10, {{10, 1}}, {}});
+        Game g({PlaceNo::cabinet, {{Flag::cabinet, 1}}, {}});
         Ints first(c.presses.begin(), c.presses.end() - 1);
         keys(g, first);
         g.tap(key(c.presses.back()));
@@ -91,25 +91,25 @@ TEST(Place10, KeypadPresses) {
         g.wait(0.1);  // the keypad comes back, every key dark
         EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 1, 2, 3}));
         EXPECT_EQ(g.overlaysShownInTree(), Ints{0});
-        EXPECT_EQ(g.flag(10), 1);
+        EXPECT_EQ(g.flag(Flag::cabinet), 1);
     }
 }
 
 TEST(Place10, TheRightKeysLightAllFourAndLeadToPlace38) {
-    Game g({10, {{10, 1}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 1}}, {}});
     EXPECT_EQ(g.ints("btnAns"), kAns10);
     keys(g, allButLast(kAns10));
     g.se();
     g.tap(key(kAns10.back()));
-    EXPECT_EQ(g.flag(10), 2);
+    EXPECT_EQ(g.flag(Flag::cabinet), 2);
     EXPECT_EQ(g.se(), (Strings{"switch1", "correct2"}));
     EXPECT_EQ(g.overlaysShownInTree(), (Ints{0, 1, 2, 3, 4}));
     EXPECT_EQ(g.tapsShownInTree(), Ints{});
     g.wait(0.9);
-    EXPECT_EQ(g.gc().currentPlace, 10);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::cabinet);
     g.wait(0.2);
-    EXPECT_EQ(g.gc().currentPlace, 38);
-    g.gc().MovePlace(10);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::cabinetInside);
+    g.gc().MovePlace(PlaceNo::cabinet);
     EXPECT_EQ(g.overlaysShownInTree(), (Ints{1, 2, 3, 4}));
     EXPECT_EQ(g.tapsShownInTree(), (Ints{0, 4}));
     g.tap(key(1));  // no effect any more
@@ -117,33 +117,33 @@ TEST(Place10, TheRightKeysLightAllFourAndLeadToPlace38) {
 }
 
 TEST(Place10, LeavingDuringTheWaitStillMovesAndResetsNothingSaved) {
-    Game g({10, {{10, 1}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 1}}, {}});
     keys(g, allButLast(kAns10));
     g.tap(key(kAns10.back()));
-    g.gc().MovePlace(1);
+    g.gc().MovePlace(PlaceNo::north);
     g.wait(1.0);
-    EXPECT_EQ(g.gc().currentPlace, 38);
-    EXPECT_EQ(g.flag(10), 2);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::cabinetInside);
+    EXPECT_EQ(g.flag(Flag::cabinet), 2);
 }
 
 TEST(Place10, Item7PowersThePanels) {
     {
-        Game g({10, {{10, 2}}, {5}});
+        Game g({PlaceNo::cabinet, {{Flag::cabinet, 2}}, {Item::redCap}});
         g.select(0);
         g.tap("p10_battery");
-        EXPECT_EQ(g.flag(10), 2);
+        EXPECT_EQ(g.flag(Flag::cabinet), 2);
         EXPECT_EQ(g.boxes()[0], 5);
     }
-    Game g({10, {{10, 2}}, {7}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 2}}, {Item::battery}});
     g.select(0);
     g.tap("p10_battery");
-    EXPECT_EQ(g.flag(10), 3);
+    EXPECT_EQ(g.flag(Flag::cabinet), 3);
     EXPECT_EQ(g.se(), Strings{"go-piece1"});
     EXPECT_EQ(g.boxes()[0], -1);
     EXPECT_EQ(g.overlaysShownInTree(), Ints{5});
     EXPECT_EQ(g.tapsShownInTree(), concat({0}, range(5, 16)));
-    g.gc().MovePlace(1);
-    g.gc().MovePlace(10);
+    g.gc().MovePlace(PlaceNo::north);
+    g.gc().MovePlace(PlaceNo::cabinet);
     EXPECT_EQ(g.overlaysShownInTree(), Ints{5});
     EXPECT_EQ(g.tapsShownInTree(), concat({0}, range(5, 16)));
 }
@@ -169,7 +169,7 @@ Ints allBut(const Ints& lit) {
 }
 
 TEST(Place10, APanelLightsAndOnlyTheDarkOnesComeBack) {
-    Game g({10, {{10, 3}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}});
     g.tap(panel(4));
     EXPECT_EQ(litPanels(g), Ints{4});
     EXPECT_EQ(tappablePanels(g), Ints{});
@@ -182,13 +182,13 @@ TEST(Place10, APanelLightsAndOnlyTheDarkOnesComeBack) {
 }
 
 TEST(Place10, AWrongOrderStaysLitUntilAllTwelveAreLit) {
-    Game g({10, {{10, 3}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}});
     EXPECT_EQ(g.ints("panelAns"), kPanel10);
     for (int p : {1, 2, 3}) {
         g.tap(panel(p));
         g.wait(0.2);
     }
-    EXPECT_EQ(g.flag(10), 3);
+    EXPECT_EQ(g.flag(Flag::cabinet), 3);
     EXPECT_EQ(litPanels(g), (Ints{1, 2, 3}));
     EXPECT_EQ(tappablePanels(g), allBut({1, 2, 3}));
     EXPECT_EQ(g.integer("inputPanelCnt"), 3);
@@ -204,17 +204,17 @@ TEST(Place10, AWrongOrderStaysLitUntilAllTwelveAreLit) {
     EXPECT_EQ(litPanels(g), Ints{});
     EXPECT_EQ(tappablePanels(g), range(1, 12));
     EXPECT_EQ(g.integer("inputPanelCnt"), 0);
-    EXPECT_EQ(g.flag(10), 3);
+    EXPECT_EQ(g.flag(Flag::cabinet), 3);
     // A new attempt: the right three now solve.
     for (int p : kPanel10) {
         g.tap(panel(p));
         g.wait(0.2);
     }
-    EXPECT_EQ(g.flag(10), 4);
+    EXPECT_EQ(g.flag(Flag::cabinet), 4);
 }
 
 TEST(Place10, AfterAWrongThirdBothPendingRoutinesOnlyGiveTheDarkPanelsBack) {
-    Game g({10, {{10, 3}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}});
     g.tap(panel(5));
     g.wait(0.2);
     g.tap(panel(6));
@@ -237,7 +237,7 @@ TEST(Place10, AfterAWrongThirdBothPendingRoutinesOnlyGiveTheDarkPanelsBack) {
 // panel lights: whichever routine runs first at twelve resets the board, and
 // the later ones only give the dark panels back.
 TEST(Place10, PendingRoutinesResetTheBoardExactlyOnceAtTwelve) {
-    Game g({10, {{10, 3}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}});
     std::vector<int> pressFrame;
     int frame = 0, resets = 0, lastCnt = 0;
     while (pressFrame.size() < 12 && frame < 600) {
@@ -266,29 +266,29 @@ TEST(Place10, PendingRoutinesResetTheBoardExactlyOnceAtTwelve) {
     EXPECT_EQ(litPanels(g), Ints{});
     EXPECT_EQ(tappablePanels(g), range(1, 12));
     EXPECT_EQ(g.integer("inputPanelCnt"), 0);
-    EXPECT_EQ(g.flag(10), 3);
+    EXPECT_EQ(g.flag(Flag::cabinet), 3);
 }
 
 TEST(Place10, TheRightPanelsLeadToPlace11AndPressesBeforeTheMoveChangeNothing) {
-    Game g({10, {{10, 3}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}});
     g.tap(panel(7));
     g.wait(0.2);
     g.tap(panel(2));
     g.wait(0.2);
     g.se();
     g.tap(panel(12));
-    EXPECT_EQ(g.flag(10), 4);
+    EXPECT_EQ(g.flag(Flag::cabinet), 4);
     EXPECT_EQ(g.se(), (Strings{"switch1", "correct2"}));
     g.wait(0.2);
     EXPECT_EQ(tappablePanels(g), allBut(kPanel10));
     g.tap(panel(1));
     g.wait(0.2);
-    EXPECT_EQ(g.flag(10), 4);
+    EXPECT_EQ(g.flag(Flag::cabinet), 4);
     EXPECT_EQ(g.integer("inputPanelCnt"), 4);
-    EXPECT_EQ(g.gc().currentPlace, 10);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::cabinet);
     g.wait(0.6);
-    EXPECT_EQ(g.gc().currentPlace, 11);
-    g.gc().MovePlace(10);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::cabinetKnob);
+    g.gc().MovePlace(PlaceNo::cabinet);
     EXPECT_EQ(g.tapsShownInTree(), Ints{0});
     EXPECT_EQ(g.overlaysShownInTree(), Ints{});
     g.se();
@@ -297,13 +297,13 @@ TEST(Place10, TheRightPanelsLeadToPlace11AndPressesBeforeTheMoveChangeNothing) {
 }
 
 TEST(Place10, LeavingWhilePanelsWaitStartsAFreshAttemptOnReturn) {
-    Game g({10, {{10, 3}}, {}});
+    Game g({PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}});
     g.tap(panel(7));
     g.wait(0.2);
     g.tap(panel(2));
-    g.gc().MovePlace(1);  // the routine is still pending
+    g.gc().MovePlace(PlaceNo::north);  // the routine is still pending
     g.wait(0.2);          // and runs under the hidden view
-    g.gc().MovePlace(10);
+    g.gc().MovePlace(PlaceNo::cabinet);
     EXPECT_EQ(g.integer("inputPanelCnt"), 0);
     EXPECT_EQ(g.ints("inputPanelNums"), Ints(12, 0));
     EXPECT_EQ(litPanels(g), Ints{});
@@ -311,7 +311,7 @@ TEST(Place10, LeavingWhilePanelsWaitStartsAFreshAttemptOnReturn) {
     // Panel 12 is now the first of a new attempt, not the third of the old one.
     g.tap(panel(12));
     g.wait(0.2);
-    EXPECT_EQ(g.flag(10), 3);
+    EXPECT_EQ(g.flag(Flag::cabinet), 3);
 }
 
 }  // namespace

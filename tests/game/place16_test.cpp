@@ -1,5 +1,5 @@
 // place16, the slot board, on the shipped scene: pieces in and out of the four
-// slots through the inventory, the slot flags 42..45, the solve, the card.
+// slots through the inventory, the slot flags (Flag::slot0..slot3), the solve, the card.
 #include <string>
 #include <vector>
 
@@ -29,7 +29,7 @@ struct Case {
     const char* name;
     Save save;
     Strings steps;
-    std::vector<int> slots;  // flags 42..45 afterwards
+    std::vector<int> slots;  // flags slot0..slot3 afterwards
     std::vector<int> boxes;  // the first boxes afterwards
     Strings sprites;         // the sprites on overlays 0..3
     Strings se;
@@ -52,9 +52,9 @@ TEST(Place16, SlotTapsWithItemsSelected) {
          {"go-piece1", "decision5"},
          true},
         {"an empty slot with nothing selected", {16, {}, pieces}, {"s0"}, {0, 0, 0, 0}, {0, 1, 2, 3}, {"", "", "", ""}, {}},
-        {"an empty slot with item 5 selected", {16, {}, {5, 0}}, {"b0", "s2"}, {0, 0, 0, 0}, {5, 0}, {"", "", "", ""}, {}},
+        {"an empty slot with item 5 selected", {PlaceNo::slotBoard, {}, {Item::redCap, Item::roundPiece}}, {"b0", "s2"}, {0, 0, 0, 0}, {5, 0}, {"", "", "", ""}, {}},
         {"a filled slot gives its piece back whatever is selected; no swap",
-         {16, {{45, 1}}, {3, -1}},
+         {PlaceNo::slotBoard, {{Flag::slot3, 1}}, {Item::starPiece, -1}},
          {"b0", "s3"},
          {0, 0, 0, 0},
          {3, 0},
@@ -62,34 +62,34 @@ TEST(Place16, SlotTapsWithItemsSelected) {
          {"decision5"},
          true},
         {"every box full: the piece stays in its slot",
-         {16, {{44, 4}}, fullBut3},
+         {16, {{Flag::slot2, 4}}, fullBut3},
          {"s2"},
          {0, 0, 4, 0},
          fullBut3,
          {"", "", "place16diff11", ""},
          {}},
         {"every box full and piece 0 refused: the selection names 0 with no box behind it, so no second piece 0",
-         {16, {{42, 1}}, fullBut0},
+         {16, {{Flag::slot0, 1}}, fullBut0},
          {"s0", "s1"},
          {1, 0, 0, 0},
          fullBut0,
          {"place16diff0", "", "", ""},
          {}},
         {"slot flags outside 0..4 count as empty: drawn empty, nothing to take",
-         {16, {{42, 7}, {43, -1}, {44, 5}}, {-1}},
+         {PlaceNo::slotBoard, {{Flag::slot0, 7}, {Flag::slot1, -1}, {Flag::slot2, 5}}, {-1}},
          {"s0", "s1", "s2"},
          {7, -1, 5, 0},
          {-1},
          {"", "", "", ""},
          {}},
         {"a piece goes into a slot whose flag was out of range",
-         {16, {{42, 9}}, {1}},
+         {PlaceNo::slotBoard, {{Flag::slot0, 9}}, {Item::trianglePiece}},
          {"b0", "s0"},
          {2, 0, 0, 0},
          {-1},
          {"place16diff1", "", "", ""},
          {"go-piece1"}},
-        {"the slot flags drawn on entry", {16, {{42, 2}, {43, 4}, {44, 1}, {45, 3}}, {}}, {}, {2, 4, 1, 3}, {},
+        {"the slot flags drawn on entry", {PlaceNo::slotBoard, {{Flag::slot0, 2}, {Flag::slot1, 4}, {Flag::slot2, 1}, {Flag::slot3, 3}}, {}}, {}, {2, 4, 1, 3}, {},
          {"place16diff1", "place16diff7", "place16diff8", "place16diff14"}, {}},
         {"four in a wrong arrangement stay tappable",
          {16, {}, pieces},
@@ -103,7 +103,7 @@ TEST(Place16, SlotTapsWithItemsSelected) {
         SCOPED_TRACE(c.name);
         Game g(c.save);
         run(g, c.steps);
-        EXPECT_EQ(g.flags(42, 4), c.slots);
+        EXPECT_EQ(g.flags(Flag::slot0, Flag::kSlots), c.slots);
         std::vector<int> boxes = g.boxes();
         boxes.resize(c.boxes.size());
         EXPECT_EQ(boxes, c.boxes);
@@ -111,7 +111,7 @@ TEST(Place16, SlotTapsWithItemsSelected) {
             EXPECT_EQ(g.overlaySpriteName(static_cast<int>(k)), c.sprites[k]) << k;
         EXPECT_EQ(g.se(), c.se);
         EXPECT_EQ(g.gc().isDialogMode, c.dialog);
-        EXPECT_EQ(g.flag(16), 0);
+        EXPECT_EQ(g.flag(Flag::slotBoard), 0);
         // The slots are given back after every tap; the slot overlays are never hidden.
         EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
         EXPECT_EQ(g.overlaysShownInTree(), (std::vector<int>{0, 1, 2, 3}));
@@ -120,24 +120,24 @@ TEST(Place16, SlotTapsWithItemsSelected) {
 
 TEST(Place16, TheRightFourthPieceSolvesAtOnceAndMovesToPlace18) {
     // Slots 0..2 already right (star, circle, square); the triangle is missing.
-    Game g({16, {{42, 4}, {43, 1}, {44, 3}}, {5, 1}});
+    Game g({PlaceNo::slotBoard, {{Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3}}, {Item::redCap, Item::trianglePiece}});
     g.select(1);
     g.tap(slot(3));
-    EXPECT_EQ(g.flags(42, 4), content::kAns16);
-    EXPECT_EQ(g.flag(16), 1);
+    EXPECT_EQ(g.flags(Flag::slot0, Flag::kSlots), content::kAns16);
+    EXPECT_EQ(g.flag(Flag::slotBoard), 1);
     EXPECT_EQ(g.place().placeFlagNo, 1);
     EXPECT_EQ(g.se(), (Strings{"go-piece1", "correct2"}));
     EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{4}));
     EXPECT_EQ(g.boxes()[1], -1);
     g.wait(0.9);
-    EXPECT_EQ(g.gc().currentPlace, 16);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::slotBoard);
     g.wait(0.2);
-    EXPECT_EQ(g.gc().currentPlace, 18);
+    EXPECT_EQ(g.gc().currentPlace, PlaceNo::underBoardCap);
 }
 
 TEST(Place16, SolvedBoardShowsTheRightPiecesAndGivesSlotsBackOnlyThroughTheCard) {
     // The solved picture does not depend on the slot flags.
-    Game g({16, {{16, 1}, {42, 4}, {43, 1}, {44, 0}, {45, 2}}, {}});
+    Game g({PlaceNo::slotBoard, {{Flag::slotBoard, 1}, {Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 0}, {Flag::slot3, 2}}, {}});
     EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{4}));
     EXPECT_EQ((Strings{g.overlaySpriteName(0), g.overlaySpriteName(1), g.overlaySpriteName(2), g.overlaySpriteName(3)}),
               (Strings{"place16diff3", "place16diff4", "place16diff10", "place16diff13"}));
@@ -150,22 +150,22 @@ TEST(Place16, SolvedBoardShowsTheRightPiecesAndGivesSlotsBackOnlyThroughTheCard)
     EXPECT_EQ(g.overlaysShownInTree(), (std::vector<int>{0, 1, 2, 3}));
     g.tap(slot(0));
     EXPECT_EQ(g.boxes()[0], 3);
-    EXPECT_EQ(g.flag(42), 0);
-    EXPECT_EQ(g.flag(16), 1);
+    EXPECT_EQ(g.flag(Flag::slot0), 0);
+    EXPECT_EQ(g.flag(Flag::slotBoard), 1);
     EXPECT_EQ(g.se(), (Strings{"decision5"}));
 }
 
 TEST(Place16, TheCardOpensOverTheSlotsAndClosesAgainAndLeavingClosesIt) {
-    Game g({16, {}, {0}});
+    Game g({PlaceNo::slotBoard, {}, {Item::roundPiece}});
     g.tap("p16_tab");
     EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{5}));
     g.select(0);
     g.tap(slot(0));  // under the card: the card takes the tap
-    EXPECT_EQ(g.flag(42), 0);
+    EXPECT_EQ(g.flag(Flag::slot0), 0);
     EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
     g.tap("p16_tab");
-    g.gc().MovePlace(12);
-    g.gc().MovePlace(16);
+    g.gc().MovePlace(PlaceNo::desk);
+    g.gc().MovePlace(PlaceNo::slotBoard);
     EXPECT_EQ(g.tapsShownInTree(), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(g.overlaysShownInTree(), (std::vector<int>{0, 1, 2, 3}));
 }
@@ -178,7 +178,7 @@ TEST(Place16, ValidateReportsAnswersTheBoardCannotHold) {
     for (const V& v : {V{content::kAns16, ""}, V{{4, 1, 3}, "3 entries"}, V{{4, 1, 3, 2, 1}, "5 entries"},
                        V{{4, 1, 3, 0}, "btnAns[3] is 0"}, V{{5, 1, 3, 2}, "btnAns[0] is 5"},
                        V{{4, 4, 3, 2}, "piece 4 twice"}, V{{1, 2, 3, 4}, "differs from the solved board"}}) {
-        Game g({16, {}, {}});
+        Game g({PlaceNo::slotBoard, {}, {}});
         auto* p = eng::find("place16").get<Place>();
         ASSERT_NE(p, nullptr);
         // btnAns is the board's own field; set through the script's binding.

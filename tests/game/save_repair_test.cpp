@@ -65,7 +65,7 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
         std::vector<int> boxes;      // the first boxes after the start
         std::vector<std::pair<int, int>> flags;  // index, value after the start
     };
-    const std::string flag37 = fixture::flagText({{37, 1}});
+    const std::string flag37 = fixture::flagText({{Flag::starPiece, 1}});
     // A value that fills the file up to what a start accepts: read, but no
     // save could hold it and the game's next step.
     const std::string huge(eng::PreferenceStore::kMaxFileBytes - 40, '1');
@@ -81,25 +81,25 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
          {-1, -1, 2},
          {}},
         {"an own flag no script writes is said when its place starts; the place keeps it",
-         {{"currentPlace", 26}, {"placeFlag", fixture::flagText({{26, 7}})}},
+         {{"currentPlace", 26}, {"placeFlag", fixture::flagText({{Flag::switchBox, 7}})}},
          {"place26: its own flag 26 holds 7, a value the place does not know"},
          {-1},
-         {{26, 7}}},
+         {{Flag::switchBox, 7}}},
         {"a flag value the place knows is no repair",
-         {{"currentPlace", 10}, {"placeFlag", fixture::flagText({{10, 4}})}},
+         {{"currentPlace", 10}, {"placeFlag", fixture::flagText({{Flag::cabinet, 4}})}},
          {},
          {-1},
-         {{10, 4}}},
+         {{Flag::cabinet, 4}}},
         {"more than 200 flags: the first 200 are kept",
          {{"placeFlag", flag37 + "1,1,1,"}},
          {"\"placeFlag\" has 203 entries; the first 200 are kept"},
          {-1},
-         {{37, 1}, {199, 0}}},
+         {{Flag::starPiece, 1}, {Flag::kCount - 1, 0}}},
         {"keys the game does not use are dropped",
          {{"boxitem0", 4}, {"score", 12}, {"boxitem07", 1}, {"boxitem64", 1}, {"PlaceFlag", "1,"}},
          {"the save held 4 key(s) the game does not use (\"PlaceFlag\", \"boxitem07\", \"boxitem64\", \"score\")"},
          {4, -1},
-         {{0, 0}}},
+         {{Flag::exitDoor, 0}}},
         // Oversized values in the game's own keys: each reads as its default,
         // said once, and goes, so the next step is saved.
         {"an oversized language", {{"language", huge}, {"boxitem0", 2}},
@@ -112,9 +112,9 @@ TEST(SaveRepair, EachRepairIsSaidOnceAndLeadsToAStateTheGameCanHave) {
         {"an oversized flag text", {{"placeFlag", huge}, {"boxitem0", 2}},
          {"saved \"placeFlag\" is " + std::to_string(huge.size()) + " bytes long, more than the game ever writes"},
          {2},
-         {{0, 0}, {1, 0}}},
+         {{Flag::exitDoor, 0}, {1, 0}}},
         {"an oversized flag text of many entries", {{"placeFlag", flag37 + std::string(huge.size() - 400, ',')}},
-         {"saved \"placeFlag\" is"}, {-1}, {{37, 0}}},
+         {"saved \"placeFlag\" is"}, {-1}, {{Flag::starPiece, 0}}},
         {"an integer key holding a huge text", {{"boxitem0", huge}, {"boxitem1", 5}},
          {"\"boxitem0\" in "}, {-1, 5}, {}},
         {"the place holding a huge text", {{"currentPlace", huge}, {"boxitem0", 4}},
@@ -155,7 +155,7 @@ TEST(SaveRepair, ARepeatedKeyIsSaidAndItsLastValueKept) {
     Started s = start(R"({"currentPlace": 3, "currentPlace": 2, "boxitem0": 1})");
     ASSERT_EQ(s.warned.size(), 1u) << ::testing::PrintToString(s.warned);
     EXPECT_NE(s.warned[0].find("holds \"currentPlace\" more than once"), std::string::npos) << s.warned[0];
-    EXPECT_EQ(GamesceneController::Find()->currentPlace, 2);
+    EXPECT_EQ(GamesceneController::Find()->currentPlace, PlaceNo::east);
 }
 
 // The saved lists ("placeFlag", "hintsSeen") read field by field: each text
@@ -190,7 +190,7 @@ TEST(SaveRepair, AnItemAlreadyHeldIsNotTakenAgain) {
     EXPECT_EQ(s.boxes()[1], -1);
     EXPECT_FALSE(GamesceneController::Find()->isDialogMode);
     EXPECT_FALSE(inv->isItemGet);
-    EXPECT_EQ(FlagController::Instance()->flagNo[37], 1);
+    EXPECT_EQ(FlagController::Instance()->flagNo[Flag::starPiece], 1);
     EXPECT_FALSE(here->tapAreas[0].shownSelf());
     Strings warned = warnings(fixture::log());
     ASSERT_EQ(warned.size(), 1u);

@@ -29,7 +29,7 @@ json readSave(const std::string& file) { return fixture::readJsonFile(file); }
 
 TEST(EndToEnd, SavedGameResumesAtItsPlaceAndItsTapAreaMovesOn) {
     std::string save = fixture::tempDir() + "/save.json";
-    json saved = {{"currentPlace", 14}, {"placeFlag", fixture::flagText({{31, 1}, {33, 1}})}};
+    json saved = {{"currentPlace", 14}, {"placeFlag", fixture::flagText({{Flag::redBox, 1}, {Flag::redCap, 1}})}};
     std::ofstream(save) << saved.dump();
 
     Outcome first = play(save, "state\ntap-area 0\nstate\n", "gameScene");
@@ -46,9 +46,9 @@ TEST(EndToEnd, SavedGameResumesAtItsPlaceAndItsTapAreaMovesOn) {
     ASSERT_EQ(second.status, 0) << second.err;
     ASSERT_EQ(second.states.size(), 1u);
     EXPECT_EQ(second.states[0]["currentPlace"], 6);
-    EXPECT_EQ(second.states[0]["flags"][31], 1);
-    EXPECT_EQ(second.states[0]["flags"][33], 1);
-    EXPECT_EQ(second.states[0]["flags"][0], 0);
+    EXPECT_EQ(second.states[0]["flags"][Flag::redBox], 1);
+    EXPECT_EQ(second.states[0]["flags"][Flag::redCap], 1);
+    EXPECT_EQ(second.states[0]["flags"][Flag::exitDoor], 0);
 }
 
 TEST(EndToEnd, FromTheInitialSceneThroughTheTitleIntoTheGame) {

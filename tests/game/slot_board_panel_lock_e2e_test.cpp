@@ -62,7 +62,7 @@ TEST(EndToEndLocks, SlotBoardWithItems0To3ArrivesAtPlace18) {
     Played r = play(save, script);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.states.size(), 2u);
-    EXPECT_EQ(r.states[0]["flags"][16], 1);
+    EXPECT_EQ(r.states[0]["flags"][Flag::slotBoard], 1);
     EXPECT_EQ(r.states[0]["se"].back(), "correct2");
     EXPECT_EQ(r.states[1]["currentPlace"], 18);
     json saved = readJson(save);
@@ -86,7 +86,7 @@ TEST(EndToEndLocks, TwoPanelLockFromTheStartToSolved) {
     ASSERT_EQ(keys.status, 0) << keys.err;
     ASSERT_EQ(keys.states.size(), 3u);
     EXPECT_EQ(keys.states[0]["place"]["placeFlagNo"], 1);
-    EXPECT_EQ(keys.states[1]["flags"][10], 2);
+    EXPECT_EQ(keys.states[1]["flags"][Flag::cabinet], 2);
     EXPECT_EQ(keys.states[2]["currentPlace"], 38);
 
     // The way back goes through the hub; the save is put back at the cabinet.
@@ -105,7 +105,7 @@ TEST(EndToEndLocks, TwoPanelLockFromTheStartToSolved) {
     ASSERT_EQ(panels.status, 0) << panels.err;
     ASSERT_EQ(panels.states.size(), 3u);
     EXPECT_EQ(panels.states[0]["place"]["placeFlagNo"], 3);
-    EXPECT_EQ(panels.states[1]["flags"][10], 4);
+    EXPECT_EQ(panels.states[1]["flags"][Flag::cabinet], 4);
     EXPECT_EQ(panels.states[1]["place"]["inputPanelNums"].size(), 12u);
     EXPECT_EQ(panels.states[2]["currentPlace"], 11);
     EXPECT_EQ(readJson(save)["boxitem0"], -1);

@@ -1,4 +1,4 @@
-// The slot flags 42..45 and the slot board's answer, on the shipped scene:
+// The slot flags (Flag::slot0..slot3) and the slot board's answer, on the shipped scene:
 // what places 2, 12 and 16 say of a slot flag out of range, and how place16
 // judges an answer that is not four entries long.
 #include <string>
@@ -31,10 +31,10 @@ TEST(SlotFlags, EachPlaceThatReadsThemSaysABadOneOnceAGameScene) {
         int bad;  // slot flags outside 0..4
     };
     const std::vector<Case> cases = {
-        {"three bad, from the desk wall", 2, {{42, 5}, {43, -1}, {44, 99}, {45, 3}}, 3},
-        {"three bad, from the desk", 12, {{42, -5}, {43, 2}, {44, 17}, {45, 5}}, 3},
-        {"two bad, from the board", 16, {{42, 7}, {45, -2}}, 2},
-        {"all in range", 16, {{42, 1}, {43, 4}, {44, 0}, {45, 2}}, 0},
+        {"three bad, from the desk wall", 2, {{Flag::slot0, 5}, {Flag::slot1, -1}, {Flag::slot2, 99}, {Flag::slot3, 3}}, 3},
+        {"three bad, from the desk", 12, {{Flag::slot0, -5}, {Flag::slot1, 2}, {Flag::slot2, 17}, {Flag::slot3, 5}}, 3},
+        {"two bad, from the board", 16, {{Flag::slot0, 7}, {Flag::slot3, -2}}, 2},
+        {"all in range", 16, {{Flag::slot0, 1}, {Flag::slot1, 4}, {Flag::slot2, 0}, {Flag::slot3, 2}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +52,7 @@ TEST(SlotFlags, EachPlaceThatReadsThemSaysABadOneOnceAGameScene) {
 }
 
 TEST(SlotFlags, TheWarningNamesTheFlagItsValueAndWhatTheSlotShows) {
-    Game g({16, {{43, 9}}, {}});
+    Game g({PlaceNo::slotBoard, {{Flag::slot1, 9}}, {}});
     Strings warned;
     for (const std::string& l : g.startLog)
         if (l.rfind("warning: place16:", 0) == 0) warned.push_back(l);
@@ -77,20 +77,20 @@ TEST(Place16, TheBoardJudgesItsFourSlotsAgainstTheFirstFourEntriesOfTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.answer));
-        shipped::Save s{16, {{42, 4}, {43, 1}, {44, 3}}, {1}};
+        shipped::Save s{PlaceNo::slotBoard, {{Flag::slot0, 4}, {Flag::slot1, 1}, {Flag::slot2, 3}}, {Item::trianglePiece}};
         s.fields = {{"place16", {{"btnAns", c.answer}}}};
         Game g(s);
         Strings warnings;
-        for (int attempt = 0; attempt < 2 && g.flag(16) == 0; ++attempt) {
+        for (int attempt = 0; attempt < 2 && g.flag(Flag::slotBoard) == 0; ++attempt) {
             g.select(0);
             g.tap("p16_slot3");
             for (const std::string& l : g.logged("warning: place16:")) warnings.push_back(l);
-            if (g.flag(16) == 0) {
+            if (g.flag(Flag::slotBoard) == 0) {
                 g.tap("p16_slot3");  // the triangle back, for the next attempt
                 g.closeDialog();
             }
         }
-        EXPECT_EQ(g.flag(16) == 1, c.solves);
+        EXPECT_EQ(g.flag(Flag::slotBoard) == 1, c.solves);
         EXPECT_EQ(warnings, c.warnings);
     }
 }

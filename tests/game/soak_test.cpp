@@ -38,7 +38,6 @@ using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kCheckEvery = 200;
-constexpr int kHighestFlagValue = 4;  // every value the game writes lies in 0..4
 
 int actionsPerStart() {
     const char* v = std::getenv("SOAK_ACTIONS");
@@ -123,10 +122,12 @@ public:
         ASSERT_TRUE(st["currentPlace"].is_number_integer());
         const int current = st["currentPlace"];
         EXPECT_TRUE(current >= 0 && current < places) << current;
-        ASSERT_EQ(st["flags"].size(), 200u);
-        for (size_t i = 0; i < 200; ++i) {
-            int v = st["flags"][i];
-            EXPECT_TRUE(v >= 0 && v <= kHighestFlagValue) << "flag " << i << " = " << v;
+        ASSERT_EQ(st["flags"].size(), static_cast<size_t>(Flag::kCount));
+        for (int i = 0; i < Flag::kCount; ++i) {
+            // a value the registry gives that flag; a flag it does not name stays 0
+            const int v = st["flags"][static_cast<size_t>(i)];
+            const Flag::Def* d = Flag::at(i);
+            EXPECT_TRUE(v >= 0 && v <= (d ? d->max : 0)) << "flag " << (d ? std::string(d->name) : std::to_string(i)) << " = " << v;
         }
         const int items = itemCount();
         for (const json& b : st["boxes"]) EXPECT_TRUE(b >= -1 && b < items) << b;
@@ -145,7 +146,7 @@ public:
         auto flags = disk.values.find("placeFlag");
         const std::string memoryFlags = flagText(st["flags"]);
         if (flags == disk.values.end()) {
-            EXPECT_EQ(memoryFlags, flagText(json(std::vector<int>(200, 0))));  // nothing set since the last wipe
+            EXPECT_EQ(memoryFlags, flagText(json(std::vector<int>(Flag::kCount, 0))));  // nothing set since the last wipe
         } else {
             const std::string* text = std::get_if<std::string>(&flags->second);
             ASSERT_NE(text, nullptr);

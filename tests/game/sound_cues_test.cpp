@@ -83,20 +83,20 @@ void keys(Game& g, const std::string& prefix, const Ints& seq) {
 
 const std::vector<CueCase>& cueCases() {
     static const std::vector<CueCase> cases = {
-        {"locked door", {0, {}, {}}, [](Game& g) { g.tap("p0_door"); }, "donotopen1", 0, "p0_door"},
-        {"key in the door", {0, {}, {12}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p0_door"); },
+        {"locked door", {PlaceNo::exitDoor, {}, {}}, [](Game& g) { g.tap("p0_door"); }, "donotopen1", 0, "p0_door"},
+        {"key in the door", {PlaceNo::exitDoor, {}, {Item::doorKey}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p0_door"); },
          "key-in1", 0, "p0_door"},
-        {"key turned in the chest", {20, {}, {10}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p20_keyhole"); },
+        {"key turned in the chest", {PlaceNo::chestSide, {}, {Item::chestKey}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p20_keyhole"); },
          "shoulder-touch1", 0, "p20_keyhole"},
-        {"key cap fitted", {10, {}, {5}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p10_key1"); },
+        {"key cap fitted", {PlaceNo::cabinet, {}, {Item::redCap}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p10_key1"); },
          "go-piece1", 0, "p10_key1"},
-        {"a key pressed", {10, {{10, 1}}, {}}, [](Game& g) { g.tap("p10_key3"); }, "switch1", 0, "p10_key3"},
-        {"cannon fired", {34, {{34, 1}}, {9}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p34_muzzle"); },
+        {"a key pressed", {PlaceNo::cabinet, {{Flag::cabinet, 1}}, {}}, [](Game& g) { g.tap("p10_key3"); }, "switch1", 0, "p10_key3"},
+        {"cannon fired", {PlaceNo::cannon, {{Flag::cannon, 1}}, {Item::cannonball}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p34_muzzle"); },
          "cannon2", 0, "p34_muzzle"},
-        {"right code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", g.ints("btnAns")); }, "correct2", 1, ""},
-        {"wrong code", {34, {}, {}}, [](Game& g) { keys(g, "p34_key", {1, 2, 3, 4}); }, "wrong", 1, ""},
+        {"right code", {PlaceNo::cannon, {}, {}}, [](Game& g) { keys(g, "p34_key", g.ints("btnAns")); }, "correct2", 1, ""},
+        {"wrong code", {PlaceNo::cannon, {}, {}}, [](Game& g) { keys(g, "p34_key", {1, 2, 3, 4}); }, "wrong", 1, ""},
         // the panel board judges its first three panels; a wrong order stays lit, and flashes red
-        {"wrong panels", {10, {{10, 3}}, {}},
+        {"wrong panels", {PlaceNo::cabinet, {{Flag::cabinet, 3}}, {}},
          [](Game& g) {
              for (const char* t : {"p10_panel1", "p10_panel2"}) {
                  g.tap(t);
@@ -106,18 +106,18 @@ const std::vector<CueCase>& cueCases() {
          },
          "wrong", 1, ""},
         // the locked things that have no sound of their own, tapped as they are
-        {"wall hatch shut", {1, {}, {}}, [](Game& g) { g.tap("p1_hatch"); }, "locked", 0, "p1_hatch"},
-        {"drawer lock without its key", {13, {}, {}}, [](Game& g) { g.tap("p13_lockA"); }, "needskey", 0, "p13_lockA"},
-        {"chest lid without its key", {19, {}, {}}, [](Game& g) { g.tap("p19_keyhole"); }, "needskey", 0, "p19_keyhole"},
-        {"chest side without its key", {20, {}, {}}, [](Game& g) { g.tap("p20_keyhole"); }, "needskey", 0, "p20_keyhole"},
+        {"wall hatch shut", {PlaceNo::north, {}, {}}, [](Game& g) { g.tap("p1_hatch"); }, "locked", 0, "p1_hatch"},
+        {"drawer lock without its key", {PlaceNo::drawers, {}, {}}, [](Game& g) { g.tap("p13_lockA"); }, "needskey", 0, "p13_lockA"},
+        {"chest lid without its key", {PlaceNo::chestFront, {}, {}}, [](Game& g) { g.tap("p19_keyhole"); }, "needskey", 0, "p19_keyhole"},
+        {"chest side without its key", {PlaceNo::chestSide, {}, {}}, [](Game& g) { g.tap("p20_keyhole"); }, "needskey", 0, "p20_keyhole"},
         // a wrong item says so, over what the lock says itself
-        {"chest lid with the gear", {19, {}, {6}}, [](Game& g) { g.select(0); g.tap("p19_keyhole"); }, "nofit", 0,
+        {"chest lid with the gear", {PlaceNo::chestFront, {}, {Item::gear}}, [](Game& g) { g.select(0); g.tap("p19_keyhole"); }, "nofit", 0,
          "p19_keyhole"},
-        {"exit door with the small key", {0, {}, {8}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p0_door"); },
+        {"exit door with the small key", {PlaceNo::exitDoor, {}, {Item::smallKey}}, [](Game& g) { g.select(0); g.closeDialog(); g.tap("p0_door"); },
          "nofit", 0, "p0_door"},
-        {"compartment shut", {20, {{20, 1}}, {}}, [](Game& g) { g.tap("p20_hatch"); }, "locked", 0, "p20_hatch"},
+        {"compartment shut", {PlaceNo::chestSide, {{Flag::chestSideKey, 1}}, {}}, [](Game& g) { g.tap("p20_hatch"); }, "locked", 0, "p20_hatch"},
         // COMBINE with a pair that makes nothing (no pair of this game does)
-        {"combine makes nothing", {1, {}, {5, 6}},
+        {"combine makes nothing", {PlaceNo::north, {}, {Item::redCap, Item::gear}},
          [](Game& g) {
              g.select(0);
              g.select(0);
@@ -161,7 +161,7 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     EXPECT_FALSE(display(c.display).shownInTree());
 
     // The same play without any cue keeps the same game.
-    const Ints flags = g.flags(0, 200), boxes = g.boxes();
+    const Ints flags = g.flags(0, Flag::kCount), boxes = g.boxes();
     const int at = g.gc().currentPlace;
     Save bare = c.save;
     bare.fields = {{"SoundCue", {{"keys", Strings{}}}}};
@@ -169,7 +169,7 @@ TEST_P(Cues, ShowWithTheSoundOffFadeAndChangeNothingKept) {
     mute();
     c.act(h);
     h.wait(total + 0.05);
-    EXPECT_EQ(h.flags(0, 200), flags);
+    EXPECT_EQ(h.flags(0, Flag::kCount), flags);
     EXPECT_EQ(h.boxes(), boxes);
     EXPECT_EQ(h.gc().currentPlace, at);
     for (int d = 0; d < SoundCue::kDisplays; ++d) EXPECT_EQ(cues().shown(d).key, "") << "display " << d;
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Cues, testing::ValuesIn(cueCases()),
                          });
 
 TEST(Cues, ARingFitsThePressedKeyAndOutlastsItsPressedLook) {
-    Game g({31, {{31, 1}}, {}});
+    Game g({PlaceNo::redBoxKeypad, {{Flag::redBox, 1}}, {}});
     g.tap("p31_key1");
     const auto* box = eng::find("p31_key1").get<eng::BoxCollider>();
     const auto* ring = display(0).get<eng::SpriteDisplay>();
@@ -197,7 +197,7 @@ TEST(Cues, ARingFitsThePressedKeyAndOutlastsItsPressedLook) {
 // A caption over any tap area of any place, shown or not, stays in the view
 // and off every control shown there (the hint control above the hatch).
 TEST(Cues, ACaptionOverAnyThingLeavesTheControlsFree) {
-    Game g({1, {}, {}});
+    Game g({PlaceNo::north, {}, {}});
     for (int n = 0; n < static_cast<int>(g.gc().places.size()); ++n) {
         g.gc().MovePlace(n);
         g.frames(1);
@@ -222,10 +222,10 @@ struct LockCase {
 
 const std::vector<LockCase>& lockCases() {
     static const std::vector<LockCase> cases = {
-        {"place10", {10, {{10, 1}}, {}}, [](int v) { return "p10_key" + std::to_string(v); }, 6},
-        {"place31", {31, {{31, 1}}, {}}, [](int v) { return "p31_key" + std::to_string(v); }, 7},
-        {"place34", {34, {}, {}}, [](int v) { return "p34_key" + std::to_string(v); }, 4},
-        {"place11", {11, {}, {}}, [](int v) { return std::string(v == 1 ? "p11_left" : "p11_right"); }, 13},
+        {"place10", {PlaceNo::cabinet, {{Flag::cabinet, 1}}, {}}, [](int v) { return "p10_key" + std::to_string(v); }, 6},
+        {"place31", {PlaceNo::redBoxKeypad, {{Flag::redBox, 1}}, {}}, [](int v) { return "p31_key" + std::to_string(v); }, 7},
+        {"place34", {PlaceNo::cannon, {}, {}}, [](int v) { return "p34_key" + std::to_string(v); }, 4},
+        {"place11", {PlaceNo::cabinetKnob, {}, {}}, [](int v) { return std::string(v == 1 ? "p11_left" : "p11_right"); }, 13},
     };
     return cases;
 }

@@ -30,38 +30,38 @@ struct AnswerCase {
 const std::vector<AnswerCase>& cases() {
     static const std::vector<AnswerCase> c = {
         // before their missing part is in
-        {"board before the battery", {10, {{10, 1}}, {}}, -1, "p10_panel5", "nopower"},
-        {"keypad with an empty key socket", {10, {}, {}}, -1, "p10_key3", "keymissing"},
-        {"the empty key socket", {10, {}, {}}, -1, "p10_key1", "fitshere"},
-        {"battery holder before the code", {10, {}, {}}, -1, "p10_battery", "locked"},
-        {"red box keys before their key", {31, {}, {}}, -1, "p31_key3", "keymissing"},
-        {"the red box's empty socket", {31, {}, {}}, -1, "p31_socket", "fitshere"},
-        {"gear socket empty", {28, {}, {}}, -1, "p28_socket", "fitshere"},
-        {"switch box without its handle", {26, {}, {}}, -1, "p26_lever", "fitshere"},
-        {"safe button before the switch", {25, {{26, 1}}, {}}, -1, "p25_button2", "wontmove"},
-        {"safe wheels", {25, {}, {}}, -1, "p25_wheels.cue", "wontmove"},
-        {"wall panel shut", {35, {}, {}}, -1, "p35_panel.cue", "wontmove"},
-        {"back of the cabinet shut", {38, {}, {}}, -1, "p38_back.cue", "locked"},
-        {"dial behind its plate", {21, {}, {}}, -1, "p21_wheel2", "needskey"},
-        {"empty slot of the board", {16, {}, {}}, -1, "p16_slot1", "fitshere"},
-        {"muzzle without its ball", {34, {{34, 1}}, {}}, -1, "p34_muzzle", "fitshere"},
-        {"the drawer that never opens", {5, {}, {}}, -1, "p5_drawer.cue", "stuck"},
-        {"the basket behind the open panel", {4, {{25, 1}}, {}}, -1, "p4_basket", "outofreach"},
+        {"board before the battery", {PlaceNo::cabinet, {{Flag::cabinet, 1}}, {}}, -1, "p10_panel5", "nopower"},
+        {"keypad with an empty key socket", {PlaceNo::cabinet, {}, {}}, -1, "p10_key3", "keymissing"},
+        {"the empty key socket", {PlaceNo::cabinet, {}, {}}, -1, "p10_key1", "fitshere"},
+        {"battery holder before the code", {PlaceNo::cabinet, {}, {}}, -1, "p10_battery", "locked"},
+        {"red box keys before their key", {PlaceNo::redBoxKeypad, {}, {}}, -1, "p31_key3", "keymissing"},
+        {"the red box's empty socket", {PlaceNo::redBoxKeypad, {}, {}}, -1, "p31_socket", "fitshere"},
+        {"gear socket empty", {PlaceNo::bookcaseSocket, {}, {}}, -1, "p28_socket", "fitshere"},
+        {"switch box without its handle", {PlaceNo::switchBox, {}, {}}, -1, "p26_lever", "fitshere"},
+        {"safe button before the switch", {PlaceNo::safe, {{Flag::switchBox, 1}}, {}}, -1, "p25_button2", "wontmove"},
+        {"safe wheels", {PlaceNo::safe, {}, {}}, -1, "p25_wheels.cue", "wontmove"},
+        {"wall panel shut", {PlaceNo::wallPanel, {}, {}}, -1, "p35_panel.cue", "wontmove"},
+        {"back of the cabinet shut", {PlaceNo::cabinetInside, {}, {}}, -1, "p38_back.cue", "locked"},
+        {"dial behind its plate", {PlaceNo::digitLock, {}, {}}, -1, "p21_wheel2", "needskey"},
+        {"empty slot of the board", {PlaceNo::slotBoard, {}, {}}, -1, "p16_slot1", "fitshere"},
+        {"muzzle without its ball", {PlaceNo::cannon, {{Flag::cannon, 1}}, {}}, -1, "p34_muzzle", "fitshere"},
+        {"the drawer that never opens", {PlaceNo::sideTable, {}, {}}, -1, "p5_drawer.cue", "stuck"},
+        {"the basket behind the open panel", {PlaceNo::west, {{Flag::safe, 1}}, {}}, -1, "p4_basket", "outofreach"},
         // once done
-        {"fired cannon", {4, {{34, 2}}, {}}, -1, "p4_cannon", "done"},
-        {"fitted gear", {27, {{28, 1}}, {}}, -1, "p27_socket", "done"},
-        {"chest lid with its key in", {19, {{19, 1}}, {}}, -1, "p19_keyhole", "done"},
-        {"cannon keys once solved", {34, {{34, 1}}, {}}, -1, "p34_key2", "done"},
-        {"open safe's buttons", {25, {{25, 1}, {26, 2}}, {}}, -1, "p25_button1", "done"},
+        {"fired cannon", {PlaceNo::west, {{Flag::cannon, 2}}, {}}, -1, "p4_cannon", "done"},
+        {"fitted gear", {PlaceNo::bookcase, {{Flag::gearSocket, 1}}, {}}, -1, "p27_socket", "done"},
+        {"chest lid with its key in", {PlaceNo::chestFront, {{Flag::chestFrontKey, 1}}, {}}, -1, "p19_keyhole", "done"},
+        {"cannon keys once solved", {PlaceNo::cannon, {{Flag::cannon, 1}}, {}}, -1, "p34_key2", "done"},
+        {"open safe's buttons", {PlaceNo::safe, {{Flag::safe, 1}, {Flag::switchBox, 2}}, {}}, -1, "p25_button1", "done"},
         // a wrong item, where the rules do nothing with it
-        {"silver key on the exit door", {0, {}, {8}}, 8, "p0_door", "nofit"},
-        {"gold key on the exit door", {0, {}, {10}}, 10, "p0_door", "nofit"},
-        {"gear in the battery holder", {10, {{10, 2}}, {6}}, 6, "p10_battery", "nofit"},
-        {"key cap on the switch box", {26, {}, {5}}, 5, "p26_lever", "nofit"},
-        {"key cap in a slot of the board", {16, {}, {5}}, 5, "p16_slot0", "nofit"},
-        {"cannonball in the gear socket", {28, {}, {9}}, 9, "p28_socket", "nofit"},
+        {"silver key on the exit door", {PlaceNo::exitDoor, {}, {Item::smallKey}}, 8, "p0_door", "nofit"},
+        {"gold key on the exit door", {PlaceNo::exitDoor, {}, {Item::chestKey}}, 10, "p0_door", "nofit"},
+        {"gear in the battery holder", {PlaceNo::cabinet, {{Flag::cabinet, 2}}, {Item::gear}}, 6, "p10_battery", "nofit"},
+        {"key cap on the switch box", {PlaceNo::switchBox, {}, {Item::redCap}}, 5, "p26_lever", "nofit"},
+        {"key cap in a slot of the board", {PlaceNo::slotBoard, {}, {Item::redCap}}, 5, "p16_slot0", "nofit"},
+        {"cannonball in the gear socket", {PlaceNo::bookcaseSocket, {}, {Item::cannonball}}, 9, "p28_socket", "nofit"},
         // a thing that cannot work yet says what it lacks, whatever is held
-        {"the board with an item held", {10, {{10, 1}}, {6}}, 6, "p10_panel1", "nopower"},
+        {"the board with an item held", {PlaceNo::cabinet, {{Flag::cabinet, 1}}, {Item::gear}}, 6, "p10_panel1", "nopower"},
     };
     return c;
 }
@@ -75,7 +75,7 @@ TEST_P(Answers, ShowOverTheThingAndChangeNothingKept) {
         g.select(0);
         ASSERT_EQ(g.inv().selectedItemNo, c.item);
     }
-    const std::vector<int> flags = g.flags(0, 200), boxes = g.boxes();
+    const std::vector<int> flags = g.flags(0, Flag::kCount), boxes = g.boxes();
     const int at = g.current();
     g.tap(c.spot);
     const SoundCue& cues = *eng::findFirst<SoundCue>();
@@ -83,7 +83,7 @@ TEST_P(Answers, ShowOverTheThingAndChangeNothingKept) {
     const eng::Vec2 cue = cues.displays[0].worldPosition(), thing = eng::find(c.spot).worldPosition();
     EXPECT_LT(std::abs(cue.x - thing.x) + std::abs(cue.y - thing.y), 400) << "shown where the thing is";
     g.wait(2);
-    EXPECT_EQ(g.flags(0, 200), flags);
+    EXPECT_EQ(g.flags(0, Flag::kCount), flags);
     EXPECT_EQ(g.boxes(), boxes);
     EXPECT_EQ(g.current(), at);
     for (int d = 0; d < SoundCue::kDisplays; ++d) EXPECT_EQ(cues.shown(d).key, "") << "gone by itself, display " << d;
@@ -98,11 +98,11 @@ INSTANTIATE_TEST_SUITE_P(Things, Answers, testing::ValuesIn(cases()), [](const t
 // The right item still works, and says so with its own sound's cue, not "That
 // does not fit." nor the answer of the empty socket.
 TEST(Answers, TheRightItemFitsAndSaysSo) {
-    Game g({28, {}, {6}});
+    Game g({PlaceNo::bookcaseSocket, {}, {Item::gear}});
     g.select(0);
     g.tap("p28_socket");
     EXPECT_EQ(eng::findFirst<SoundCue>()->shown(0).key, "go-piece1");
-    EXPECT_EQ(g.flag(28), 1);
+    EXPECT_EQ(g.flag(Flag::gearSocket), 1);
 }
 
 }  // namespace

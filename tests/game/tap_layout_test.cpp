@@ -35,7 +35,7 @@ TEST(TapLayout, OverlappingTapAreasAreNestedOrNeverShownTogether) {
         {"p13_closeA", "p13_closeB"},   // one drawer is out at a time
         {"p15_key", "p15_lock"},        // the lock while the chest is shut, the key once it is open
     };
-    shipped::Game g({0, {}, {}});
+    shipped::Game g({PlaceNo::exitDoor, {}, {}});
     int pairs = 0;
     for (const eng::SceneObject& po : g.gc().places) {
         const auto* p = po.get<Place>();

@@ -49,7 +49,7 @@ using nlohmann::json;
 using namespace walkthrough;
 namespace fs = std::filesystem;
 
-constexpr int kFlags = 200;
+constexpr int kFlags = Flag::kCount;
 
 // One process of the walkthrough, as recorded.
 struct Run {
@@ -101,7 +101,7 @@ json fileProgress(const std::string& file, size_t boxes, std::string& wrong) {
                 at = comma + 1;
             }
             if (!value.is_string() || at != s.size() || n != kFlags) {
-                wrong = "\"placeFlag\" is not 200 comma-terminated numbers: " + value.dump().substr(0, 120);
+                wrong = "\"placeFlag\" is not " + std::to_string(kFlags) + " comma-terminated numbers: " + value.dump().substr(0, 120);
                 return json();
             }
         } else if (key == "currentPlace") {

@@ -33,7 +33,7 @@ std::string saveFile(const json& j) {
 bool clearShown(const json& state) { return state["buttons"]["ClearClose"]["shown"] == true; }
 
 TEST(RoomEndToEnd, TheUnlockedDoorLeadsToTheClearScreenAndOnToTheTitle) {
-    std::string save = saveFile({{"currentPlace", 1}, {"placeFlag", fixture::flagText({{0, 1}})}, {"boxitem0", 4}});
+    std::string save = saveFile({{"currentPlace", 1}, {"placeFlag", fixture::flagText({{Flag::exitDoor, 1}})}, {"boxitem0", 4}});
     Outcome r = play(save, "state\ntap-area 0\nstate\nwait 0.9\nstate\nwait 0.2\nstate\nclick ClearClose\nframes 2\nstate\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.states.size(), 5u) << r.err;

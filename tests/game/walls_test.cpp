@@ -43,18 +43,18 @@ TEST_F(Room, Place1ShowsWhatHasBeenSolved) {
     checkLooks(*this, 1,
                {
                    {"nothing solved", {}, {}, {0, 1, 2, 3}},
-                   {"hatch open", {{28, 1}}, {0}, {0, 1, 2, 3}},
-                   {"battery taken: the empty hatch only", {{28, 1}, {39, 1}}, {1}, {0, 1, 2, 3}},
-                   {"cannon loaded, not fired", {{34, 1}}, {}, {0, 1, 2, 3}},
-                   {"hole with the key", {{34, 2}}, {2, 3}, {0, 1, 2, 3, 4}},
-                   {"hole, key taken", {{34, 2}, {7, 1}}, {2}, {0, 1, 2, 3, 4}},
+                   {"hatch open", {{Flag::gearSocket, 1}}, {0}, {0, 1, 2, 3}},
+                   {"battery taken: the empty hatch only", {{Flag::gearSocket, 1}, {Flag::battery, 1}}, {1}, {0, 1, 2, 3}},
+                   {"cannon loaded, not fired", {{Flag::cannon, 1}}, {}, {0, 1, 2, 3}},
+                   {"hole with the key", {{Flag::cannon, 2}}, {2, 3}, {0, 1, 2, 3, 4}},
+                   {"hole, key taken", {{Flag::cannon, 2}, {Flag::chestKey, 1}}, {2}, {0, 1, 2, 3, 4}},
                    // the keypad's code opens the lower doors: the inside shows, the gear in it until taken
-                   {"keypad solved", {{10, 2}}, {7, 8}, {0, 1, 2, 3}},
-                   {"keypad solved, gear taken", {{10, 2}, {38, 1}}, {7}, {0, 1, 2, 3}},
-                   {"board lit", {{10, 3}, {38, 1}}, {4, 7}, {0, 1, 2, 3}},
-                   {"knob out", {{10, 4}, {38, 1}}, {5, 7}, {0, 1, 2, 3}},
-                   {"knob turned: the back open, the small key in it", {{10, 4}, {38, 1}, {11, 1}}, {5, 7, 9, 10}, {0, 1, 2, 3}},
-                   {"small key taken", {{10, 4}, {38, 2}, {11, 1}}, {5, 7, 9}, {0, 1, 2, 3}},
+                   {"keypad solved", {{Flag::cabinet, 2}}, {7, 8}, {0, 1, 2, 3}},
+                   {"keypad solved, gear taken", {{Flag::cabinet, 2}, {Flag::cabinetInside, 1}}, {7}, {0, 1, 2, 3}},
+                   {"board lit", {{Flag::cabinet, 3}, {Flag::cabinetInside, 1}}, {4, 7}, {0, 1, 2, 3}},
+                   {"knob out", {{Flag::cabinet, 4}, {Flag::cabinetInside, 1}}, {5, 7}, {0, 1, 2, 3}},
+                   {"knob turned: the back open, the small key in it", {{Flag::cabinet, 4}, {Flag::cabinetInside, 1}, {Flag::cabinetKnob, 1}}, {5, 7, 9, 10}, {0, 1, 2, 3}},
+                   {"small key taken", {{Flag::cabinet, 4}, {Flag::cabinetInside, 2}, {Flag::cabinetKnob, 1}}, {5, 7, 9}, {0, 1, 2, 3}},
                });
 }
 
@@ -63,25 +63,25 @@ TEST_F(Room, Place1LeadsOn) {
                {
                    {"door, still locked", {}, 0, 0},
                    {"side table", {}, 1, 5},
-                   {"cabinet: knob turned", {{11, 1}}, 2, 38},
-                   {"cabinet: knob turned, whatever flag 10", {{11, 1}, {10, 4}}, 2, 38},
-                   {"cabinet: knob out", {{10, 4}}, 2, 11},
-                   {"cabinet: keypad solved, gear not taken", {{10, 2}}, 2, 38},
-                   {"cabinet: keypad solved, gear taken", {{10, 2}, {38, 1}}, 2, 10},
+                   {"cabinet: knob turned", {{Flag::cabinetKnob, 1}}, 2, 38},
+                   {"cabinet: knob turned, whatever flag 10", {{Flag::cabinetKnob, 1}, {Flag::cabinet, 4}}, 2, 38},
+                   {"cabinet: knob out", {{Flag::cabinet, 4}}, 2, 11},
+                   {"cabinet: keypad solved, gear not taken", {{Flag::cabinet, 2}}, 2, 38},
+                   {"cabinet: keypad solved, gear taken", {{Flag::cabinet, 2}, {Flag::cabinetInside, 1}}, 2, 10},
                    {"cabinet: nothing yet", {}, 2, 10},
-                   {"cabinet: cap fitted", {{10, 1}}, 2, 10},
-                   {"cabinet: board lit", {{10, 3}}, 2, 10},
-                   {"cabinet: flag 11 neither 0 nor 1", {{10, 4}, {11, 2}}, 2, 10},
+                   {"cabinet: cap fitted", {{Flag::cabinet, 1}}, 2, 10},
+                   {"cabinet: board lit", {{Flag::cabinet, 3}}, 2, 10},
+                   {"cabinet: flag 11 neither 0 nor 1", {{Flag::cabinet, 4}, {Flag::cabinetKnob, 2}}, 2, 10},
                    {"hatch shut", {}, 3, 1},
-                   {"hatch open", {{28, 1}}, 3, 39},
-                   {"hatch emptied", {{28, 1}, {39, 1}}, 3, 40},
-                   {"hatch emptied, whatever flag 28", {{39, 1}}, 3, 40},
-                   {"hole", {{34, 2}}, 4, 7},
+                   {"hatch open", {{Flag::gearSocket, 1}}, 3, 39},
+                   {"hatch emptied", {{Flag::gearSocket, 1}, {Flag::battery, 1}}, 3, 40},
+                   {"hatch emptied, whatever flag 28", {{Flag::battery, 1}}, 3, 40},
+                   {"hole", {{Flag::cannon, 2}}, 4, 7},
                });
 }
 
 TEST_F(Room, Place1DoorEndsTheGameAndALaterVisitStartsAfresh) {
-    open(1, {{0, 1}, {28, 1}});
+    open(PlaceNo::north, {{Flag::exitDoor, 1}, {Flag::gearSocket, 1}});
     eng::SceneObject clear = eng::find("ClearCanvas");
     ASSERT_FALSE(clear.shownSelf());
     tap(0);
@@ -90,44 +90,44 @@ TEST_F(Room, Place1DoorEndsTheGameAndALaterVisitStartsAfresh) {
     EXPECT_TRUE(overlayShownSelf(0));  // the rest of the view stays as it was
     // A tap anywhere in the view does nothing now; the move buttons still work.
     for (int i = 0; i < 5; ++i) tap(i);
-    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(current(), PlaceNo::north);
     wait(0.9);
     EXPECT_FALSE(clear.shownSelf());
     EXPECT_TRUE(SoundController::takePlayed().empty());
     wait(0.2);
     EXPECT_TRUE(clear.shownSelf());
     EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"soundlogo36"});
-    EXPECT_EQ(current(), 1);
-    EXPECT_EQ(flag(0), 1);
+    EXPECT_EQ(current(), PlaceNo::north);
+    EXPECT_EQ(flag(Flag::exitDoor), 1);
 
     // Back from the normal state: screen and open door gone, the door tappable.
-    GamesceneController::Find()->MovePlace(1);
+    GamesceneController::Find()->MovePlace(PlaceNo::north);
     EXPECT_FALSE(clear.shownSelf());
     EXPECT_FALSE(overlayShownSelf(6));
     EXPECT_EQ(tapsShownSelf(), (V{0, 1, 2, 3}));
 }
 
 TEST_F(Room, Place1ClosingRoutineRunsOnAfterAMove) {
-    open(1, {{0, 1}});
+    open(PlaceNo::north, {{Flag::exitDoor, 1}});
     tap(0);
     click("MoveBtnRight");
-    EXPECT_EQ(current(), 2);
+    EXPECT_EQ(current(), PlaceNo::east);
     wait(1.1);
     EXPECT_TRUE(eng::find("ClearCanvas").shownSelf());
     EXPECT_EQ(SoundController::takePlayed(), std::vector<std::string>{"soundlogo36"});
-    EXPECT_EQ(current(), 2);
+    EXPECT_EQ(current(), PlaceNo::east);
 }
 
 TEST_F(Room, Place2ShowsTheChestAndTheBoard) {
     checkLooks(*this, 2,
                {
                    {"nothing solved", {}, {1, 2, 3, 4, 8}, {0, 1}},
-                   {"key used in front", {{19, 1}}, {0, 1, 2, 3, 4, 8}, {0, 1}},
-                   {"key used on the side", {{20, 1}}, {0, 1, 2, 3, 4, 8}, {0, 1}},
-                   {"side lock solved", {{19, 1}, {21, 1}}, {0, 1, 2, 3, 4, 5, 8}, {0, 1}},
-                   {"square piece taken from the tray", {{24, 1}}, {1, 2, 3, 4}, {0, 1}},
-                   {"slot board opened, its cap under it", {{16, 1}, {24, 1}}, {1, 2, 3, 4, 6, 7}, {0, 1}},
-                   {"slot board opened, cap taken", {{16, 1}, {18, 1}, {24, 1}}, {1, 2, 3, 4, 6}, {0, 1}},
+                   {"key used in front", {{Flag::chestFrontKey, 1}}, {0, 1, 2, 3, 4, 8}, {0, 1}},
+                   {"key used on the side", {{Flag::chestSideKey, 1}}, {0, 1, 2, 3, 4, 8}, {0, 1}},
+                   {"side lock solved", {{Flag::chestFrontKey, 1}, {Flag::digitLock, 1}}, {0, 1, 2, 3, 4, 5, 8}, {0, 1}},
+                   {"square piece taken from the tray", {{Flag::squarePiece, 1}}, {1, 2, 3, 4}, {0, 1}},
+                   {"slot board opened, its cap under it", {{Flag::slotBoard, 1}, {Flag::squarePiece, 1}}, {1, 2, 3, 4, 6, 7}, {0, 1}},
+                   {"slot board opened, cap taken", {{Flag::slotBoard, 1}, {Flag::stripedCap, 1}, {Flag::squarePiece, 1}}, {1, 2, 3, 4, 6}, {0, 1}},
                });
     checkLeads(*this, 2, {{"desk", {}, 0, 12}, {"chest", {}, 1, 19}});
 }
@@ -144,12 +144,12 @@ TEST_F(Room, SlotBoardsDrawTheSlotFlags) {
     const std::string p2 = "roomBG/place2/place2diff", p12 = "roomBG/place12/place12diff";
     const std::vector<Slots> cases = {
         {"desk view, empty", 2, {}, {"", "", "", ""}, 0},
-        {"desk view", 2, {{42, 2}, {43, 0}, {44, 4}, {45, 1}}, {p2 + "2", "", p2 + "12", p2 + "13"}, 0},
-        {"desk view, highest", 2, {{42, 4}, {43, 4}, {44, 4}, {45, 4}}, {p2 + "4", p2 + "8", p2 + "12", p2 + "16"}, 0},
-        {"desk view, edited save", 2, {{42, 5}, {43, -1}, {44, 99}, {45, 3}}, {"", "", "", p2 + "15"}, 3},
-        {"close view", 12, {{42, 1}, {43, 0}, {44, 4}, {45, 2}}, {p12 + "0", "", p12 + "11", p12 + "13"}, 0},
-        {"close view, highest", 12, {{42, 4}, {43, 4}, {44, 4}, {45, 4}}, {p12 + "3", p12 + "7", p12 + "11", p12 + "15"}, 0},
-        {"close view, edited save", 12, {{42, -5}, {43, 2}, {44, 17}, {45, 5}}, {"", p12 + "5", "", ""}, 3},
+        {"desk view", 2, {{Flag::slot0, 2}, {Flag::slot1, 0}, {Flag::slot2, 4}, {Flag::slot3, 1}}, {p2 + "2", "", p2 + "12", p2 + "13"}, 0},
+        {"desk view, highest", 2, {{Flag::slot0, 4}, {Flag::slot1, 4}, {Flag::slot2, 4}, {Flag::slot3, 4}}, {p2 + "4", p2 + "8", p2 + "12", p2 + "16"}, 0},
+        {"desk view, edited save", 2, {{Flag::slot0, 5}, {Flag::slot1, -1}, {Flag::slot2, 99}, {Flag::slot3, 3}}, {"", "", "", p2 + "15"}, 3},
+        {"close view", 12, {{Flag::slot0, 1}, {Flag::slot1, 0}, {Flag::slot2, 4}, {Flag::slot3, 2}}, {p12 + "0", "", p12 + "11", p12 + "13"}, 0},
+        {"close view, highest", 12, {{Flag::slot0, 4}, {Flag::slot1, 4}, {Flag::slot2, 4}, {Flag::slot3, 4}}, {p12 + "3", p12 + "7", p12 + "11", p12 + "15"}, 0},
+        {"close view, edited save", 12, {{Flag::slot0, -5}, {Flag::slot1, 2}, {Flag::slot2, 17}, {Flag::slot3, 5}}, {"", p12 + "5", "", ""}, 3},
     };
     for (const Slots& c : cases) {
         open(c.place, c.flags);
@@ -179,8 +179,8 @@ TEST_F(Room, SlotBoardsDrawTheSlotFlags) {
 }
 
 TEST_F(Room, SlotPicturesGoWhenTheViewEnds) {
-    open(2, {{42, 1}, {19, 1}});
-    GamesceneController::Find()->MovePlace(1);
+    open(PlaceNo::east, {{Flag::slot0, 1}, {Flag::chestFrontKey, 1}});
+    GamesceneController::Find()->MovePlace(PlaceNo::north);
     auto* p2 = eng::find("place2").get<Place>();
     for (const eng::SceneObject& o : p2->bgDiffs) EXPECT_FALSE(o.get<eng::SpriteDisplay>()->sprite());
     for (const eng::Sprite& s : p2->bgDiffsImg) EXPECT_EQ(eng::resources().refsOf(s.path()), 0) << s.path();
@@ -190,12 +190,12 @@ TEST_F(Room, Place3ShowsTheGearAndTheSafe) {
     checkLooks(*this, 3,
                {
                    {"nothing solved", {}, {4}, {0, 1}},
-                   {"gear fitted", {{28, 1}}, {0, 4}, {0, 1}},
-                   {"safe open", {{25, 1}}, {1, 4}, {0, 1}},
-                   {"both", {{28, 1}, {25, 1}}, {0, 1, 4}, {0, 1}},
-                   {"lever handle fitted at 1", {{26, 1}}, {2, 4}, {0, 1}},
-                   {"lever at 2", {{26, 2}}, {3, 4}, {0, 1}},
-                   {"triangle piece taken from the nook", {{36, 1}}, {}, {0, 1}},
+                   {"gear fitted", {{Flag::gearSocket, 1}}, {0, 4}, {0, 1}},
+                   {"safe open", {{Flag::safe, 1}}, {1, 4}, {0, 1}},
+                   {"both", {{Flag::gearSocket, 1}, {Flag::safe, 1}}, {0, 1, 4}, {0, 1}},
+                   {"lever handle fitted at 1", {{Flag::switchBox, 1}}, {2, 4}, {0, 1}},
+                   {"lever at 2", {{Flag::switchBox, 2}}, {3, 4}, {0, 1}},
+                   {"triangle piece taken from the nook", {{Flag::trianglePiece, 1}}, {}, {0, 1}},
                });
     checkLeads(*this, 3, {{"safe", {}, 0, 25}, {"bookcase", {}, 1, 27}});
 }
@@ -204,15 +204,15 @@ TEST_F(Room, Place4ShowsWhatHasBeenSolved) {
     checkLooks(*this, 4,
                {
                    {"nothing solved", {}, {3}, {0, 1, 2, 3, 4}},
-                   {"cap on the red box", {{31, 1}}, {0, 3}, {0, 1, 2, 3, 4}},
-                   {"red box open, its cap inside", {{31, 2}}, {0, 1, 2, 3}, {0, 2, 3, 4, 5}},
-                   {"red box open, cap taken", {{31, 2}, {33, 1}}, {0, 1, 3}, {0, 2, 3, 4, 5}},
-                   {"cap taken before the box opened", {{33, 1}}, {3}, {0, 1, 2, 3, 4}},
-                   {"star taken", {{37, 1}}, {}, {0, 1, 2, 3, 4}},
-                   {"cannon solved: the lamp, the muzzle out", {{34, 1}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
-                   {"cannon fired", {{34, 2}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
-                   {"panel open: no lamp", {{34, 1}, {25, 1}}, {3, 4, 7}, {0, 1, 2, 3, 4}},
-                   {"panel's chest open", {{25, 1}, {8, 1}}, {3, 4, 5}, {0, 1, 2, 3, 4}},
+                   {"cap on the red box", {{Flag::redBox, 1}}, {0, 3}, {0, 1, 2, 3, 4}},
+                   {"red box open, its cap inside", {{Flag::redBox, 2}}, {0, 1, 2, 3}, {0, 2, 3, 4, 5}},
+                   {"red box open, cap taken", {{Flag::redBox, 2}, {Flag::redCap, 1}}, {0, 1, 3}, {0, 2, 3, 4, 5}},
+                   {"cap taken before the box opened", {{Flag::redCap, 1}}, {3}, {0, 1, 2, 3, 4}},
+                   {"star taken", {{Flag::starPiece, 1}}, {}, {0, 1, 2, 3, 4}},
+                   {"cannon solved: the lamp, the muzzle out", {{Flag::cannon, 1}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
+                   {"cannon fired", {{Flag::cannon, 2}}, {3, 6, 7}, {0, 1, 2, 3, 4}},
+                   {"panel open: no lamp", {{Flag::cannon, 1}, {Flag::safe, 1}}, {3, 4, 7}, {0, 1, 2, 3, 4}},
+                   {"panel's chest open", {{Flag::safe, 1}, {Flag::letterLock, 1}}, {3, 4, 5}, {0, 1, 2, 3, 4}},
                });
 }
 
@@ -221,19 +221,19 @@ TEST_F(Room, Place4LeadsOn) {
                {
                    {"window", {}, 0, 29},
                    {"red box", {}, 1, 30},
-                   {"red box, cap on", {{31, 1}}, 1, 30},
-                   {"red box open", {{31, 2}}, 5, 32},
+                   {"red box, cap on", {{Flag::redBox, 1}}, 1, 30},
+                   {"red box open", {{Flag::redBox, 2}}, 5, 32},
                    {"cannon", {}, 2, 34},
-                   {"cannon solved", {{34, 1}}, 2, 34},
-                   {"cannon fired", {{34, 2}}, 2, 4},
+                   {"cannon solved", {{Flag::cannon, 1}}, 2, 34},
+                   {"cannon fired", {{Flag::cannon, 2}}, 2, 4},
                    {"panel", {}, 3, 35},
                    {"basket", {}, 4, 37},
-                   {"basket, panel open", {{25, 1}}, 4, 4},
+                   {"basket, panel open", {{Flag::safe, 1}}, 4, 4},
                });
 }
 
 TEST_F(Room, WalkingRightGoesRoundTheRoom) {
-    open(1);
+    open(PlaceNo::north);
     for (int next : {2, 3, 4, 1}) {
         click("MoveBtnRight");
         EXPECT_EQ(current(), next);

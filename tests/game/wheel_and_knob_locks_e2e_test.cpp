@@ -89,7 +89,7 @@ std::string tapsOn(int area, int times) {
 }
 
 TEST(CodeLocksEndToEnd, Place21DigitWheelsSolvedFromState) {
-    std::string save = saveAt(21, {{19, 1}});
+    std::string save = saveAt(21, {{Flag::chestFrontKey, 1}});
     json p = lockState(save);
     ASSERT_EQ(p["btnAns"].size(), 4u) << p.dump();
     EXPECT_EQ(p["inputNums"], json(std::vector<int>(4, 0)));
@@ -108,7 +108,7 @@ TEST(CodeLocksEndToEnd, Place8LetterWheelsSolvedFromState) {
 }
 
 TEST(CodeLocksEndToEnd, Place25CoupledWheelsSolvedFromState) {
-    std::string save = saveAt(25, {{26, 2}});
+    std::string save = saveAt(25, {{Flag::switchBox, 2}});
     json p = lockState(save);
     ASSERT_EQ(p["btnAns"].size(), 3u) << p.dump();
     std::vector<int> w = p["btnAns"].get<std::vector<int>>();

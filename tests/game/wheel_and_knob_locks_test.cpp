@@ -50,7 +50,7 @@ TEST_F(Place8, WheelsTurnWrapAndSolveOnTheTapThatMatches) {
         openAt();
         taps(8, c.seq);
         EXPECT_EQ(sprites(8, 3), (std::vector<std::string>{diff(8, c.sprites[0]), diff(8, c.sprites[1]), diff(8, c.sprites[2])}));
-        EXPECT_EQ(flag(8), c.solved ? 1 : 0);
+        EXPECT_EQ(flag(Flag::letterLock), c.solved ? 1 : 0);
         EXPECT_EQ(taps(8, 3), V(3, !c.solved));
         std::vector<std::string> played = se();
         int wheelTaps = 0;
@@ -65,7 +65,7 @@ TEST_F(Place8, WheelsTurnWrapAndSolveOnTheTapThatMatches) {
 TEST_F(Place8, WheelsReachZAndWrapToA) {
     openAt({}, {25, 0, 0});
     taps(8, Ints(25, 0));
-    EXPECT_EQ(flag(8), 1);  // Z solves
+    EXPECT_EQ(flag(Flag::letterLock), 1);  // Z solves
     openAt({}, {1, 1, 1});
     taps(8, Ints(26, 1));
     EXPECT_EQ(lock(8).inputNums, (Ints{0, 0, 0}));
@@ -76,8 +76,8 @@ TEST_F(Place8, SolvedMovesToTheChestAndComesBackAtRest) {
     taps(8, {0, 2, 2});
     game->click("MoveBtnCenter");  // leaving does not cancel the move
     game->wait(1.0);
-    EXPECT_EQ(gc().currentPlace, 15);
-    gc().MovePlace(8);
+    EXPECT_EQ(gc().currentPlace, PlaceNo::panelChest);
+    gc().MovePlace(PlaceNo::letterLock);
     EXPECT_EQ(sprites(8, 3), (std::vector<std::string>{diff(8, 0), diff(8, 0), diff(8, 0)}));
     EXPECT_EQ(taps(8, 3), V(3, false));
     eng::find(tapId(8, 0)).setShown(true);
@@ -90,8 +90,8 @@ TEST_F(Place8, SolvedMovesToTheChestAndComesBackAtRest) {
 TEST_F(Place8, UnsolvedReentryStartsTheWheelsAtA) {
     openAt();
     taps(8, {0, 1});
-    gc().MovePlace(15);
-    gc().MovePlace(8);
+    gc().MovePlace(PlaceNo::panelChest);
+    gc().MovePlace(PlaceNo::letterLock);
     EXPECT_EQ(lock(8).inputNums, (Ints{0, 0, 0}));
     EXPECT_EQ(sprites(8, 3), (std::vector<std::string>{diff(8, 0), diff(8, 0), diff(8, 0)}));
     EXPECT_EQ(taps(8, 3), V(3, true));
@@ -128,7 +128,7 @@ TEST_F(Place21, WheelsShowOnlyOnceTheChestIsOpen) {
 }
 
 TEST_F(Place21, WrongCodesChangeNothingAndTheRightOneMovesOn) {
-    openAt({{19, 1}});
+    openAt({{Flag::chestFrontKey, 1}});
     taps(21, Ints(10, 1));  // wheel 1 round once: 9 then 0
     taps(21, {0, 0, 0, 3, 3, 3, 3, 3, 3, 3, 3});
     EXPECT_EQ(lock(21).inputNums, (Ints{3, 0, 0, 8}));
@@ -136,15 +136,15 @@ TEST_F(Place21, WrongCodesChangeNothingAndTheRightOneMovesOn) {
     EXPECT_EQ(se(), std::vector<std::string>(21, "switch1"));
     EXPECT_EQ(taps(21, 4), V(4, true));
     tapArea(21, 3);
-    EXPECT_EQ(flag(21), 1);
+    EXPECT_EQ(flag(Flag::digitLock), 1);
     EXPECT_EQ(se(), (std::vector<std::string>{"switch1", "correct2"}));
     EXPECT_EQ(taps(21, 4), V(4, false));
     EXPECT_EQ(overlays(21, 4), V(4, true));
     game->wait(0.9);
-    EXPECT_EQ(gc().currentPlace, 21);
+    EXPECT_EQ(gc().currentPlace, PlaceNo::digitLock);
     game->wait(0.1);
-    EXPECT_EQ(gc().currentPlace, 22);
-    gc().MovePlace(21);  // solved: no wheels at all
+    EXPECT_EQ(gc().currentPlace, PlaceNo::chestCompartment);
+    gc().MovePlace(PlaceNo::digitLock);  // solved: no wheels at all
     EXPECT_EQ(overlays(21, 4), V(4, false));
     EXPECT_EQ(taps(21, 4), V(4, false));
 }
@@ -153,7 +153,7 @@ TEST_F(Place21, WrongCodesChangeNothingAndTheRightOneMovesOn) {
 
 struct Place25 : Locks {
     void openAt(int flag26, Ints ans = content::kAns25, int own = 0) {
-        open({{25, "place25", 4, 3, -1, 3, -1}}, 25, {{26, flag26}, {25, own}},
+        open({{25, "place25", 4, 3, -1, 3, -1}}, 25, {{Flag::switchBox, flag26}, {Flag::safe, own}},
              {{25, {{"btnAns", ans}, {"inputNums", Ints(3, 0)}}}});
     }
     std::vector<std::string> wheelSprites(Ints w) { return {diff(25, w[0]), diff(25, 8 + w[1]), diff(25, 16 + w[2])}; }
@@ -165,7 +165,7 @@ TEST_F(Place25, ButtonsWorkOnlyWhileTheSwitchIsOn) {
         EXPECT_EQ(taps(25, 4), (V{true, false, false, false}));
         EXPECT_EQ(sprites(25, 3), wheelSprites({0, 0, 0}));
         tapArea(25, 0);
-        EXPECT_EQ(gc().currentPlace, 26);
+        EXPECT_EQ(gc().currentPlace, PlaceNo::switchBox);
         EXPECT_TRUE(se().empty());
     }
     openAt(2);
@@ -187,7 +187,7 @@ TEST_F(Place25, EachButtonTurnsAllThreeWheels) {
         EXPECT_EQ(sprites(25, 3), wheelSprites(c.wheels));
         EXPECT_EQ(se(), std::vector<std::string>(c.presses.size(), "doorknob1"));
         EXPECT_EQ(taps(25, 4), (V{false, true, true, true}));
-        EXPECT_EQ(flag(25), 0);
+        EXPECT_EQ(flag(Flag::safe), 0);
     }
 }
 
@@ -211,12 +211,12 @@ TEST_F(Place25, TheAnswerSolvesOnItsLastPressAndStaysSolved) {
     Ints p = pressesFor(content::kAns25);
     ASSERT_FALSE(p.empty());
     taps(25, p);
-    EXPECT_EQ(flag(25), 1);
+    EXPECT_EQ(flag(Flag::safe), 1);
     EXPECT_EQ(se().back(), "correct2");
     EXPECT_EQ(taps(25, 4), (V{false, false, false, false}));
     game->wait(1.0);
-    EXPECT_EQ(gc().currentPlace, 3);
-    gc().MovePlace(25);  // solved: wheels at 0 and only the way to the switch box
+    EXPECT_EQ(gc().currentPlace, PlaceNo::south);
+    gc().MovePlace(PlaceNo::safe);  // solved: wheels at 0 and only the way to the switch box
     EXPECT_EQ(taps(25, 4), (V{true, false, false, false}));
     EXPECT_EQ(sprites(25, 3), wheelSprites({0, 0, 0}));
 }
@@ -246,7 +246,7 @@ const Ints kKnob = content::kAns11;
 
 struct Place11 : Locks {
     void openAt(Ints input = Ints(13, 0), int own = 0) {
-        open({{11, "place11", 2, 3, -1, 1, -1}}, 11, {{11, own}}, {{11, {{"btnAns", kKnob}, {"inputNums", input}}}});
+        open({{11, "place11", 2, 3, -1, 1, -1}}, 11, {{Flag::cabinetKnob, own}}, {{11, {{"btnAns", kKnob}, {"inputNums", input}}}});
     }
     float knob() { return eng::find(ovId(11, 2)).rotation(); }
     int inputCnt() { return *static_cast<int*>(field("inputCnt")); }
@@ -299,7 +299,7 @@ TEST_F(Place11, AWrongThirteenthClearsTheSequenceButNotTheKnob) {
     wrong[12] = 1;
     enter(Ints(wrong.begin(), wrong.end() - 1));
     tapArea(11, 0);
-    EXPECT_EQ(flag(11), 0);
+    EXPECT_EQ(flag(Flag::cabinetKnob), 0);
     EXPECT_EQ(lock(11).inputNums, Ints(13, 0));
     EXPECT_EQ(inputCnt(), 0);
     EXPECT_EQ(taps(11, 2), V(2, false));
@@ -317,14 +317,14 @@ TEST_F(Place11, TheRightSequenceSolvesOnItsLastTurn) {
     enter(Ints(kKnob.begin(), kKnob.end() - 1));
     se();
     tapArea(11, kKnob.back() - 1);
-    EXPECT_EQ(flag(11), 1);
+    EXPECT_EQ(flag(Flag::cabinetKnob), 1);
     EXPECT_EQ(se(), (std::vector<std::string>{"switch1", "correct2"}));
     EXPECT_EQ(overlays(11, 3), (V{false, false, true}));
     game->wait(0.05);
     EXPECT_EQ(taps(11, 2), V(2, false));  // no pause routine gives them back
     game->wait(1.0);
-    EXPECT_EQ(gc().currentPlace, 38);
-    gc().MovePlace(11);
+    EXPECT_EQ(gc().currentPlace, PlaceNo::cabinetInside);
+    gc().MovePlace(PlaceNo::cabinetKnob);
     EXPECT_EQ(taps(11, 2), V(2, false));
     EXPECT_FLOAT_EQ(knob(), 0);
 }
@@ -332,8 +332,8 @@ TEST_F(Place11, TheRightSequenceSolvesOnItsLastTurn) {
 TEST_F(Place11, UnsolvedReentryResetsTheSequenceAndTheKnob) {
     openAt();
     enter({1, 1, 2, 1});
-    gc().MovePlace(1);
-    gc().MovePlace(11);
+    gc().MovePlace(PlaceNo::north);
+    gc().MovePlace(PlaceNo::cabinetKnob);
     EXPECT_EQ(inputCnt(), 0);
     EXPECT_EQ(lock(11).inputNums, Ints(13, 0));
     EXPECT_FLOAT_EQ(knob(), 0);
@@ -344,12 +344,12 @@ TEST_F(Place11, AShortInputIsNeverWrittenPastAndNeverSolves) {
     openAt(Ints(5, 0));
     enter(kKnob);
     EXPECT_EQ(lock(11).inputNums, Ints(5, 0));  // cleared after the 13th
-    EXPECT_EQ(flag(11), 0);
+    EXPECT_EQ(flag(Flag::cabinetKnob), 0);
     int warnings = 0;
     for (const std::string& l : fixture::log()) warnings += l.find("place11: inputNums has 5 entries") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     enter(kKnob);
-    EXPECT_EQ(flag(11), 0);
+    EXPECT_EQ(flag(Flag::cabinetKnob), 0);
     for (const std::string& l : fixture::log()) EXPECT_EQ(l.find("inputNums has"), std::string::npos) << l;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hints/HintRules.h"
+#include "save/Flags.h"
 #include "things.h"
 
 namespace content {
@@ -143,80 +144,82 @@ const std::vector<CueRow>& cueTable() {
     return rows;
 }
 
-// Conditions on the state tapped in, as the hint rules read them (fN: flag N).
+// Conditions on the state tapped in, as the hint rules read them (flags by
+// their names in save/Flags.h).
 const std::vector<TapAnswer>& answerTable() {
     static const std::vector<TapAnswer> rows = [] {
         std::vector<TapAnswer> r = {
             // 1 north wall: the hatch opens when the gear turns behind the wall
-            {1, "p1_hatch", "f28<=0 & f39<=0", "locked"},
+            {PlaceNo::north, "p1_hatch", "gearSocket<=0 & battery<=0", "locked"},
             // 4 west wall: the cannon after firing; the basket behind the open panel
-            {4, "p4_cannon", "f34>=2", "done"},
-            {4, "p4_basket", "f25>=1", "outofreach"},
+            {PlaceNo::west, "p4_cannon", "cannon>=2", "done"},
+            {PlaceNo::west, "p4_basket", "safe>=1", "outofreach"},
             // 5 the side table's drawer, which never opens
-            {5, "p5_drawer", "always", "stuck"},
+            {PlaceNo::sideTable, "p5_drawer", "always", "stuck"},
             // 10 the cabinet: the socket of its missing key, then the keypad, the
             // battery's holder and the board (keys and panels below)
-            {10, "p10_key1", "f10=0", "fitshere"},
-            {10, "p10_key1", "f10>=2", "done"},
-            {10, "p10_battery", "f10<=1", "locked"},
-            {10, "p10_battery", "f10=2", "fitshere"},
-            {10, "p10_battery", "f10>=3", "done"},
+            {PlaceNo::cabinet, "p10_key1", "cabinet=0", "fitshere"},
+            {PlaceNo::cabinet, "p10_key1", "cabinet>=2", "done"},
+            {PlaceNo::cabinet, "p10_battery", "cabinet<=1", "locked"},
+            {PlaceNo::cabinet, "p10_battery", "cabinet=2", "fitshere"},
+            {PlaceNo::cabinet, "p10_battery", "cabinet>=3", "done"},
             // 13 the drawers: A is locked until the small key
-            {13, "p13_lockA", "f46<=0", "needskey"},  // over drawer A's handle
+            {PlaceNo::drawers, "p13_lockA", "drawerLock<=0", "needskey"},  // over drawer A's handle
             // 15 the chest in the panel, its lock solved
-            {15, "p15_lock", "f8>=1", "done"},
+            {PlaceNo::panelChest, "p15_lock", "letterLock>=1", "done"},
             // 19, 20 the chest: its two keyholes (the key turns in one of them),
             // the hatch of its compartment, the dial once solved
-            {19, "p19_keyhole", "f19<=0 & f20<=0", "needskey"},
-            {19, "p19_keyhole", "always", "done"},
-            {20, "p20_keyhole", "f19<=0 & f20<=0", "needskey"},
-            {20, "p20_keyhole", "always", "done"},
-            {20, "p20_hatch", "f21<=0", "locked"},
-            {20, "p20_dial", "f21>=1", "done"},
+            {PlaceNo::chestFront, "p19_keyhole", "chestFrontKey<=0 & chestSideKey<=0", "needskey"},
+            {PlaceNo::chestFront, "p19_keyhole", "always", "done"},
+            {PlaceNo::chestSide, "p20_keyhole", "chestFrontKey<=0 & chestSideKey<=0", "needskey"},
+            {PlaceNo::chestSide, "p20_keyhole", "always", "done"},
+            {PlaceNo::chestSide, "p20_hatch", "digitLock<=0", "locked"},
+            {PlaceNo::chestSide, "p20_dial", "digitLock>=1", "done"},
             // 25 the safe: the switch box while it is on; the wheels and the
             // handle, which only the buttons and the code move (buttons below)
-            {25, "p25_switchbox", "f26=2 & f25=0", "done"},
-            {25, "p25_wheels", "f25>=1", "done"},
-            {25, "p25_wheels", "always", "wontmove"},
-            {25, "p25_handle", "f25>=1", "done"},
-            {25, "p25_handle", "always", "wontmove"},
+            {PlaceNo::safe, "p25_switchbox", "switchBox=2 & safe=0", "done"},
+            {PlaceNo::safe, "p25_wheels", "safe>=1", "done"},
+            {PlaceNo::safe, "p25_wheels", "always", "wontmove"},
+            {PlaceNo::safe, "p25_handle", "safe>=1", "done"},
+            {PlaceNo::safe, "p25_handle", "always", "wontmove"},
             // 26 the switch box before its handle
-            {26, "p26_lever", "f26=0", "fitshere"},
+            {PlaceNo::switchBox, "p26_lever", "switchBox=0", "fitshere"},
             // 27, 28 the socket in the bookcase
-            {27, "p27_socket", "f28>=1", "done"},
-            {28, "p28_socket", "f28=0", "fitshere"},
+            {PlaceNo::bookcase, "p27_socket", "gearSocket>=1", "done"},
+            {PlaceNo::bookcaseSocket, "p28_socket", "gearSocket=0", "fitshere"},
             // 31 the red box's keypad before its missing key (keys below)
-            {31, "p31_socket", "f31=0", "fitshere"},
+            {PlaceNo::redBoxKeypad, "p31_socket", "redBox=0", "fitshere"},
             // 34 the cannon's muzzle, waiting for its ball (keys below)
-            {34, "p34_muzzle", "f34=1", "fitshere"},
+            {PlaceNo::cannon, "p34_muzzle", "cannon=1", "fitshere"},
             // 35 the wall panel, shut until the safe opens
-            {35, "p35_panel", "f25=0", "wontmove"},
+            {PlaceNo::wallPanel, "p35_panel", "safe=0", "wontmove"},
             // 38 inside the cabinet: its back, shut while the gear is there
-            {38, "p38_back", "f38=0", "locked"},
+            {PlaceNo::cabinetInside, "p38_back", "cabinetInside=0", "locked"},
         };
         auto add = [&r](int place, const std::string& spot, std::string when, const char* cue) {
             r.push_back({place, spot, std::move(when), cue});
         };
         for (int k = 2; k <= 4; ++k) {  // the keypad's keys
-            add(10, "p10_key" + std::to_string(k), "f10=0", "keymissing");
-            add(10, "p10_key" + std::to_string(k), "f10>=2", "done");
+            add(PlaceNo::cabinet, "p10_key" + std::to_string(k), "cabinet=0", "keymissing");
+            add(PlaceNo::cabinet, "p10_key" + std::to_string(k), "cabinet>=2", "done");
         }
         for (int k = 1; k <= 12; ++k) {  // the board's panels; a lit one is pressed
-            add(10, "p10_panel" + std::to_string(k), "f10<=2", "nopower");
-            add(10, "p10_panel" + std::to_string(k), "f10>=3", "done");
+            add(PlaceNo::cabinet, "p10_panel" + std::to_string(k), "cabinet<=2", "nopower");
+            add(PlaceNo::cabinet, "p10_panel" + std::to_string(k), "cabinet>=3", "done");
         }
-        for (int k = 0; k < 4; ++k)  // the slot board's empty slots (its flags 42..45)
-            add(16, "p16_slot" + std::to_string(k), "f" + std::to_string(42 + k) + "=0 & f16=0", "fitshere");
+        for (int k = 0; k < Flag::kSlots; ++k)  // the slot board's empty slots (its flags slot0..slot3)
+            add(PlaceNo::slotBoard, "p16_slot" + std::to_string(k), std::string(Flag::at(Flag::slot0 + k)->name) + "=0 & slotBoard=0",
+                "fitshere");
         for (int k = 0; k < 4; ++k)  // the dial behind its plate, until the chest key turns
-            add(21, "p21_wheel" + std::to_string(k), "f19<=0 & f20<=0", "needskey");
+            add(PlaceNo::digitLock, "p21_wheel" + std::to_string(k), "chestFrontKey<=0 & chestSideKey<=0", "needskey");
         for (int k = 1; k <= 3; ++k) {  // the safe's buttons, until the switch is on
-            add(25, "p25_button" + std::to_string(k), "f25>=1", "done");
-            add(25, "p25_button" + std::to_string(k), "always", "wontmove");
+            add(PlaceNo::safe, "p25_button" + std::to_string(k), "safe>=1", "done");
+            add(PlaceNo::safe, "p25_button" + std::to_string(k), "always", "wontmove");
         }
         for (int k : {1, 3})  // the red box's keys; the socket lies where key 2 is missing
-            add(31, "p31_key" + std::to_string(k), "f31=0", "keymissing");
+            add(PlaceNo::redBoxKeypad, "p31_key" + std::to_string(k), "redBox=0", "keymissing");
         for (int k = 1; k <= 4; ++k)  // the cannon's keys: pressed in this attempt, or solved
-            add(34, "p34_key" + std::to_string(k), "always", "done");
+            add(PlaceNo::cannon, "p34_key" + std::to_string(k), "always", "done");
         return r;
     }();
     return rows;
@@ -224,11 +227,11 @@ const std::vector<TapAnswer>& answerTable() {
 
 const std::vector<CueSpot>& cueSpots() {
     static const std::vector<CueSpot> spots = {
-        {5, "p5_drawer", {70, 526, 500, 90}},
-        {25, "p25_wheels", {128, 186, 324, 148}},
-        {25, "p25_handle", {218, 498, 144, 144}},
-        {35, "p35_panel", {100, 80, 440, 560}},
-        {38, "p38_back", {340, 220, 200, 200}},
+        {PlaceNo::sideTable, "p5_drawer", {70, 526, 500, 90}},
+        {PlaceNo::safe, "p25_wheels", {128, 186, 324, 148}},
+        {PlaceNo::safe, "p25_handle", {218, 498, 144, 144}},
+        {PlaceNo::wallPanel, "p35_panel", {100, 80, 440, 560}},
+        {PlaceNo::cabinetInside, "p38_back", {340, 220, 200, 200}},
     };
     return spots;
 }
@@ -236,9 +239,9 @@ const std::vector<CueSpot>& cueSpots() {
 // The flags the other walls' views read that a place writes (see the test).
 const std::vector<Notice>& noticeTable() {
     static const std::vector<Notice> rows = {
-        {"f28>=1", "north"},  // the gear in the bookcase (south) opens the hatch
-        {"f34>=2", "north"},  // the cannon (west) breaks the hole in the wall
-        {"f25>=1", "west"},   // the safe's code (south) opens the wall panel
+        {"gearSocket>=1", "north"},  // the gear in the bookcase (south) opens the hatch
+        {"cannon>=2", "north"},      // the cannon (west) breaks the hole in the wall
+        {"safe>=1", "west"},         // the safe's code (south) opens the wall panel
     };
     return rows;
 }

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "gamescene/FlagController.h"
+#include "save/Flags.h"
 #include "gamescene/GamesceneController.h"
 #include "gamescene/ItemBoxController.h"
 #include "gamescene/ItemController.h"
@@ -297,21 +298,26 @@ std::string State::key() const {
     return k;
 }
 
+// The registry's names where it has one (save/Flags.h), else the number.
 std::string State::describe(const State* base) const {
+    auto named = [](const std::string_view* names, int count, int n) {
+        return n >= 0 && n < count ? std::string(names[n]) : std::to_string(n);
+    };
     std::ostringstream out;
-    out << "place " << place << "; flags";
+    out << "place " << named(PlaceNo::kNames, PlaceNo::kCount, place) << "; flags";
     bool any = false;
     for (size_t i = 0; i < flags.size(); ++i) {
         int was = base && i < base->flags.size() ? base->flags[i] : 0;
         if (flags[i] != was) {
-            out << " " << i << "=" << flags[i];
+            const Flag::Def* d = Flag::at(static_cast<int>(i));
+            out << " " << (d ? std::string(d->name) : std::to_string(i)) << "=" << flags[i];
             any = true;
         }
     }
     if (!any) out << " as at the start";
     out << "; items";
     if (items.empty()) out << " none";
-    for (int i : items) out << " " << i;
+    for (int i : items) out << " " << named(Item::kNames, Item::kCount, i);
     return out.str();
 }
 
@@ -669,7 +675,7 @@ Report explore(const Options& o) {
         if (!p) return false;
         for (int i = 0; i < static_cast<int>(p->tapAreas.size()); ++i)
             if (p->tapAreas[i].name() == spot)
-                for (int f = 0; f <= p->row().ownFlagMax; ++f)
+                for (int f = 0; f <= p->ownFlagMax(); ++f)
                     if (lock->isInput(i, f)) return true;
         return false;
     };

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hints_check.h"
+#include "save/Flags.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -19,18 +20,21 @@ using nlohmann::json;
 
 // ---------------------------------------------------------------- a made-up game
 //
-//   0 start (place 1) --"tap table"--> 1 the clue (place 5) --"move centre"--> 0
-//   0 --"take key"--> 2 (flag 0 = 1) --"open lock"--> 3 (flag 1 = 1) --"open door"--> the clear screen
-//   0 --"fall"--> 4 (place 2): a dead end
+//   0 start (north) --"tap table"--> 1 the clue (sideTable) --"move centre"--> 0
+//   0 --"take key"--> 2 (chestKey = 1) --"open lock"--> 3 (letterLock = 1) --"open door"--> the clear screen
+//   0 --"fall"--> 4 (east): a dead end
 solver::Report madeUpGame() {
     solver::Report r;
-    auto state = [](int place, int f0, int f1) {
+    auto state = [](int place, int key, int lock) {
         solver::State s;
         s.place = place;
-        s.flags = {f0, f1};
+        s.flags.assign(Flag::kCount, 0);
+        s.flags[Flag::chestKey] = key;
+        s.flags[Flag::letterLock] = lock;
         return s;
     };
-    r.states = {state(1, 0, 0), state(5, 0, 0), state(1, 1, 0), state(1, 1, 1), state(2, 0, 0)};
+    r.states = {state(PlaceNo::north, 0, 0), state(PlaceNo::sideTable, 0, 0), state(PlaceNo::north, 1, 0),
+                state(PlaceNo::north, 1, 1), state(PlaceNo::east, 0, 0)};
     r.steps = {{{"tap table", 1}, {"take key", 2}, {"fall", 4}},
                {{"move centre", 0}},
                {{"open lock", 3}},
@@ -56,7 +60,7 @@ hints::Table tableOf(const std::vector<Entry>& entries) {
 }
 
 const std::vector<Entry> kGood = {
-    {"key", "always", "f0>=1"}, {"lock", "f0>=1", "f1>=1"}, {"door", "f1>=1", "cleared"}};
+    {"key", "always", "chestKey>=1"}, {"lock", "chestKey>=1", "letterLock>=1"}, {"door", "letterLock>=1", "cleared"}};
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
@@ -81,16 +85,17 @@ struct Fault {
 TEST(SolverHints, CatchesAMissingAStaleAndAMisleadingHint) {
     const std::vector<Fault> faults = {
         {"no entry for the lock", {kGood[0], kGood[2]},
-         {"no hint applies at 1 state(s); the nearest: place 1; flags 0=1; items none", "reached by:\n    take key"}},
-        {"the key's step never counted done", {{"key", "always", "f0>=2"}, kGood[1], kGood[2]},
+         {"no hint applies at 1 state(s); the nearest: place north; flags chestKey=1; items none", "reached by:\n    take key"}},
+        {"the key's step never counted done", {{"key", "always", "chestKey>=2"}, kGood[1], kGood[2]},
          {"hint 0 'key' is stale", "shown at 4 state(s)"}},
         {"the key's step pointing at the clue",
-         {{"key", "always", "at5"}, kGood[1], kGood[2]},
-         {"hint 0 'key' is misleading: no shortest way to the clear screen passes a state where its \"done when\" 'at5' holds; "
-          "shown at 3 state(s); the nearest: place 1; flags as at the start; items none\n  reached by: (it is the start)",
+         {{"key", "always", "at sideTable"}, kGood[1], kGood[2]},
+         {"hint 0 'key' is misleading: no shortest way to the clear screen passes a state where its \"done when\" 'at sideTable' "
+          "holds; shown at 3 state(s); the nearest: place north; flags as at the start; items none\n  reached by: (it is the "
+          "start)",
           // standing at the clue, where the key's step counts done, nothing else applies yet
-          "no hint applies at 1 state(s); the nearest: place 5"}},
-        {"the last step not done by the clear screen", {kGood[0], kGood[1], {"door", "f1>=1", "f1>=2"}},
+          "no hint applies at 1 state(s); the nearest: place sideTable"}},
+        {"the last step not done by the clear screen", {kGood[0], kGood[1], {"door", "letterLock>=1", "letterLock>=2"}},
          {"hint 2 'door' is stale"}},
     };
     for (const Fault& f : faults) {
@@ -104,9 +109,9 @@ TEST(SolverHints, CatchesAMissingAStaleAndAMisleadingHint) {
 // A dead end is the proof's own finding; the hint check asks of it only that
 // a hint applies (with the good table it shows the key's, and no way on).
 TEST(SolverHints, ADeadEndNeedsAHintButNoWayOn) {
-    solver::HintCheck c = solver::checkHints(madeUpGame(), tableOf({{"key", "!at2", "f0>=1"}, kGood[1], kGood[2]}));
+    solver::HintCheck c = solver::checkHints(madeUpGame(), tableOf({{"key", "!at east", "chestKey>=1"}, kGood[1], kGood[2]}));
     ASSERT_EQ(c.problems.size(), 1u) << joined(c.problems);
-    EXPECT_EQ(c.problems[0].rfind("hints: no hint applies at 1 state(s); the nearest: place 2", 0), 0u) << c.problems[0];
+    EXPECT_EQ(c.problems[0].rfind("hints: no hint applies at 1 state(s); the nearest: place east", 0), 0u) << c.problems[0];
 }
 
 // ---------------------------------------------------------------- the shipped table, broken
@@ -145,11 +150,16 @@ std::string brokenTable(const std::string& name, const std::function<void(json&)
 solver::Options nearTheEnd(const std::string& assets) {
     solver::Options o;
     o.assets = assets;
-    o.start.place = 4;
-    o.start.flags.assign(200, 0);
-    const std::pair<int, int> done[] = {{37, 1}, {36, 1}, {24, 1}, {13, 1}, {42, 4}, {43, 1}, {44, 3}, {45, 2}, {16, 1},
-                                        {18, 1}, {31, 2}, {33, 1}, {10, 4}, {38, 2}, {28, 1}, {39, 1}, {11, 1}, {46, 1},
-                                        {47, 1}, {34, 2}, {7, 1},  {20, 1}, {21, 1}, {22, 1}, {26, 2}, {25, 1}};
+    o.start.place = PlaceNo::west;
+    o.start.flags.assign(Flag::kCount, 0);
+    const std::pair<int, int> done[] = {
+        {Flag::starPiece, 1},     {Flag::trianglePiece, 1}, {Flag::squarePiece, 1}, {Flag::roundPiece, 1},
+        {Flag::slot0, 4},         {Flag::slot1, 1},         {Flag::slot2, 3},       {Flag::slot3, 2},
+        {Flag::slotBoard, 1},     {Flag::stripedCap, 1},    {Flag::redBox, 2},      {Flag::redCap, 1},
+        {Flag::cabinet, 4},       {Flag::cabinetInside, 2}, {Flag::gearSocket, 1},  {Flag::battery, 1},
+        {Flag::cabinetKnob, 1},   {Flag::drawerLock, 1},    {Flag::cannonball, 1},  {Flag::cannon, 2},
+        {Flag::chestKey, 1},      {Flag::chestSideKey, 1},  {Flag::digitLock, 1},   {Flag::leverHandle, 1},
+        {Flag::switchBox, 2},     {Flag::safe, 1}};
     for (auto [i, v] : done) o.start.flags[static_cast<size_t>(i)] = v;
     return o;
 }
@@ -176,10 +186,10 @@ TEST(SolverHints, TheProofCatchesABrokenShippedTable) {
              for (const char* list : {"ids", "when", "done"}) f[list].erase(static_cast<size_t>(i));
          },
          "problem: hints: no hint applies at "},
-        {"stale", [](json& f) { f["done"][static_cast<size_t>(entryOf(f, "letter-lock"))] = "f8>=9"; },
-         "'letter-lock' is stale: its \"done when\" 'f8>=9' never comes true"},
-        {"misleading", [](json& f) { f["done"][static_cast<size_t>(entryOf(f, "door-key"))] = "at5"; },
-         "'door-key' is misleading: no shortest way to the clear screen passes a state where its \"done when\" 'at5' holds"},
+        {"stale", [](json& f) { f["done"][static_cast<size_t>(entryOf(f, "letter-lock"))] = "letterLock>=9"; },
+         "'letter-lock' is stale: its \"done when\" 'letterLock>=9' never comes true"},
+        {"misleading", [](json& f) { f["done"][static_cast<size_t>(entryOf(f, "door-key"))] = "at sideTable"; },
+         "'door-key' is misleading: no shortest way to the clear screen passes a state where its \"done when\" 'at sideTable' holds"},
     };
     for (const Broken& b : cases) {
         SCOPED_TRACE(b.name);

@@ -6,6 +6,7 @@
 #include "places/Place.h"
 #include "places/PlaceNames.h"
 #include "places/SafeWheels.h"
+#include "save/Flags.h"
 
 namespace solver {
 
@@ -56,15 +57,15 @@ std::vector<std::vector<int>> safeButtons(const Place& p) {
 
 const std::vector<Lock>& locks() {
     static const std::vector<Lock> table = {
-        {8, between(p8::tap::wheel0, p8::tap::wheel2), wheels(p8::tap::wheel0)},
-        {21, between(p21::tap::wheel0, p21::tap::wheel3), wheels(p21::tap::wheel0)},
-        {25, between(p25::tap::button1, p25::tap::button3), safeButtons},
+        {PlaceNo::letterLock, between(p8::tap::wheel0, p8::tap::wheel2), wheels(p8::tap::wheel0)},
+        {PlaceNo::digitLock, between(p21::tap::wheel0, p21::tap::wheel3), wheels(p21::tap::wheel0)},
+        {PlaceNo::safe, between(p25::tap::button1, p25::tap::button3), safeButtons},
         // entry 1 turns left, entry 2 right
-        {11, between(p11::tap::left, p11::tap::right), keys("btnAns", p11::tap::left)},
-        {31, between(p31::tap::key1, p31::tap::key3), keys("btnAns", p31::tap::key1)},
-        {34, between(p34::tap::key1, p34::tap::key4), keys("btnAns", p34::tap::key1)},
-        // The cabinet: keys 1..4 (key 1's place takes item 5 first, own flag 0), then panels 1..12.
-        {10,
+        {PlaceNo::cabinetKnob, between(p11::tap::left, p11::tap::right), keys("btnAns", p11::tap::left)},
+        {PlaceNo::redBoxKeypad, between(p31::tap::key1, p31::tap::key3), keys("btnAns", p31::tap::key1)},
+        {PlaceNo::cannon, between(p34::tap::key1, p34::tap::key4), keys("btnAns", p34::tap::key1)},
+        // The cabinet: keys 1..4 (key 1's place takes the red cap first, own flag 0), then panels 1..12.
+        {PlaceNo::cabinet,
          [](int i, int own) {
              return (i == p10::tap::key1 && own == 1) || (i >= p10::tap::key2 && i <= p10::tap::key4) ||
                     (i >= p10::tap::panel1 && i <= p10::tap::panel12);

@@ -1,8 +1,9 @@
 // solver: explores every state of the game reachable from a fresh start and
 // proves the clear screen reachable from each (see explorer.h for how).
-//   solver [--assets DIR] [--place N] [--items A,B,..] [--flag I=V]...
+//   solver [--assets DIR] [--place NAME] [--items NAME,NAME,..] [--flag NAME=V]...
 //   exit 0: no dead end; 1: dead ends or no way to the end; 2: cannot run.
-//   --place, --items and --flag start the search elsewhere than at a fresh game;
+//   --place, --items and --flag start the search elsewhere than at a fresh game,
+//   each by its name in save/Flags.h (--place desk --items gear --flag slot0=1);
 //   --follow FILE takes the steps in FILE (one a line, as --way prints them)
 //   before the search spreads out;
 //   --way prints the shortest way from the start to the clear screen;
@@ -16,6 +17,16 @@
 #include <sstream>
 
 #include "explorer.h"
+#include "save/Flags.h"
+
+namespace {
+
+int unknown(const char* what, const std::string& name) {
+    std::cerr << "solver: no " << what << " is named '" << name << "' (see save/Flags.h)\n";
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     solver::Options o;
@@ -45,23 +56,28 @@ int main(int argc, char** argv) {
                 if (!step.empty()) o.way.push_back(step);
             }
         } else if (a == "--place" && i + 1 < argc) {
-            o.start.place = std::atoi(argv[++i]);
+            o.start.place = PlaceNo::find(argv[++i]);
+            if (o.start.place == PlaceNo::kNone) return unknown("place", argv[i]);
         } else if (a == "--items" && i + 1 < argc) {
             std::stringstream in(argv[++i]);
-            for (std::string n; std::getline(in, n, ',');) o.start.items.push_back(std::atoi(n.c_str()));
+            for (std::string n; std::getline(in, n, ',');) {
+                const int item = Item::find(n);
+                if (item == Item::kNone) return unknown("item", n);
+                o.start.items.push_back(item);
+            }
         } else if (a == "--flag" && i + 1 < argc) {
             std::string f = argv[++i];
             auto eq = f.find('=');
-            int at = std::atoi(f.substr(0, eq).c_str());
-            if (eq == std::string::npos || at < 0 || at >= 200) {
-                std::cerr << "solver: --flag wants I=V with I in 0..199\n";
+            const Flag::Def* d = eq == std::string::npos ? nullptr : Flag::find(f.substr(0, eq));
+            if (!d) {
+                std::cerr << "solver: --flag wants NAME=V with a flag's name from save/Flags.h\n";
                 return 2;
             }
-            o.start.flags.resize(200, 0);
-            o.start.flags[static_cast<size_t>(at)] = std::atoi(f.substr(eq + 1).c_str());
+            o.start.flags.resize(Flag::kCount, 0);
+            o.start.flags[static_cast<size_t>(d->index)] = std::atoi(f.substr(eq + 1).c_str());
         } else {
-            std::cerr << "usage: solver [--assets DIR] [--way] [--follow FILE] [--place N] [--items A,B,..]"
-                         " [--flag I=V]... [--midway] [--max-states N]\n";
+            std::cerr << "usage: solver [--assets DIR] [--way] [--follow FILE] [--place NAME] [--items NAME,..]"
+                         " [--flag NAME=V]... [--midway] [--max-states N]\n";
             return 2;
         }
     }

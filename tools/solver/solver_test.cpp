@@ -261,7 +261,7 @@ TEST(Solver, FindsAViewWithNoWayBack) {
     ASSERT_FALSE(r.deadEnds.empty()) << r.text();
     for (int d : r.deadEnds) EXPECT_EQ(r.states[static_cast<size_t>(d)].place, 23) << r.text();
     const std::string text = r.text();
-    EXPECT_NE(text.find("nearest dead end: place 23"), std::string::npos) << text;
+    EXPECT_NE(text.find("nearest dead end: place envelope"), std::string::npos) << text;
     EXPECT_NE(text.find("no way on from here"), std::string::npos) << text;
     EXPECT_NE(text.find("tap p19_envelope"), std::string::npos) << "the way there is shown:\n" << text;
     fs::remove_all(dir);

@@ -37,7 +37,7 @@ void FlagController::loadFlag() {
         if (comma > start) pieces.push_back(s.substr(start, comma - start));
         start = comma + 1;
     }
-    // The game only writes 200 well-formed entries; anything else keeps 0 for
+    // The game only writes kFlagCount well-formed entries; anything else keeps 0 for
     // the entries it cannot fill, with one warning.
     int bad = 0;
     for (size_t i = 0; i < flagNo.size(); ++i) {

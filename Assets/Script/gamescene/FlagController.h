@@ -5,15 +5,17 @@
 
 #include "engine/object.h"
 #include "engine/script.h"
+#include "save/Flags.h"
 #include "save/SaveData.h"
 
-// The flag store: 200 small integers holding the state of every puzzle,
-// saved whole as text ("0,1,0,...,") at every change.
+// The flag store: Flag::kCount small integers holding the state of every
+// puzzle (each named, with its owner, in save/Flags.h), saved whole as
+// text ("0,1,0,...,") at every change.
 class FlagController : public eng::Script {
     ESCAPE_SCRIPT_CLASS(FlagController)
 
     static constexpr const char* KEY_PLACE_FLAG = SaveData::kFlags;  // the flags, as text
-    static constexpr int kFlagCount = 200;
+    static constexpr int kFlagCount = Flag::kCount;
 
     std::vector<int> flagNo = std::vector<int>(kFlagCount, 0);
 

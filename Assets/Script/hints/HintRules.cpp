@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "save/Flags.h"
+
 namespace hints {
 
 struct Condition::Node {
@@ -69,7 +71,7 @@ private:
     void fail(const std::string& why) {
         if (error_.empty()) error_ = why + " at column " + std::to_string(at_ + 1);
     }
-    // A small non-negative number: flag indices, values, items and places.
+    // A small non-negative number: a flag's value.
     int number() {
         skip();
         size_t start = at_;
@@ -115,22 +117,52 @@ private:
         --depth_;
         return n;
     }
+    // A name: a letter, then letters, digits and underscores.
+    std::string word() {
+        skip();
+        size_t start = at_;
+        if (at_ < t_.size() && std::isalpha(static_cast<unsigned char>(t_[at_])))
+            while (at_ < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[at_])) || t_[at_] == '_')) ++at_;
+        return t_.substr(start, at_ - start);
+    }
+    // The number `find` gives the next name, or a fault naming it as `what`.
+    template <typename Find>
+    int named(Find find, const char* what) {
+        skip();
+        const size_t start = at_;
+        const std::string name = word();
+        const int n = name.empty() ? -1 : find(name);
+        if (n < 0) {
+            at_ = start;
+            fail(name.empty() ? std::string(what) + " name expected" : std::string("unknown ") + what + " '" + name + "'");
+        }
+        return n;
+    }
     NodeP atom() {
         auto n = std::make_shared<Node>();
-        // Words first: "f" would take the start of nothing else, but keep the longer names ahead.
-        if (eat("always")) {
+        skip();
+        const size_t start = at_;
+        const std::string w = word();
+        if (w == "always") {
             n->kind = Node::Always;
-        } else if (eat("cleared")) {
+        } else if (w == "cleared") {
             n->kind = Node::Cleared;
-        } else if (eat("has")) {
+        } else if (w == "has") {
             n->kind = Node::Has;
-            n->a = number();
-        } else if (eat("at")) {
+            n->a = named([](const std::string& s) { return Item::find(s); }, "item");
+        } else if (w == "at") {
             n->kind = Node::At;
-            n->a = number();
-        } else if (eat("f")) {
+            n->a = named([](const std::string& s) { return PlaceNo::find(s); }, "place");
+        } else if (!w.empty()) {
             n->kind = Node::Flag;
-            n->a = number();
+            at_ = start;
+            n->a = named(
+                [](const std::string& s) {
+                    const Flag::Def* d = Flag::find(s);
+                    return d ? d->index : -1;
+                },
+                "flag");
+            if (!error_.empty()) return n;
             // Two-character operators before their one-character starts.
             if (eat("!=")) n->op = Node::Ne;
             else if (eat("<=")) n->op = Node::Le;

@@ -7,13 +7,14 @@
 // state only: the flags, the items held, the current place. The hint shown is
 // the first entry whose condition holds and whose "done when" does not.
 //
-// A condition is text:
-//   f12>=1   flag 12 compared with a number (=, !=, <, <=, >, >=)
-//   has8     item 8 is held
-//   at5      the current place is 5
-//   cleared  the clear screen is up (the last step's "done when")
-//   always   true
+// A condition is text, in the names of save/Flags.h:
+//   starPiece>=1   a flag compared with a number (=, !=, <, <=, >, >=)
+//   has smallKey   an item is held
+//   at sideTable   the current place is that one
+//   cleared        the clear screen is up (the last step's "done when")
+//   always         true
 // joined with & (and), | (or), ! (not) and parentheses; & binds before |.
+// A name the registry does not know is a fault of the condition.
 
 #include <memory>
 #include <string>

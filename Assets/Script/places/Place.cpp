@@ -10,6 +10,7 @@
 #include "gamescene/ItemController.h"
 #include "gamescene/MoveBtnController.h"
 #include "places/TapAnswers.h"
+#include "save/Flags.h"
 #include "sound/SoundController.h"
 #include "sound/SoundCue.h"
 
@@ -61,11 +62,16 @@ void Place::warnOfUnknownOwnFlag() {
     const FlagController* f = FlagController::Instance();
     if (!f || placeNo < 0 || placeNo >= static_cast<int>(f->flagNo.size())) return;
     const int v = f->flagNo[placeNo];  // not through flag(): the place's rules do not read it here
-    const bool reads = row_.ownFlag == OwnFlag::Cached || row_.ownFlag == OwnFlag::CachedFirst;
-    if (v >= 0 && v <= (reads ? row_.ownFlagMax : 0)) return;
+    if (v >= 0 && v <= ownFlagMax()) return;
     if (!warnedOwnFlags_.insert(v).second) return;
     eng::logWarning("place" + std::to_string(placeNo) + ": its own flag " + std::to_string(placeNo) + " holds " +
                     std::to_string(v) + ", a value the place does not know; it plays on by its rules");
+}
+
+int Place::ownFlagMax() const {
+    const bool reads = row_.ownFlag == OwnFlag::Cached || row_.ownFlag == OwnFlag::CachedFirst;
+    const Flag::Def* own = Flag::at(row_.no);
+    return reads && own && Flag::isOwn(own->index) ? own->max : 0;
 }
 
 void Place::EndPlace() {

@@ -60,7 +60,6 @@ enum class Overlays {
 struct PlaceRow {
     int no;
     OwnFlag ownFlag = OwnFlag::None;
-    int ownFlagMax = 1;            // a cached own flag takes 0 to this; a place that never reads it knows only 0
     Overlays overlays = Overlays::None;
     int overlayCount = 0;          // Each and Pool: the length of bgDiffsImg
     bool oldMoveNames = false;     // place0 names its targets leftMovePlace, ...
@@ -87,6 +86,9 @@ public:
     void doGimmick(eng::SceneObject _obj);
 
     const PlaceRow& row() const { return row_; }
+    // The highest value of the own flag this place knows: the registry's
+    // (save/Flags.h) for a place that reads it, 0 for one that does not.
+    int ownFlagMax() const;
     // The tap-area index a tapped object's name selects (the last match), or -1.
     int tapIndexOf(eng::SceneObject _obj) const;
 
@@ -104,7 +106,7 @@ protected:
     virtual void bindOwn(eng::Bindings&) {}             // place-specific fields
     virtual std::string backgroundName() const;          // "place<N>"; "" loads nothing
     virtual std::string overlayName(int k) const;        // "place<N>diff<k>"; "" loads nothing
-    virtual bool overlaysWanted() const { return true; }  // place15: only when flag 8 > 0
+    virtual bool overlaysWanted() const { return true; }  // place15: only when Flag::letterLock > 0
     virtual void beforeShow() {}                          // sprites loaded, contents not yet shown (place2, place16)
     virtual void visibility() {}                          // last: the place's own rules
     virtual void onEnd() {}                               // EndPlace: sprites unloaded, resources not yet released

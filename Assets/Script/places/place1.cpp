@@ -4,12 +4,13 @@
 // on it ends the game: the door opens, and a second later the clear screen.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p1;
 
 class place1 : public Place {
     ESCAPE_SCRIPT_CLASS(place1)
-    place1() : Place({.no = 1, .overlays = Overlays::Each, .overlayCount = 11}) {
+    place1() : Place({.no = PlaceNo::north, .overlays = Overlays::Each, .overlayCount = 11}) {
         tap(tap::door, [this] { gimmick1(); });
         tap(tap::table, [this] { gimmick2(); });
         tap(tap::cabinet, [this] { gimmick3(); });
@@ -32,52 +33,52 @@ private:
         for (int k = ov::hatchOpen; k <= ov::keyInCabinet; ++k) hideOverlay(k);
         for (int i = tap::door; i <= tap::hatch; ++i) showTap(i);
         hideTap(tap::hole);
-        if (flag(28) > 0) showOverlay(ov::hatchOpen);  // the gear turned: the hatch opens
-        if (flag(39) > 0) {                             // the battery taken from it
+        if (flag(Flag::gearSocket) > 0) showOverlay(ov::hatchOpen);  // the gear turned: the hatch opens
+        if (flag(Flag::battery) > 0) {                               // the battery taken from it
             hideOverlay(ov::hatchOpen);
             showOverlay(ov::hatchEmpty);
         }
-        if (flag(34) == 2) {  // the cannon fired: the hole and the key in it
+        if (flag(Flag::cannon) == 2) {  // the cannon fired: the hole and the key in it
             showTap(tap::hole);
             showOverlay(ov::hole);
             showOverlay(ov::key);
         }
-        if (flag(7) > 0) hideOverlay(ov::key);          // the key taken
-        if (flag(10) >= 2) showOverlay(ov::cabinetOpen);  // the keypad's code opened its doors
-        if (flag(10) >= 2 && flag(38) == 0) showOverlay(ov::gearInCabinet);  // the gear still inside
-        if (flag(11) == 1) showOverlay(ov::backOpen);                     // the knob opened the back
-        if (flag(11) == 1 && flag(38) == 1) showOverlay(ov::keyInCabinet);  // the small key behind it
-        if (flag(10) > 2) showOverlay(ov::boardLit);    // the cabinet's board lit
-        if (flag(10) == 4) {                            // the cabinet's knob out
+        if (flag(Flag::chestKey) > 0) hideOverlay(ov::key);  // the key taken
+        if (flag(Flag::cabinet) >= 2) showOverlay(ov::cabinetOpen);  // the keypad's code opened its doors
+        if (flag(Flag::cabinet) >= 2 && flag(Flag::cabinetInside) == 0) showOverlay(ov::gearInCabinet);  // the gear still inside
+        if (flag(Flag::cabinetKnob) == 1) showOverlay(ov::backOpen);  // the knob opened the back
+        if (flag(Flag::cabinetKnob) == 1 && flag(Flag::cabinetInside) == 1) showOverlay(ov::keyInCabinet);  // the small key behind it
+        if (flag(Flag::cabinet) > 2) showOverlay(ov::boardLit);  // the cabinet's board lit
+        if (flag(Flag::cabinet) == 4) {  // the cabinet's knob out
             hideOverlay(ov::boardLit);
             showOverlay(ov::knobOut);
         }
     }
 
     void gimmick1() {  // the exit door
-        if (flag(0) == 0) {
-            moveTo(0);
-        } else if (flag(0) > 0) {
+        if (flag(Flag::exitDoor) == 0) {
+            moveTo(PlaceNo::exitDoor);
+        } else if (flag(Flag::exitDoor) > 0) {
             for (const eng::SceneObject& t : tapAreas)
                 if (t) hide(t);
             showOverlay(ov::doorOpen);
             startDelay("StartDelay", 1.0f, [this] { StartDelay(); });
         }
     }
-    void gimmick2() { moveTo(5); }
+    void gimmick2() { moveTo(PlaceNo::sideTable); }
     void gimmick3() {  // the cabinet: what is open decides where it leads
-        if (flag(11) == 1) moveTo(38);
-        else if (flag(10) == 4 && flag(11) == 0) moveTo(11);
-        else if (flag(10) == 2 && flag(38) == 0) moveTo(38);
-        else moveTo(10);
+        if (flag(Flag::cabinetKnob) == 1) moveTo(PlaceNo::cabinetInside);
+        else if (flag(Flag::cabinet) == 4 && flag(Flag::cabinetKnob) == 0) moveTo(PlaceNo::cabinetKnob);
+        else if (flag(Flag::cabinet) == 2 && flag(Flag::cabinetInside) == 0) moveTo(PlaceNo::cabinetInside);
+        else moveTo(PlaceNo::cabinet);
     }
     void gimmick4() {  // the wall hatch
-        if (flag(39) == 0 && flag(28) > 0) moveTo(39);
-        else if (flag(39) > 0) moveTo(40);
+        if (flag(Flag::battery) == 0 && flag(Flag::gearSocket) > 0) moveTo(PlaceNo::hatch);
+        else if (flag(Flag::battery) > 0) moveTo(PlaceNo::hatchDeep);
         // else shut until the gear turns behind the wall (its answer: TapAnswers)
     }
     void gimmick5() {
-        if (flag(34) == 2) moveTo(7);
+        if (flag(Flag::cannon) == 2) moveTo(PlaceNo::hole);
     }
 
     void StartDelay() {

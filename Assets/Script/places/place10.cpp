@@ -5,13 +5,14 @@
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
 #include "sound/SoundCue.h"
+#include "save/Flags.h"
 
 using namespace p10;
 
 class place10 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place10)
     place10()
-        : CodeLock({.no = 10, .ownFlag = OwnFlag::Cached, .ownFlagMax = 4, .overlays = Overlays::Each, .overlayCount = 18},
+        : CodeLock({.no = PlaceNo::cabinet, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 18},
                    {.ansLen = 6, .inputLen = 6, .required = 6, .lo = 1, .hi = 4}) {
         tap(tap::key1, [this] { gimmick1(1); });
         tapRange(tap::key2, tap::key4, [this](int i) { gimmick2(i - tap::key1 + 1); });
@@ -59,9 +60,9 @@ private:
     void gimmick1(int _val) {  // key 1's place: the socket for item 5, then the key
         if (placeFlagNo == 1) {
             press(_val);
-        } else if (placeFlagNo == 0 && selectedIs(5)) {
+        } else if (placeFlagNo == 0 && selectedIs(Item::redCap)) {
             playSE("go-piece1");
-            useItem(5);
+            useItem(Item::redCap);
             setOwnFlag(1);
             if (static_cast<int>(bgDiffs.size()) > ov::capFitted && !bgDiffs[ov::capFitted].shownInTree())
                 showOverlay(ov::capFitted);
@@ -94,7 +95,7 @@ private:
         if (answerRight()) {
             // All four keys light; the keypad stays hidden.
             solve(2, [this] { for (int k = ov::key1Down; k <= ov::key4Down; ++k) showOverlay(k); }, "StartDelay",
-                  [this] { moveTo(38); });
+                  [this] { moveTo(PlaceNo::cabinetInside); });
             return;
         }
         wrongCode();
@@ -104,9 +105,9 @@ private:
     // ---- the item-7 spot
 
     void gimmick3() {
-        if (placeFlagNo != 2 || !selectedIs(7)) return;
+        if (placeFlagNo != 2 || !selectedIs(Item::battery)) return;
         playSE("go-piece1");
-        useItem(7);
+        useItem(Item::battery);
         setOwnFlag(3);
         for (int k = ov::key1Down; k <= ov::key4Down; ++k) hideOverlay(k);
         showOverlay(ov::boardLit);
@@ -128,7 +129,7 @@ private:
 
     void checkPanelAns() {
         if (panelsRight()) {
-            solve(4, {}, "StartDelay3", [this] { moveTo(11); });
+            solve(4, {}, "StartDelay3", [this] { moveTo(PlaceNo::cabinetKnob); });
             return;
         }
         // A wrong order stays lit: the attempt ends only when all twelve are

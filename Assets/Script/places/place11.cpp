@@ -3,13 +3,14 @@
 // opens (place 38). The knob's angle is never saved.
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p11;
 
 class place11 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place11)
     place11()
-        : CodeLock({.no = 11, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3},
+        : CodeLock({.no = PlaceNo::cabinetKnob, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3},
                    {.ansLen = 13, .inputLen = 13, .required = 13, .lo = 1, .hi = 2}) {
         tap(tap::left, [this] { gimmick1(1); });
         tap(tap::right, [this] { gimmick1(2); });
@@ -60,7 +61,7 @@ private:
     }
     void checkAns() {
         if (answerRight()) {
-            solveAndMove(38, [this] {
+            solveAndMove(PlaceNo::cabinetInside, [this] {
                 hideOverlay(ov::leftLit);
                 hideOverlay(ov::rightLit);
             });

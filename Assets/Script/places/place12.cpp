@@ -1,20 +1,21 @@
 // The desk: the drawers, the painting and the slot board, which shows what
-// place16's four slots hold (flags 42..45: item + 1, 0 empty).
+// place16's four slots hold (Flag::slot0..slot3: item + 1, 0 empty).
 #include "places/Place.h"
 #include "places/PlaceNames.h"
 #include "places/SlotFlags.h"
+#include "save/Flags.h"
 
 using namespace p12;
 
 class place12 : public Place {
     ESCAPE_SCRIPT_CLASS(place12)
-    place12() : Place({.no = 12, .overlays = Overlays::Pool, .overlayCount = 18}) {
+    place12() : Place({.no = PlaceNo::desk, .overlays = Overlays::Pool, .overlayCount = 18}) {
         tap(tap::drawers, [this] { gimmick1(); });
         tap(tap::painting, [this] { gimmick2(); });
         tap(tap::board, [this] { gimmick3(); });
     }
 
-    static constexpr int flagStartNo = SlotFlags::kFirst;
+    static constexpr int flagStartNo = Flag::slot0;
 
 private:
     SlotFlags slotFlags_;
@@ -35,16 +36,16 @@ private:
             if (auto* d = overlay(k)) d->setSprite(bgDiffsImg[16 + k - ov::boardOpen]);
             hideOverlay(k);
         }
-        if (flag(16) > 0) showOverlay(ov::boardOpen);
-        if (flag(16) > 0 && flag(18) == 0) showOverlay(ov::boardCap);
+        if (flag(Flag::slotBoard) > 0) showOverlay(ov::boardOpen);
+        if (flag(Flag::slotBoard) > 0 && flag(Flag::stripedCap) == 0) showOverlay(ov::boardCap);
     }
 
-    void gimmick1() { moveTo(13); }
-    void gimmick2() { moveTo(14); }
+    void gimmick1() { moveTo(PlaceNo::drawers); }
+    void gimmick2() { moveTo(PlaceNo::painting); }
     void gimmick3() {  // the board: its puzzle, then what lies under it
-        if (flag(16) == 0) moveTo(16);
-        else if (flag(18) == 0 && flag(16) > 0) moveTo(18);
-        else moveTo(17);
+        if (flag(Flag::slotBoard) == 0) moveTo(PlaceNo::slotBoard);
+        else if (flag(Flag::stripedCap) == 0 && flag(Flag::slotBoard) > 0) moveTo(PlaceNo::underBoardCap);
+        else moveTo(PlaceNo::underBoardCard);
     }
 };
 ESCAPE_PLACE(place12)

@@ -1,16 +1,17 @@
 // The drawers: three drawers that open and close inside the view. Drawer A
-// is locked until the small key (item 8) is used on it (flag 46); it holds the
-// cannonball (item 9, flag 47) and a tin to look into. Drawer B holds the
+// is locked until the small key (item 8) is used on it (Flag::drawerLock); it holds the
+// cannonball (item 9, Flag::cannonball) and a tin to look into. Drawer B holds the
 // round piece (item 0, own flag). Nothing here is saved but the flags: every
 // visit starts with the drawers shut.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p13;
 
 class place13 : public Place {
     ESCAPE_SCRIPT_CLASS(place13)
-    place13() : Place({.no = 13, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6}) {
+    place13() : Place({.no = PlaceNo::drawers, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6}) {
         tap(tap::drawerA, [this] { gimmick1(); });
         tap(tap::drawerB, [this] { gimmick2(); });
         tap(tap::drawerC, [this] { gimmick3(); });
@@ -32,22 +33,22 @@ private:
         showTap(tap::drawerC);
         for (int i : {tap::closeA, tap::closeB, tap::closeC, tap::piece}) hideTap(i);
         showTap(tap::lockA);
-        if (flag(46) > 0) {
+        if (flag(Flag::drawerLock) > 0) {
             showTap(tap::drawerA);
             hideTap(tap::lockA);
         }
     }
 
     void gimmick1() {  // open A
-        if (flag(46) <= 0) return;
+        if (flag(Flag::drawerLock) <= 0) return;
         showOverlay(ov::drawerAOpen);
         for (int k : {ov::drawerBOpen, ov::drawerCOpen, ov::tinOpen}) hideOverlay(k);
         for (int i : {tap::drawerA, tap::drawerB, tap::drawerC}) hideTap(i);
         showTap(tap::closeA);
-        if (flag(47) == 0) {
+        if (flag(Flag::cannonball) == 0) {
             showOverlay(ov::ball);
             showTap(tap::ball);
-        } else if (flag(47) > 0) {
+        } else if (flag(Flag::cannonball) > 0) {
             hideOverlay(ov::ball);
         }
     }
@@ -55,7 +56,7 @@ private:
         hideOverlay(ov::drawerAOpen);
         showOverlay(ov::drawerBOpen);
         hideOverlay(ov::drawerCOpen);
-        if (flag(46) > 0) showTap(tap::drawerA);
+        if (flag(Flag::drawerLock) > 0) showTap(tap::drawerA);
         hideTap(tap::drawerB);
         hideTap(tap::drawerC);
         if (placeFlagNo == 1) {
@@ -72,30 +73,30 @@ private:
         hideOverlay(ov::drawerAOpen);
         hideOverlay(ov::drawerBOpen);
         showOverlay(ov::drawerCOpen);
-        if (flag(46) > 0) showTap(tap::drawerA);
+        if (flag(Flag::drawerLock) > 0) showTap(tap::drawerA);
         showTap(tap::drawerB);
         hideTap(tap::drawerC);
         showTap(tap::closeC);
     }
     void gimmick4() {  // shut the open drawer
         for (int k : {ov::drawerAOpen, ov::drawerBOpen, ov::drawerCOpen}) hideOverlay(k);
-        if (flag(46) > 0) showTap(tap::drawerA);
+        if (flag(Flag::drawerLock) > 0) showTap(tap::drawerA);
         showTap(tap::drawerB);
         showTap(tap::drawerC);
     }
     void gimmick5() {  // the round piece
         if (placeFlagNo != 0) return;
-        if (!takeItem(0)) return;
+        if (!takeItem(Item::roundPiece)) return;
         hideOverlay(ov::piece);
         showTap(tap::closeB);
         hideTap(tap::piece);
         setOwnFlag(1);
     }
     void gimmick6() {  // A's lock
-        if (flag(46) != 0 || !selectedIs(8)) return;
+        if (flag(Flag::drawerLock) != 0 || !selectedIs(Item::smallKey)) return;
         playSE("key-in1");
-        useItem(8);
-        setFlag(46, 1);
+        useItem(Item::smallKey);
+        setFlag(Flag::drawerLock, 1);
         hideTap(tap::lockA);
         showTap(tap::drawerA);
     }
@@ -114,11 +115,11 @@ private:
         showTap(tap::ball);
     }
     void gimmick9() {  // the cannonball, or back once it is taken
-        if (flag(47) == 0) {
-            if (!takeItem(9)) return;
+        if (flag(Flag::cannonball) == 0) {
+            if (!takeItem(Item::cannonball)) return;
             hideOverlay(ov::ball);
-            setFlag(47, 1);
-        } else if (flag(47) > 0) {
+            setFlag(Flag::cannonball, 1);
+        } else if (flag(Flag::cannonball) > 0) {
             gimmick4();
         }
     }

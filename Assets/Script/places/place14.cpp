@@ -1,6 +1,7 @@
 // Pass-through: the painting leads to place 6.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p14;
 
@@ -10,6 +11,6 @@ class place14 : public Place {
 
 private:
     void visibility() override { showTap(tap::painting); }
-    void gimmick1() { moveTo(6); }
+    void gimmick1() { moveTo(PlaceNo::paintingBack); }
 };
 ESCAPE_PLACE(place14)

@@ -1,5 +1,5 @@
 // The slot board: four slots for the pieces 0..3. What each slot holds lives
-// in the slot flags 42..45 (piece + 1, 0 empty), which place2 and place12
+// in the slot flags Flag::slot0..slot3 (piece + 1, 0 empty), which place2 and place12
 // draw too. Every slot holding its piece solves the board; then to place 18.
 #include <algorithm>
 #include <string>
@@ -10,13 +10,14 @@
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
 #include "places/SlotFlags.h"
+#include "save/Flags.h"
 
 using namespace p16;
 
 class place16 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place16)
     place16()
-        : CodeLock({.no = 16, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 17},
+        : CodeLock({.no = PlaceNo::slotBoard, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 17},
                    {.ansLen = 4, .inputLen = 0, .required = 4, .lo = 1, .hi = 4}) {
         tapRange(tap::slot0, tap::slot3, [this](int i) { gimmick1(i - tap::slot0); });
         tap(tap::tab, [this] { gimmick2(); });
@@ -24,7 +25,7 @@ class place16 : public CodeLock {
     }
 
 private:
-    static constexpr int flagStartNo = SlotFlags::kFirst;
+    static constexpr int flagStartNo = Flag::slot0;
     static constexpr int kSlots = SlotFlags::kSlots, kPieces = SlotFlags::kPieces, kCard = 16;
     // The solved board's slot flags: star, circle, square, triangle.
     static constexpr int kSolved[kSlots] = {4, 1, 3, 2};
@@ -100,7 +101,7 @@ private:
         for (int k = 0; k < kSlots; ++k) slots.push_back(pieceIn(k) + 1);
         bool full = std::count(slots.begin(), slots.end(), 0) == 0;
         if (full && boardRight(slots)) {
-            solveAndMove(18);  // the slots stay hidden
+            solveAndMove(PlaceNo::underBoardCap);  // the slots stay hidden
             return;
         }
         enableTapAreas();

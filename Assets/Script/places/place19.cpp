@@ -3,12 +3,13 @@
 // used on the side (place20); either way both views show it turned.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p19;
 
 class place19 : public Place {
     ESCAPE_SCRIPT_CLASS(place19)
-    place19() : Place({.no = 19, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3}) {
+    place19() : Place({.no = PlaceNo::chestFront, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3}) {
         tap(tap::side, [this] { gimmick1(); });
         tap(tap::envelope, [this] { gimmick2(); });
         tap(tap::tray, [this] { gimmick3(); });
@@ -20,22 +21,22 @@ private:
         for (int i = tap::side; i <= tap::keyhole; ++i) showTap(i);
         hideOverlay(ov::keyTurned);
         hideOverlay(ov::compartmentOpen);
-        if (flag(20) > 0 || placeFlagNo == 1) {  // the key turned, here or on the side
+        if (flag(Flag::chestSideKey) > 0 || placeFlagNo == 1) {  // the key turned, here or on the side
             showOverlay(ov::keyTurned);
             hideTap(tap::keyhole);
         }
-        if (flag(21) > 0) showOverlay(ov::compartmentOpen);  // the side compartment open
+        if (flag(Flag::digitLock) > 0) showOverlay(ov::compartmentOpen);  // the side compartment open
         hideOverlay(ov::piece);
-        if (flag(24) == 0) showOverlay(ov::piece);  // the square piece in the tray, until taken there
+        if (flag(Flag::squarePiece) == 0) showOverlay(ov::piece);  // the square piece in the tray, until taken there
     }
 
-    void gimmick1() { moveTo(20); }
-    void gimmick2() { moveTo(23); }
-    void gimmick3() { moveTo(24); }
+    void gimmick1() { moveTo(PlaceNo::chestSide); }
+    void gimmick2() { moveTo(PlaceNo::envelope); }
+    void gimmick3() { moveTo(PlaceNo::tray); }
     void gimmick4() {
-        if (placeFlagNo != 0 || !selectedIs(10)) return;
+        if (placeFlagNo != 0 || !selectedIs(Item::chestKey)) return;
         playSE("key-in1");
-        useItem(10);
+        useItem(Item::chestKey);
         setOwnFlag(1);
         hideTap(tap::keyhole);
         showOverlay(ov::keyTurned);

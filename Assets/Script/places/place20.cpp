@@ -2,12 +2,13 @@
 // and a second keyhole for the chest key (item 10).
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p20;
 
 class place20 : public Place {
     ESCAPE_SCRIPT_CLASS(place20)
-    place20() : Place({.no = 20, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 4}) {
+    place20() : Place({.no = PlaceNo::chestSide, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 4}) {
         tap(tap::dial, [this] { gimmick1(); });
         tap(tap::hatch, [this] { gimmick2(); });
         tap(tap::keyhole, [this] { gimmick3(); });
@@ -18,12 +19,12 @@ private:
     void visibility() override {
         for (int k = ov::keyTurned; k <= ov::dialSolved; ++k) hideOverlay(k);
         showTap(tap::keyhole);
-        if (flag(19) > 0 || placeFlagNo == 1) {  // the key turned: the dial's cover open
+        if (flag(Flag::chestFrontKey) > 0 || placeFlagNo == 1) {  // the key turned: the dial's cover open
             showOverlay(ov::keyTurned);
             showOverlay(ov::dialOpen);
             hideTap(tap::keyhole);
         }
-        if (flag(21) > 0) {  // the dial solved: the hatch open
+        if (flag(Flag::digitLock) > 0) {  // the dial solved: the hatch open
             hideOverlay(ov::dialOpen);
             showOverlay(ov::hatchOpen);
             showOverlay(ov::dialSolved);
@@ -31,15 +32,15 @@ private:
     }
 
     void gimmick1() {
-        if (flag(21) == 0) moveTo(21);
+        if (flag(Flag::digitLock) == 0) moveTo(PlaceNo::digitLock);
     }
     void gimmick2() {
-        if (flag(21) > 0) moveTo(22);  // shut until the dial is solved
+        if (flag(Flag::digitLock) > 0) moveTo(PlaceNo::chestCompartment);  // shut until the dial is solved
     }
     void gimmick3() {
-        if (placeFlagNo != 0 || !selectedIs(10)) return;
+        if (placeFlagNo != 0 || !selectedIs(Item::chestKey)) return;
         playSE("shoulder-touch1");
-        useItem(10);
+        useItem(Item::chestKey);
         setOwnFlag(1);
         hideTap(tap::keyhole);
         showOverlay(ov::keyTurned);

@@ -1,21 +1,22 @@
 // The digit lock on the chest's side: four wheels 0..9, there only once the
-// chest has been opened from the front or the side (flag 19 or 20); solved,
+// chest has been opened from the front or the side (Flag::chestFrontKey or chestSideKey); solved,
 // it leads into the side compartment (place 22).
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p21;
 
 class place21 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place21)
     place21()
-        : CodeLock({.no = 21, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 40},
+        : CodeLock({.no = PlaceNo::digitLock, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 40},
                    {.ansLen = 4, .inputLen = 4, .required = 4, .lo = 0, .hi = 9}) {
         tapRange(tap::wheel0, tap::wheel3, [this](int i) { gimmick1(i - tap::wheel0); });
     }
 
 private:
-    bool uncovered() const { return flag(19) > 0 || flag(20) > 0; }
+    bool uncovered() const { return flag(Flag::chestFrontKey) > 0 || flag(Flag::chestSideKey) > 0; }
     std::string backgroundName() const override { return uncovered() ? "place21a" : "place21"; }
     void extraSprites(std::vector<std::string>& s) const override { s.push_back("place21a"); }
     void visibility() override {
@@ -23,7 +24,7 @@ private:
             hideTap(tap::wheel0 + k);
             hideOverlay(ov::wheel0 + k);
         }
-        if (flag(19) <= 0 && flag(20) <= 0) return;
+        if (flag(Flag::chestFrontKey) <= 0 && flag(Flag::chestSideKey) <= 0) return;
         if (placeFlagNo == 0) {
             for (int k = 0; k < 4; ++k) {
                 showTap(tap::wheel0 + k);
@@ -42,7 +43,7 @@ private:
     }
     void checkAns() {
         if (!answerRight()) return;  // a wrong code changes nothing
-        solveAndMove(22, [this] {
+        solveAndMove(PlaceNo::chestCompartment, [this] {
             for (int k = 0; k < 4; ++k) hideTap(tap::wheel0 + k);
         });
     }

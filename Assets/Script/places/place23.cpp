@@ -1,12 +1,13 @@
 // A close-up that opens and closes by tapping; the open state is not saved.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p23;
 
 class place23 : public Place {
     ESCAPE_SCRIPT_CLASS(place23)
-    place23() : Place({.no = 23, .overlays = Overlays::One}) {
+    place23() : Place({.no = PlaceNo::envelope, .overlays = Overlays::One}) {
         tap(tap::envelope, [this] { gimmick1(); });
         tap(tap::letter, [this] { gimmick2(); });
     }

@@ -1,18 +1,19 @@
 // The safe: three wheels 0..7 that only three buttons turn, each button all
 // three wheels by its own amounts (SafeWheels.h). The buttons work once the
-// switch box (place 26) is on (flag 26 = 2); solved, the safe opens (place 3).
+// switch box (place 26) is on (Flag::switchBox = 2); solved, the safe opens (place 3).
 #include <string>
 
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
 #include "places/SafeWheels.h"
+#include "save/Flags.h"
 
 using namespace p25;
 
 class place25 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place25)
     place25()
-        : CodeLock({.no = 25, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 27},
+        : CodeLock({.no = PlaceNo::safe, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 27},
                    {.ansLen = 3, .inputLen = 3, .required = 3, .lo = 0, .hi = 7}) {
         tap(tap::switchbox, [this] { gimmick1(); });
         tapRange(tap::button1, tap::button3, [this](int i) { gimmick2(i - tap::button1); });
@@ -32,16 +33,16 @@ private:
         putSprite(ov::leverAt2, kLeverSprite + 1);
         putSprite(ov::open, kLeverSprite + 2);
         for (int k : {ov::leverAt1, ov::leverAt2, ov::open}) hideOverlay(k);
-        if (flag(26) == 1) showOverlay(ov::leverAt1);
-        if (flag(26) == 2) showOverlay(ov::leverAt2);
+        if (flag(Flag::switchBox) == 1) showOverlay(ov::leverAt1);
+        if (flag(Flag::switchBox) == 2) showOverlay(ov::leverAt2);
         if (placeFlagNo > 0) showOverlay(ov::open);
-        if (flag(26) == 2 && placeFlagNo == 0) {
+        if (flag(Flag::switchBox) == 2 && placeFlagNo == 0) {
             hideTap(tap::switchbox);
             for (int i = tap::button1; i <= tap::button3; ++i) showTap(i);
         }
         clearInput();
     }
-    void gimmick1() { moveTo(26); }
+    void gimmick1() { moveTo(PlaceNo::switchBox); }
     void gimmick2(int _val) {
         playSE("doorknob1");
         for (int i = tap::button1; i <= tap::button3; ++i) hideTap(i);
@@ -51,7 +52,7 @@ private:
     }
     void checkAns() {
         if (answerRight()) {
-            solveAndMove(3);
+            solveAndMove(PlaceNo::south);
             return;
         }
         for (int i = tap::button1; i <= tap::button3; ++i) showTap(i);

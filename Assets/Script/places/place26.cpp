@@ -3,12 +3,13 @@
 // (own flag 2).
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p26;
 
 class place26 : public Place {
     ESCAPE_SCRIPT_CLASS(place26)
-    place26() : Place({.no = 26, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 2}) {
+    place26() : Place({.no = PlaceNo::switchBox, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 2}) {
         tap(tap::lever, [this] { gimmick1(); });
     }
 
@@ -30,9 +31,9 @@ private:
             setOwnFlag(2);
             hideOverlay(ov::leverAt1);
             showOverlay(ov::leverAt2);
-        } else if (placeFlagNo == 0 && selectedIs(11)) {
+        } else if (placeFlagNo == 0 && selectedIs(Item::leverHandle)) {
             playSE("switch1");
-            useItem(11);
+            useItem(Item::leverHandle);
             setOwnFlag(1);
             showOverlay(ov::leverAt1);
         }

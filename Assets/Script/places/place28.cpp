@@ -3,12 +3,13 @@
 // wait allows no second tap.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p28;
 
 class place28 : public Place {
     ESCAPE_SCRIPT_CLASS(place28)
-    place28() : Place({.no = 28, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
+    place28() : Place({.no = PlaceNo::bookcaseSocket, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
         tap(tap::socket, [this] { gimmick1(); });
     }
 
@@ -22,14 +23,14 @@ private:
         }
     }
     void gimmick1() {
-        if (placeFlagNo != 0 || !selectedIs(6)) return;
+        if (placeFlagNo != 0 || !selectedIs(Item::gear)) return;
         playSE("go-piece1");
-        useItem(6);
+        useItem(Item::gear);
         setOwnFlag(1);
         hideTap(tap::socket);
         showOverlay(ov::gear);
         StartDelay(0.5f);
     }
-    void StartDelay(float _val) { startDelay("StartDelay", _val, [this] { moveTo(27); }); }
+    void StartDelay(float _val) { startDelay("StartDelay", _val, [this] { moveTo(PlaceNo::bookcase); }); }
 };
 ESCAPE_PLACE(place28)

@@ -1,6 +1,7 @@
 // Pass-through: the window (shown as the scene has it) leads to place 41.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p29;
 
@@ -9,6 +10,6 @@ class place29 : public Place {
     place29() : Place({.no = 29}) { tap(tap::window, [this] { gimmick1(); }); }
 
 private:
-    void gimmick1() { moveTo(41); }
+    void gimmick1() { moveTo(PlaceNo::outsideWindow); }
 };
 ESCAPE_PLACE(place29)

@@ -3,13 +3,14 @@
 // box (own flag 2) and lead to place 32.
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p31;
 
 class place31 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place31)
     place31()
-        : CodeLock({.no = 31, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 6},
+        : CodeLock({.no = PlaceNo::redBoxKeypad, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6},
                    {.ansLen = 7, .inputLen = 7, .required = 7, .lo = 1, .hi = 3}) {
         tap(tap::socket, [this] { gimmick1(); });
         tapRange(tap::key1, tap::key3, [this](int i) { gimmick2(i - tap::key1 + 1); });
@@ -40,9 +41,9 @@ private:
     }
 
     void gimmick1() {  // the item-4 spot: the missing key
-        if (placeFlagNo != 0 || !selectedIs(4)) return;
+        if (placeFlagNo != 0 || !selectedIs(Item::stripedCap)) return;
         playSE("go-piece1");
-        useItem(4);
+        useItem(Item::stripedCap);
         setOwnFlag(1);
         hideTap(tap::socket);
         enableBtns();
@@ -73,7 +74,7 @@ private:
     void checkAns() {
         if (answerRight()) {
             // The last key keeps its pressed look; the keypad stays hidden.
-            solve(2, {}, "StartDelay", [this] { moveTo(32); });
+            solve(2, {}, "StartDelay", [this] { moveTo(PlaceNo::redBoxOpen); });
             return;
         }
         wrongCode();

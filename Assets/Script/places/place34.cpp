@@ -4,13 +4,14 @@
 #include "engine/log.h"
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p34;
 
 class place34 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place34)
     place34()
-        : CodeLock({.no = 34, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 6},
+        : CodeLock({.no = PlaceNo::cannon, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 6},
                    {.ansLen = 4, .inputLen = 4, .required = 4, .lo = 1, .hi = 4}) {
         tapRange(tap::key1, tap::key4, [this](int i) { gimmick1(i - tap::key1 + 1); });
         tap(tap::muzzle, [this] { gimmick2(); });
@@ -75,13 +76,13 @@ private:
     }
 
     void gimmick2() {  // the muzzle: fire item 9
-        if (placeFlagNo != 1 || !selectedIs(9)) return;
+        if (placeFlagNo != 1 || !selectedIs(Item::cannonball)) return;
         playSE("cannon2");
-        useItem(9);
+        useItem(Item::cannonball);
         setOwnFlag(2);
         hideTap(tap::muzzle);
         showOverlay(ov::smoke);
-        startDelay("StartDelay3", 1.0f, [this] { moveTo(7); });
+        startDelay("StartDelay3", 1.0f, [this] { moveTo(PlaceNo::hole); });
     }
 
     void enableBtns() const {

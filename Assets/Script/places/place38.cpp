@@ -2,12 +2,13 @@
 // what is gone; the second item shows only from the next visit on.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p38;
 
 class place38 : public Place {
     ESCAPE_SCRIPT_CLASS(place38)
-    place38() : Place({.no = 38, .ownFlag = OwnFlag::Cached, .ownFlagMax = 2, .overlays = Overlays::Each, .overlayCount = 3}) {
+    place38() : Place({.no = PlaceNo::cabinetInside, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Each, .overlayCount = 3}) {
         tap(tap::gear, [this] { gimmick1(); });
         tap(tap::key, [this] { gimmick2(); });
     }
@@ -31,14 +32,14 @@ private:
     }
     void gimmick1() {
         if (placeFlagNo != 0) return;
-        if (!takeItem(6)) return;
+        if (!takeItem(Item::gear)) return;
         hideOverlay(ov::gear);
         hideTap(tap::gear);
         setOwnFlag(1);
     }
     void gimmick2() {
         if (placeFlagNo != 1) return;
-        if (!takeItem(8)) return;
+        if (!takeItem(Item::smallKey)) return;
         hideOverlay(ov::key);
         hideTap(tap::key);
         setOwnFlag(2);

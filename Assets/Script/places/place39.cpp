@@ -2,12 +2,13 @@
 // stays a way onward, and every later tap leads deeper in, to place 40.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p39;
 
 class place39 : public Place {
     ESCAPE_SCRIPT_CLASS(place39)
-    place39() : Place({.no = 39, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
+    place39() : Place({.no = PlaceNo::hatch, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
         tap(tap::hatch, [this] { gimmick1(); });
     }
 
@@ -19,10 +20,10 @@ private:
     }
     void gimmick1() {
         if (placeFlagNo == 1) {
-            moveTo(40);
+            moveTo(PlaceNo::hatchDeep);
             return;
         }
-        if (placeFlagNo != 0 || !takeItem(7)) return;
+        if (placeFlagNo != 0 || !takeItem(Item::battery)) return;
         hideOverlay(ov::battery);
         setOwnFlag(1);
     }

@@ -2,12 +2,13 @@
 // wall panel and the basket.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p4;
 
 class place4 : public Place {
     ESCAPE_SCRIPT_CLASS(place4)
-    place4() : Place({.no = 4, .overlays = Overlays::Each, .overlayCount = 8}) {
+    place4() : Place({.no = PlaceNo::west, .overlays = Overlays::Each, .overlayCount = 8}) {
         tap(tap::window, [this] { gimmick1(); });
         tap(tap::box, [this] { gimmick2(); });
         tap(tap::cannon, [this] { gimmick3(); });
@@ -23,9 +24,9 @@ private:
         for (int k : {ov::capOnBox, ov::boxOpen, ov::capInBox}) hideOverlay(k);
         showOverlay(ov::starPiece);
         for (int k : {ov::panelOpen, ov::panelChestOpen, ov::panelLamp, ov::muzzle}) hideOverlay(k);
-        if (flag(34) >= 1) showOverlay(ov::muzzle);  // the cannon's muzzle out (and still out once fired)
-        if (flag(31) > 0) showOverlay(ov::capOnBox);  // the striped cap on the red box
-        if (flag(31) == 2) {                          // the red box open: boxopen takes over from box
+        if (flag(Flag::cannon) >= 1) showOverlay(ov::muzzle);   // the cannon's muzzle out (and still out once fired)
+        if (flag(Flag::redBox) > 0) showOverlay(ov::capOnBox);  // the striped cap on the red box
+        if (flag(Flag::redBox) == 2) {                          // the red box open: boxopen takes over from box
             hideTap(tap::box);
             showTap(tap::boxopen);
             showOverlay(ov::boxOpen);
@@ -33,25 +34,25 @@ private:
             showTap(tap::box);
             hideTap(tap::boxopen);
         }
-        if (flag(33) == 0 && flag(31) == 2) showOverlay(ov::capInBox);  // the red cap still inside
-        if (flag(37) > 0) hideOverlay(ov::starPiece);                   // the star piece taken
-        if (flag(34) > 0) showOverlay(ov::panelLamp);                   // the panel's lamp lit
-        if (flag(25) > 0) {                                             // the panel open
+        if (flag(Flag::redCap) == 0 && flag(Flag::redBox) == 2) showOverlay(ov::capInBox);  // the red cap still inside
+        if (flag(Flag::starPiece) > 0) hideOverlay(ov::starPiece);                          // the star piece taken
+        if (flag(Flag::cannon) > 0) showOverlay(ov::panelLamp);                             // the panel's lamp lit
+        if (flag(Flag::safe) > 0) {                                                         // the panel open
             showOverlay(ov::panelOpen);
             hideOverlay(ov::panelLamp);
         }
-        if (flag(8) > 0) showOverlay(ov::panelChestOpen);  // the panel's chest open
+        if (flag(Flag::letterLock) > 0) showOverlay(ov::panelChestOpen);  // the panel's chest open
     }
 
-    void gimmick1() { moveTo(29); }
-    void gimmick2() { moveTo(30); }
+    void gimmick1() { moveTo(PlaceNo::window); }
+    void gimmick2() { moveTo(PlaceNo::redBox); }
     void gimmick3() {
-        if (flag(34) < 2) moveTo(34);
+        if (flag(Flag::cannon) < 2) moveTo(PlaceNo::cannon);
     }
-    void gimmick4() { moveTo(35); }
+    void gimmick4() { moveTo(PlaceNo::wallPanel); }
     void gimmick5() {
-        if (flag(25) == 0) moveTo(37);
+        if (flag(Flag::safe) == 0) moveTo(PlaceNo::basket);
     }
-    void gimmick6() { moveTo(32); }
+    void gimmick6() { moveTo(PlaceNo::redBoxOpen); }
 };
 ESCAPE_PLACE(place4)

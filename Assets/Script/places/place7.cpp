@@ -1,15 +1,16 @@
 // Inside the hole: the chest key (item 10) to take, and two cupboards that
 // both open the close-up place9; which one was tapped is told to it through
-// flag 9 (0 left, 1 right).
+// Flag::cupboard (0 left, 1 right).
 #include "GimmickDialog/DialogShowText.h"
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p7;
 
 class place7 : public Place {
     ESCAPE_SCRIPT_CLASS(place7)
-    place7() : Place({.no = 7, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
+    place7() : Place({.no = PlaceNo::hole, .ownFlag = OwnFlag::Cached, .overlays = Overlays::One}) {
         tap(tap::key, [this] { gimmick1(); });
         tap(tap::left, [this] { gimmick2(); });
         tap(tap::right, [this] { gimmick3(); });
@@ -34,18 +35,18 @@ private:
         }
     }
     void gimmick1() {
-        if (placeFlagNo != 0 || !takeItem(10)) return;
+        if (placeFlagNo != 0 || !takeItem(Item::chestKey)) return;
         setOwnFlag(1);
         hideOverlay(ov::key);
         hideTap(tap::key);
     }
     void gimmick2() {
-        setFlag(9, 0);
-        moveTo(9);
+        setFlag(Flag::cupboard, 0);
+        moveTo(PlaceNo::cupboard);
     }
     void gimmick3() {
-        setFlag(9, 1);
-        moveTo(9);
+        setFlag(Flag::cupboard, 1);
+        moveTo(PlaceNo::cupboard);
     }
 };
 ESCAPE_PLACE(place7)

@@ -2,13 +2,14 @@
 // solved, it opens the chest (place 15).
 #include "places/CodeLock.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p8;
 
 class place8 : public CodeLock {
     ESCAPE_SCRIPT_CLASS(place8)
     place8()
-        : CodeLock({.no = 8, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 26},
+        : CodeLock({.no = PlaceNo::letterLock, .ownFlag = OwnFlag::Cached, .overlays = Overlays::Pool, .overlayCount = 26},
                    {.ansLen = 3, .inputLen = 3, .required = 3, .lo = 0, .hi = 25}) {
         tapRange(tap::wheel0, tap::wheel2, [this](int i) { gimmick1(i - tap::wheel0); });
     }
@@ -32,7 +33,7 @@ private:
     }
     void checkAns() {
         if (answerRight()) {
-            solveAndMove(15);
+            solveAndMove(PlaceNo::panelChest);
             return;
         }
         for (int k = 0; k < 3; ++k) showTap(tap::wheel0 + k);

@@ -1,20 +1,21 @@
-// A cupboard of the hole, in the variant flag 9 names (0: the left cupboard,
+// A cupboard of the hole, in the variant Flag::cupboard names (0: the left cupboard,
 // 1: the right one): a casket that opens and shuts by tapping. Whether it is
 // open is not saved.
 #include "places/Place.h"
 #include "places/PlaceNames.h"
+#include "save/Flags.h"
 
 using namespace p9;
 
 class place9 : public Place {
     ESCAPE_SCRIPT_CLASS(place9)
-    place9() : Place({.no = 9, .ownFlag = OwnFlag::CachedFirst, .overlays = Overlays::One}) {
+    place9() : Place({.no = PlaceNo::cupboard, .ownFlag = OwnFlag::CachedFirst, .overlays = Overlays::One}) {
         tap(tap::casket, [this] { gimmick1(); });
         tap(tap::casketopen, [this] { gimmick2(); });
     }
 
 private:
-    // Flag 9 is only ever 0 or 1; any other value loads nothing.
+    // Flag::cupboard is only ever 0 or 1; any other value loads nothing.
     std::string backgroundName() const override {
         return placeFlagNo == 0 ? "place9" : placeFlagNo == 1 ? "place9a" : "";
     }

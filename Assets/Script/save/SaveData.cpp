@@ -6,6 +6,7 @@
 #include "engine/language.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "save/Flags.h"
 
 namespace SaveData {
 
@@ -211,9 +212,9 @@ void hintsSeenById(eng::PreferenceStore& p) {
 void (*const kMigrations[])(eng::PreferenceStore&) = {hintsSeenById};
 static_assert(std::size(kMigrations) == kCurrentVersion - 1, "one migration step per version");
 
-// The longest "placeFlag" the game writes is 200 of "-2147483648,"; twice that is
+// The longest "placeFlag" the game writes is Flag::kCount of "-2147483648,"; twice that is
 // still no text of the game's.
-constexpr size_t kMaxFlagText = 2 * 200 * 12;
+constexpr size_t kMaxFlagText = 2 * Flag::kCount * 12;
 
 // Drops `key` when it holds the other kind, after the store's one warning about it.
 void dropWrongKind(eng::PreferenceStore& p, const std::string& key, bool isInt) {

@@ -69,5 +69,5 @@ int main(int argc, char** argv) {
     if (way)
         for (const std::string& step : r.wayToClear()) std::cout << "  " << step << "\n";
     if (!r.error.empty()) return 2;
-    return r.clearReachable && r.deadEnds.empty() && r.problems.empty() ? 0 : 1;
+    return r.clearReachable && r.deadEnds.empty() && r.problems.empty() && r.problemsAfterResume.empty() ? 0 : 1;
 }

@@ -351,6 +351,13 @@ std::pair<int, bool> StateStore::add(const State& s) {
     return {it->second, added};
 }
 
+std::pair<int, bool> StateStore::addMoved(size_t from, int place) {
+    const Ref r{place, refs_[from].flags, refs_[from].items};
+    auto [it, added] = index_.emplace(code(r.place, r.flags, r.items), static_cast<int>(refs_.size()));
+    if (added) refs_.push_back(r);
+    return {it->second, added};
+}
+
 int StateStore::find(const State& s) const {
     auto f = flagIds_.find(s.flags);
     auto i = itemIds_.find(s.items);
@@ -387,6 +394,7 @@ public:
 // One step of a visit, as a change that applies to any state the visit fits.
 struct Outcome {
     std::string label;
+    std::string_view kept;  // the label as steps keep it
     bool clear = false;
     std::map<int, int> writes;
     std::vector<int> removed, added;  // items
@@ -615,6 +623,7 @@ Report explore(const Options& o) {
         }
         if (!visit) {
             visit = std::make_shared<Visit>(exploreVisit(game, here, r.error));
+            for (Outcome& out : visit->outcomes) out.kept = keptLabel(out.label);
             visits[here.place][{visit->reads, visit->inventory}][projection(here, visit->reads, visit->inventory)] = visit;
             ++r.visits;
             r.localViews += visit->views;
@@ -641,13 +650,16 @@ Report explore(const Options& o) {
                 }
             }
             if (out.clear) {
-                r.steps[s].push_back({keptLabel(out.label), -1});
+                r.steps[s].push_back({out.kept, -1});
                 continue;
             }
-            State next = apply(here, out);
-            auto [to, added] = r.states.add(next);
+            // Most steps are moves: the same lists, another place.
+            bool same = out.removed.empty() && out.added.empty();
+            for (auto [i, v] : out.writes)
+                same = same && (i < 0 || i >= static_cast<int>(here.flags.size()) || here.flags[static_cast<size_t>(i)] == v);
+            auto [to, added] = same ? r.states.addMoved(s, out.place) : r.states.add(apply(here, out));
             if (added) r.steps.emplace_back();
-            r.steps[s].push_back({keptLabel(out.label), to});
+            r.steps[s].push_back({out.kept, to});
             if (!out.offeredAfter.empty()) afterSteps.push_back({to, &out.offeredAfter});
         }
         if (onWay) {

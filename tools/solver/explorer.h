@@ -52,6 +52,7 @@ public:
     StateStore(std::initializer_list<State> states);
     // The index of s, added at the end if it is new.
     std::pair<int, bool> add(const State& s);
+    std::pair<int, bool> addMoved(size_t from, int place);  // state `from` in another place
     int find(const State& s) const;  // -1 when it is none of these
     size_t size() const { return refs_.size(); }
     bool empty() const { return refs_.empty(); }

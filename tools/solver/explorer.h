@@ -139,8 +139,9 @@ struct Options {
     bool progress = false;  // a line on stderr every 500 states
     // Also search from every save made part way through a step (a kill there
     // resumes from it): besides the fresh start, every state the game can
-    // save and resume. Off by default: the slot board's save between its
-    // fourth piece and its move opens about 2.5 million states (README.md).
+    // save and resume. The slot board's save between its fourth piece and its
+    // move opens about 2.5 million states (README.md): the proof's test turns
+    // it on, a quick search near a fault does not need it.
     bool midway = false;
 };
 

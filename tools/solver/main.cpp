@@ -6,8 +6,10 @@
 //   --follow FILE takes the steps in FILE (one a line, as --way prints them)
 //   before the search spreads out;
 //   --way prints the shortest way from the start to the clear screen;
-//   --midway also searches from every save made part way through a step;
-//   --max-states N stops the search after N states (200000 by default): what
+//   --midway also searches from every save made part way through a step
+//   (every state the game can resume: the proof's test does);
+//   --max-states N stops the search after N states (200000 by default,
+//   4000000 with --midway): what
 //   it has not explored by then is undecided, no proof either way.
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +23,7 @@
 int main(int argc, char** argv) {
     solver::Options o;
     o.progress = true;
-    bool way = false;
+    bool way = false, maxGiven = false;
     o.assets = app::defaultAssetsDir();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
             o.assets = argv[++i];
         } else if (a == "--max-states" && i + 1 < argc) {
             o.maxStates = static_cast<size_t>(std::atol(argv[++i]));
+            maxGiven = true;
         } else if (a == "--midway") {
             o.midway = true;
         } else if (a == "--way") {
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (o.midway && !maxGiven) o.maxStates = 4000000;  // the slot board's save alone opens 2.5 million
     solver::Report r = solver::explore(o);
     std::cout << r.text();
     if (way)

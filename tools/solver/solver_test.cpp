@@ -327,12 +327,9 @@ TEST(Solver, FindsATapThatAnswersNothing) {
 }
 
 // A search cut off at its limit proves nothing, and says so: the states it
-// found no way on from are undecided, not dead ends. Here from the save the
-// game leaves between the slot board's fourth piece and its move to place 18
-// (place16 solved, flags 42..45 = 4 1 3 2): the board's card gives the slots
-// back, so from there the pieces can leave the board again and the whole rest
-// of the game is open with them in hand (about 2.5 million states, every one
-// of them with a way to the clear screen; solver --max-states 3000000).
+// found no way on from are undecided, not dead ends. Here from the slot
+// board's save before its move, which opens about 2.5 million states, every
+// one of them with a way to the clear screen (the proof above checks them).
 TEST(Solver, ASearchCutOffAtItsLimitCallsNothingADeadEnd) {
     solver::Options o;
     o.assets = ASSETS_DIR;

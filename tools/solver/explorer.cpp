@@ -601,12 +601,26 @@ Report explore(const Options& o) {
     // Explored visits, per place: each kind of dependence, then the values it depended on.
     std::map<int, std::map<std::pair<std::vector<int>, bool>, std::map<std::string, std::shared_ptr<Visit>>>> visits;
     std::vector<std::shared_ptr<Visit>> visitOf;
+    // A view right after a step must offer nothing that the new state's own
+    // visit does not: the search enters every state afresh. Checked once for
+    // each visit and view, when the state reached has its visit; until then
+    // the step waits in afterSteps.
     std::vector<std::pair<int, const std::set<std::string>*>> afterSteps;  // state reached, what its view offered
+    std::map<std::pair<const Visit*, const std::set<std::string>*>, std::vector<std::string>> notOffered;
     std::set<int> answered;  // rows of the answer table some tap answered with
     std::map<std::string, MidStep> savedOutside;  // saves part way through a step, not (yet) states of the search
     // Problems met in states: each problem, the states it was met in.
     std::map<std::string, std::vector<int>> metAt;
     auto problemAt = [&](int s, const std::string& p) { metAt[p].push_back(s); };
+    auto checkAfter = [&](int t, const std::set<std::string>& offered) {
+        const Visit* v = visitOf[static_cast<size_t>(t)].get();
+        auto [it, added] = notOffered.try_emplace({v, &offered});
+        if (added)
+            for (const std::string& l : offered)
+                if (!v->offered.count(l)) it->second.push_back(l);
+        for (const std::string& l : it->second)
+            problemAt(t, "the view right after a step offers '" + l + "', which entering afresh does not (a view the search does not explore)");
+    };
 
     for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
         const State here = r.states[s];
@@ -660,7 +674,10 @@ Report explore(const Options& o) {
             auto [to, added] = same ? r.states.addMoved(s, out.place) : r.states.add(apply(here, out));
             if (added) r.steps.emplace_back();
             r.steps[s].push_back({out.kept, to});
-            if (!out.offeredAfter.empty()) afterSteps.push_back({to, &out.offeredAfter});
+            if (!out.offeredAfter.empty()) {
+                if (static_cast<size_t>(to) < visitOf.size()) checkAfter(to, out.offeredAfter);
+                else afterSteps.push_back({to, &out.offeredAfter});
+            }
         }
         if (onWay) {
             const std::string step = "step " + std::to_string(s + 1) + " of the way, '" + o.way[s] + "', ";
@@ -681,14 +698,8 @@ Report explore(const Options& o) {
         r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");
     }
 
-    // A view right after a step must offer nothing that the new state's own
-    // visit does not: the search enters every state afresh.
-    for (const auto& [t, offered] : afterSteps) {
-        if (static_cast<size_t>(t) >= visitOf.size()) continue;
-        for (const std::string& l : *offered)
-            if (!visitOf[static_cast<size_t>(t)]->offered.count(l))
-                problemAt(t, "the view right after a step offers '" + l + "', which entering afresh does not (a view the search does not explore)");
-    }
+    for (const auto& [t, offered] : afterSteps)
+        if (static_cast<size_t>(t) < visitOf.size()) checkAfter(t, *offered);
 
     // A problem met in a state the fresh start leads to is the game's as a
     // player meets it in one session; one met only after resuming a save made
@@ -751,6 +762,8 @@ Report explore(const Options& o) {
             else ++r.undecided;
         }
     r.clearReachable = !r.states.empty() && good[0];
+    std::vector<std::vector<int>>().swap(into);  // the hint check makes its own
+    std::vector<std::pair<int, const std::set<std::string>*>>().swap(afterSteps);
     // Over the whole game every row of the answer table answers some tap: a
     // row that never does names a state the game never reaches there.
     const bool wholeGame = o.way.empty() && o.start.place == 0 && o.start.flags.empty() && o.start.items.empty();

@@ -83,7 +83,6 @@ soak: build
 	./$(BUILD)/bench/kill_saves ./$(BUILD)/tests/prefs_crash_writer 1000
 	SOAK_ACTIONS=$${SOAK_ACTIONS:-20000} ./$(BUILD)/tests/game_tests --gtest_filter='Soak.*'
 	KILL_EVERY=1 ./$(BUILD)/tests/game_tests --gtest_filter='WalkthroughKill.*'
-	./$(BUILD)/tools/solver/solver --midway --max-states 4000000
 
 
 # ---- the Debian package: CPack's DEB generator (dpkg-shlibdeps and file find

@@ -29,8 +29,25 @@ public:
         // The parser itself is iterative, but copying and comparing a JSON value
         // recurse: anything nested deeper than a scene needs is cut off while
         // parsing (so it never becomes a tree) and refused by where it was.
-        DepthGuard guard;
-        json doc = json::parse(text, std::ref(guard), false);
+        // The same text (the scene loaded again, as a restart or the solver's
+        // replays do) is parsed and checked once: the last text, its parse and
+        // the objects it declares are kept.
+        struct Parsed {
+            std::string text;
+            json doc;
+            DepthGuard guard;
+            bool declared = false;
+            std::map<std::string, size_t> ids;
+            std::vector<std::string> idOrder;
+        };
+        thread_local Parsed last;
+        if (last.text.empty() || last.text != text) {
+            last = Parsed{};
+            last.doc = json::parse(text, std::ref(last.guard), false);
+            last.text = text;
+        }
+        DepthGuard guard = last.guard;
+        const json& doc = last.doc;
         if (doc.is_discarded()) return fail(r, "", "", "invalid JSON");
         if (guard.tooDeep)
             return at(r, doc, guard.where, "nested deeper than " + std::to_string(kSceneMaxDepth) + " levels");
@@ -47,7 +64,15 @@ public:
         if (!doc.contains("objects") || !doc["objects"].is_array())
             return fail(r, "", "objects", "missing or not an array");
         const json& objs = doc["objects"];
-        if (!declare(objs)) return fail(r);
+        if (last.declared) {
+            ids_ = last.ids;
+            idOrder_ = last.idOrder;
+        } else {
+            if (!declare(objs)) return fail(r);
+            last.ids = ids_;
+            last.idOrder = idOrder_;
+            last.declared = true;
+        }
         if (!create(objs)) return fail(r);
         if (!bindAll(objs)) return fail(r);
         r.ok = true;

@@ -389,6 +389,52 @@ TEST_F(SceneFileTest, AListPastItsLimitIsRefusedAndNamedOnce) {
     }
 }
 
+// A scene loaded again from the same text (a restart, the solver's replays)
+// is parsed once: each load must still build it afresh and fail it the same
+// way, under the name it is loaded by, and a changed text is read anew.
+TEST_F(SceneFileTest, TheSameTextLoadedAgainBuildsAndFailsTheSame) {
+    auto ints = [](long n) {
+        std::string l = "[";
+        for (long i = 0; i < n; ++i) l += (i ? ",1" : "1");
+        return l + "]";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* problem;
+    } broken[] = {
+        {"a list past its limit", withFields("{ \"nums\": " + ints(2000) + " }"), "a list of more than 1024 entries"},
+        {"nested too deep", withFields("{ \"nums\": " + nested(100) + " }"), "nested deeper than"},
+        {"a duplicate id", withObjects(R"({ "id": "t", "name": "Again" })"), "duplicate id 't'"},
+        {"a field the script lacks", withFields(R"({ "cuont": 1 })"), "unknown field"},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.what);
+        std::string first, second, elsewhere;
+        EXPECT_FALSE(load("again", c.text, first));
+        EXPECT_FALSE(load("again", c.text, second));
+        EXPECT_FALSE(load("other", c.text, elsewhere));
+        EXPECT_TRUE(testfiles::contains(first, c.problem)) << first.substr(0, 300);
+        EXPECT_EQ(second, first);
+        EXPECT_TRUE(testfiles::contains(elsewhere, scenePath("other"))) << elsewhere.substr(0, 300);
+        EXPECT_TRUE(eng::world().all().empty());
+    }
+    // A good text twice, then changed, then back: each load builds what its text says.
+    auto countAfter = [&](const std::string& text) {
+        std::string error;
+        EXPECT_TRUE(load("again", text, error)) << error;
+        StFields* f = eng::find("Fields").get<StFields>();
+        const int count = f ? f->count : -100;
+        if (f) f->count = 99;  // a change in play is no part of the next load
+        return count;
+    };
+    const std::string one = withFields(R"({ "count": 1 })"), two = withFields(R"({ "count": 2 })");
+    EXPECT_EQ(countAfter(one), 1);
+    EXPECT_EQ(countAfter(one), 1);
+    EXPECT_EQ(countAfter(two), 2);
+    EXPECT_EQ(countAfter(one), 1);
+}
+
 TEST_F(SceneFileTest, BuildSceneReportsTheLabelItWasGiven) {
     eng::SceneLoadResult r = eng::buildScene("inline scene", withFields(R"({ "count": "x" })"));
     EXPECT_FALSE(r.ok);

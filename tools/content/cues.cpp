@@ -149,6 +149,9 @@ const std::vector<CueRow>& cueTable() {
 const std::vector<TapAnswer>& answerTable() {
     static const std::vector<TapAnswer> rows = [] {
         std::vector<TapAnswer> r = {
+            // 0 the exit door once its key has turned (a game resumed before the
+            // move back to the north wall, whose door then opens)
+            {PlaceNo::exitDoor, "p0_door", "exitDoor>=1", "key-in1"},  // UNLOCKED
             // 1 north wall: the hatch opens when the gear turns behind the wall
             {PlaceNo::north, "p1_hatch", "gearSocket<=0 & battery<=0", "locked"},
             // 4 west wall: the cannon after firing; the basket behind the open panel
@@ -207,8 +210,8 @@ const std::vector<TapAnswer>& answerTable() {
             add(PlaceNo::cabinet, "p10_panel" + std::to_string(k), "cabinet<=2", "nopower");
             add(PlaceNo::cabinet, "p10_panel" + std::to_string(k), "cabinet>=3", "done");
         }
-        for (int k = 0; k < Flag::kSlots; ++k)  // the slot board's empty slots (its flags slot0..slot3)
-            add(PlaceNo::slotBoard, "p16_slot" + std::to_string(k), std::string(Flag::at(Flag::slot0 + k)->name) + "=0 & slotBoard=0",
+        for (int k = 0; k < Flag::kSlots; ++k)  // the slot board's empty slots (its flags slot0..slot3), solved or not
+            add(PlaceNo::slotBoard, "p16_slot" + std::to_string(k), std::string(Flag::at(Flag::slot0 + k)->name) + "=0",
                 "fitshere");
         for (int k = 0; k < 4; ++k)  // the dial behind its plate, until the chest key turns
             add(PlaceNo::digitLock, "p21_wheel" + std::to_string(k), "chestFrontKey<=0 & chestSideKey<=0", "needskey");

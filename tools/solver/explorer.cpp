@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
+#include <unordered_set>
 
 #include "inspect/inspect.h"
 #include "engine/components.h"
@@ -321,6 +323,65 @@ std::string State::describe(const State* base) const {
     return out.str();
 }
 
+StateStore::StateStore(std::initializer_list<State> states) {
+    for (const State& s : states) add(s);
+}
+
+size_t StateStore::ListHash::operator()(const std::vector<int>& v) const {
+    uint64_t h = 1469598103934665603ull;
+    for (int x : v) h = (h ^ static_cast<uint32_t>(x)) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+uint32_t StateStore::intern(std::deque<std::vector<int>>& lists,
+                            std::unordered_map<std::vector<int>, uint32_t, ListHash>& ids, const std::vector<int>& v) {
+    auto [it, added] = ids.emplace(v, static_cast<uint32_t>(lists.size()));
+    if (added) lists.push_back(v);
+    return it->second;
+}
+
+// Place, item list and flag list in one number: a place is 0..4094 (or -1),
+// and a game has far fewer than a million item lists.
+uint64_t StateStore::code(int place, uint32_t flags, uint32_t items) {
+    if (place < -1 || place > 4094 || items >= (1u << 20)) throw std::length_error("solver: a state out of the store's range");
+    return (static_cast<uint64_t>(flags) << 32) | (static_cast<uint64_t>(items) << 12) | static_cast<uint64_t>(place + 1);
+}
+
+std::pair<int, bool> StateStore::add(const State& s) {
+    const uint32_t f = intern(flagLists_, flagIds_, s.flags), i = intern(itemLists_, itemIds_, s.items);
+    auto [it, added] = index_.emplace(code(s.place, f, i), static_cast<int>(refs_.size()));
+    if (added) {
+        if (refs_.empty()) front_ = s;
+        refs_.push_back({s.place, f, i});
+    }
+    return {it->second, added};
+}
+
+std::pair<int, bool> StateStore::addMoved(size_t from, int place) {
+    const Ref r{place, refs_[from].flags, refs_[from].items};
+    auto [it, added] = index_.emplace(code(r.place, r.flags, r.items), static_cast<int>(refs_.size()));
+    if (added) refs_.push_back(r);
+    return {it->second, added};
+}
+
+int StateStore::find(const State& s) const {
+    auto f = flagIds_.find(s.flags);
+    auto i = itemIds_.find(s.items);
+    if (f == flagIds_.end() || i == itemIds_.end()) return -1;
+    auto it = index_.find(code(s.place, f->second, i->second));
+    return it == index_.end() ? -1 : it->second;
+}
+
+State StateStore::operator[](size_t i) const {
+    return State{refs_[i].place, flags(i), items(i)};
+}
+
+// A step's label, kept for the whole run: steps point at it.
+std::string_view keptLabel(const std::string& label) {
+    static std::unordered_set<std::string> kept;
+    return *kept.insert(label).first;
+}
+
 // ---------------------------------------------------------------- the search
 
 namespace {
@@ -339,6 +400,7 @@ public:
 // One step of a visit, as a change that applies to any state the visit fits.
 struct Outcome {
     std::string label;
+    std::string_view kept;  // the label as steps keep it
     bool clear = false;
     std::map<int, int> writes;
     std::vector<int> removed, added;  // items
@@ -538,17 +600,33 @@ Report explore(const Options& o) {
     Report r;
     Game game(o.assets);
     if (!game.restore(o.start, r.error)) return r;
-    r.states.push_back(game.capture());
+    r.states.add(game.capture());
     r.steps.emplace_back();
-    std::map<std::string, int> index{{r.states[0].key(), 0}};
     std::set<std::string> problems;
     std::set<int> held;
     // Explored visits, per place: each kind of dependence, then the values it depended on.
     std::map<int, std::map<std::pair<std::vector<int>, bool>, std::map<std::string, std::shared_ptr<Visit>>>> visits;
     std::vector<std::shared_ptr<Visit>> visitOf;
-    std::vector<std::pair<int, std::set<std::string>>> afterSteps;  // state reached, what its view offered
+    // A view right after a step must offer nothing that the new state's own
+    // visit does not: the search enters every state afresh. Checked once for
+    // each visit and view, when the state reached has its visit; until then
+    // the step waits in afterSteps.
+    std::vector<std::pair<int, const std::set<std::string>*>> afterSteps;  // state reached, what its view offered
+    std::map<std::pair<const Visit*, const std::set<std::string>*>, std::vector<std::string>> notOffered;
     std::set<int> answered;  // rows of the answer table some tap answered with
     std::map<std::string, MidStep> savedOutside;  // saves part way through a step, not (yet) states of the search
+    // Problems met in states: each problem, the states it was met in.
+    std::map<std::string, std::vector<int>> metAt;
+    auto problemAt = [&](int s, const std::string& p) { metAt[p].push_back(s); };
+    auto checkAfter = [&](int t, const std::set<std::string>& offered) {
+        const Visit* v = visitOf[static_cast<size_t>(t)].get();
+        auto [it, added] = notOffered.try_emplace({v, &offered});
+        if (added)
+            for (const std::string& l : offered)
+                if (!v->offered.count(l)) it->second.push_back(l);
+        for (const std::string& l : it->second)
+            problemAt(t, "the view right after a step offers '" + l + "', which entering afresh does not (a view the search does not explore)");
+    };
 
     for (size_t s = 0; s < r.states.size() && r.states.size() <= o.maxStates; ++s) {
         const State here = r.states[s];
@@ -565,13 +643,14 @@ Report explore(const Options& o) {
         }
         if (!visit) {
             visit = std::make_shared<Visit>(exploreVisit(game, here, r.error));
+            for (Outcome& out : visit->outcomes) out.kept = keptLabel(out.label);
             visits[here.place][{visit->reads, visit->inventory}][projection(here, visit->reads, visit->inventory)] = visit;
             ++r.visits;
             r.localViews += visit->views;
         }
         visitOf.push_back(visit);
         answered.insert(visit->answered.begin(), visit->answered.end());
-        for (const std::string& p : visit->problems) problems.insert("at " + here.describe(&r.states[0]) + ": " + p);
+        for (const std::string& p : visit->problems) problemAt(static_cast<int>(s), p);
         // The states of the way are 0, 1, ...: each has only its step, to the next.
         const bool onWay = s < o.way.size();
         bool tookWay = false;
@@ -580,11 +659,10 @@ Report explore(const Options& o) {
             tookWay = true;
             for (const Outcome& m : out.midway) {
                 State saved = apply(here, m);
+                if (r.states.find(saved) >= 0) continue;
                 std::string key = saved.key();
-                if (index.count(key)) continue;
                 if (o.midway) {  // a start of its own
-                    index.emplace(std::move(key), static_cast<int>(r.states.size()));
-                    r.states.push_back(std::move(saved));
+                    r.states.add(saved);
                     r.steps.emplace_back();
                     ++r.midwayStarts;
                 } else if (!savedOutside.count(key)) {
@@ -592,23 +670,26 @@ Report explore(const Options& o) {
                 }
             }
             if (out.clear) {
-                r.steps[s].push_back({out.label, -1});
+                r.steps[s].push_back({out.kept, -1});
                 continue;
             }
-            State next = apply(here, out);
-            auto [it, added] = index.emplace(next.key(), static_cast<int>(r.states.size()));
-            if (added) {
-                r.states.push_back(next);
-                r.steps.emplace_back();
+            // Most steps are moves: the same lists, another place.
+            bool same = out.removed.empty() && out.added.empty();
+            for (auto [i, v] : out.writes)
+                same = same && (i < 0 || i >= static_cast<int>(here.flags.size()) || here.flags[static_cast<size_t>(i)] == v);
+            auto [to, added] = same ? r.states.addMoved(s, out.place) : r.states.add(apply(here, out));
+            if (added) r.steps.emplace_back();
+            r.steps[s].push_back({out.kept, to});
+            if (!out.offeredAfter.empty()) {
+                if (static_cast<size_t>(to) < visitOf.size()) checkAfter(to, out.offeredAfter);
+                else afterSteps.push_back({to, &out.offeredAfter});
             }
-            r.steps[s].push_back({out.label, it->second});
-            if (!out.offeredAfter.empty()) afterSteps.push_back({it->second, out.offeredAfter});
         }
         if (onWay) {
             const std::string step = "step " + std::to_string(s + 1) + " of the way, '" + o.way[s] + "', ";
             const int to = tookWay ? r.steps[s].back().to : -1;
             if (!tookWay)
-                r.error = step + "is no step that changes the saved state at " + here.describe(&r.states[0]);
+                r.error = step + "is no step that changes the saved state at " + here.describe(&r.states.front());
             else if (to < 0 && s + 1 < o.way.size())
                 r.error = step + "ends the game before the way ends";
             else if (to >= 0 && to != static_cast<int>(s) + 1)
@@ -617,20 +698,46 @@ Report explore(const Options& o) {
         }
     }
     for (auto& [key, m] : savedOutside)
-        if (!index.count(key)) r.savedOutside.push_back(std::move(m));
+        if (r.states.find(m.state) < 0) r.savedOutside.push_back(std::move(m));
     if (r.states.size() > o.maxStates) {
         r.complete = false;
         r.problems.push_back("stopped after " + std::to_string(o.maxStates) + " states");
     }
 
-    // A view right after a step must offer nothing that the new state's own
-    // visit does not: the search enters every state afresh.
-    for (const auto& [t, offered] : afterSteps) {
-        if (static_cast<size_t>(t) >= visitOf.size()) continue;
-        for (const std::string& l : offered)
-            if (!visitOf[static_cast<size_t>(t)]->offered.count(l))
-                problems.insert("at " + r.states[static_cast<size_t>(t)].describe(&r.states[0]) +
-                                ": the view right after a step offers '" + l + "', which entering afresh does not (a view the search does not explore)");
+    for (const auto& [t, offered] : afterSteps)
+        if (static_cast<size_t>(t) < visitOf.size()) checkAfter(t, *offered);
+
+    // A problem met in a state the fresh start leads to is the game's as a
+    // player meets it in one session; one met only after resuming a save made
+    // part way through a step is named apart, with the number of such states.
+    {
+        std::vector<char> fromStart(r.states.size(), 0);
+        std::deque<int> todo{0};
+        fromStart[0] = 1;
+        while (!todo.empty()) {
+            const int s = todo.front();
+            todo.pop_front();
+            for (const Step& st : r.steps[static_cast<size_t>(s)])
+                if (st.to >= 0 && !fromStart[static_cast<size_t>(st.to)]) {
+                    fromStart[static_cast<size_t>(st.to)] = 1;
+                    todo.push_back(st.to);
+                }
+        }
+        for (const auto& [p, where] : metAt) {
+            size_t resumedOnly = 0;
+            int first = -1;
+            for (int s : std::set<int>(where.begin(), where.end())) {
+                if (fromStart[static_cast<size_t>(s)]) {
+                    problems.insert("at " + r.states[static_cast<size_t>(s)].describe(&r.states.front()) + ": " + p);
+                    continue;
+                }
+                if (first < 0) first = s;
+                ++resumedOnly;
+            }
+            if (resumedOnly)
+                r.problemsAfterResume.push_back(std::to_string(resumedOnly) + " state(s), the first at " +
+                                                r.states[static_cast<size_t>(first)].describe(&r.states.front()) + ": " + p);
+        }
     }
 
     // Backwards from the clear screen: which states can still get there.
@@ -661,6 +768,8 @@ Report explore(const Options& o) {
             else ++r.undecided;
         }
     r.clearReachable = !r.states.empty() && good[0];
+    std::vector<std::vector<int>>().swap(into);  // the hint check makes its own
+    std::vector<std::pair<int, const std::set<std::string>*>>().swap(afterSteps);
     // Over the whole game every row of the answer table answers some tap: a
     // row that never does names a state the game never reaches there.
     const bool wholeGame = o.way.empty() && o.start.place == 0 && o.start.flags.empty() && o.start.items.empty();
@@ -728,7 +837,7 @@ std::vector<std::string> Report::wayToClear() const {
         for (const Step& st : steps[static_cast<size_t>(s)]) {
             if (st.to < 0) {
                 std::vector<std::string> way = pathTo(s);
-                way.push_back(st.action);
+                way.emplace_back(st.action);
                 return way;
             }
             if (dist[static_cast<size_t>(st.to)] < 0) {
@@ -764,8 +873,8 @@ std::string Report::text() const {
     if (!savedOutside.empty()) {
         const MidStep& m = savedOutside.front();
         out << savedOutside.size() << " states the game saves part way through a step (a kill there resumes from"
-            << " them) are not among these, not checked; the first: " << m.state.describe(&states[0])
-            << ", saved during '" << m.during << "' at " << states[static_cast<size_t>(m.from)].describe(&states[0])
+            << " them) are not among these, not checked; the first: " << m.state.describe(&states.front())
+            << ", saved during '" << m.during << "' at " << states[static_cast<size_t>(m.from)].describe(&states.front())
             << "\n";
     }
     if (!hints.empty()) out << hints << "\n";
@@ -775,6 +884,7 @@ std::string Report::text() const {
         out << "\n";
     }
     for (const std::string& p : problems) out << "problem: " << p << "\n";
+    for (const std::string& p : problemsAfterResume) out << "problem after a resume part way through a step: " << p << "\n";
     if (!deadEnds.empty()) {
         // The nearest dead end (one search from the start): how to get there, and where each of its steps leads.
         std::vector<int> dist(states.size(), -1);
@@ -793,12 +903,12 @@ std::string Report::text() const {
         for (int d : deadEnds)
             if (dist[static_cast<size_t>(d)] >= 0 && dist[static_cast<size_t>(d)] < dist[static_cast<size_t>(best)]) best = d;
         const State& d = states[static_cast<size_t>(best)];
-        out << "nearest dead end: " << d.describe(&states[0]) << "\n  reached by:";
+        out << "nearest dead end: " << d.describe(&states.front()) << "\n  reached by:";
         for (const std::string& a : pathTo(best)) out << "\n    " << a;
         out << "\n  what it offers (every step stays among dead ends):";
         if (steps[static_cast<size_t>(best)].empty()) out << "\n    no step changes the saved state: no way on from here";
         for (const Step& st : steps[static_cast<size_t>(best)])
-            out << "\n    " << st.action << " -> " << states[static_cast<size_t>(st.to)].describe(&states[0]);
+            out << "\n    " << st.action << " -> " << states[static_cast<size_t>(st.to)].describe(&states.front());
         out << "\n";
     }
     return out.str();

@@ -25,7 +25,12 @@
 // a centre that another collider covers is reported as a content problem.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace solver {
@@ -38,9 +43,48 @@ struct State {
     std::string describe(const State* base = nullptr) const;  // flags shown as differences from base
 };
 
+// The states of a search, kept small: millions of them share a few thousand
+// flag lists and item lists, so each list is kept once and a state is its
+// place and the numbers of its two lists.
+class StateStore {
+public:
+    StateStore() = default;
+    StateStore(std::initializer_list<State> states);
+    // The index of s, added at the end if it is new.
+    std::pair<int, bool> add(const State& s);
+    std::pair<int, bool> addMoved(size_t from, int place);  // state `from` in another place
+    int find(const State& s) const;  // -1 when it is none of these
+    size_t size() const { return refs_.size(); }
+    bool empty() const { return refs_.empty(); }
+    State operator[](size_t i) const;
+    const State& front() const { return front_; }
+    int place(size_t i) const { return refs_[i].place; }
+    const std::vector<int>& flags(size_t i) const { return flagLists_[refs_[i].flags]; }
+    const std::vector<int>& items(size_t i) const { return itemLists_[refs_[i].items]; }
+
+private:
+    struct Ref {
+        int place;
+        uint32_t flags, items;
+    };
+    struct ListHash {
+        size_t operator()(const std::vector<int>& v) const;
+    };
+    uint32_t intern(std::deque<std::vector<int>>& lists, std::unordered_map<std::vector<int>, uint32_t, ListHash>& ids,
+                    const std::vector<int>& v);
+    static uint64_t code(int place, uint32_t flags, uint32_t items);
+    std::vector<Ref> refs_;
+    std::deque<std::vector<int>> flagLists_, itemLists_;
+    std::unordered_map<std::vector<int>, uint32_t, ListHash> flagIds_, itemIds_;
+    std::unordered_map<uint64_t, int> index_;
+    State front_;
+};
+
 struct Step {
-    std::string action;  // "tap p13_drawerA", "with item 8 tap p13_lockA", "move left", "enter the code"
-    int to = -1;         // state index; -1 the clear screen
+    // "tap p13_drawerA", "with item 8 tap p13_lockA", "move left", "enter the
+    // code": a literal or a label the search keeps for the whole run.
+    std::string_view action;
+    int to = -1;  // state index; -1 the clear screen
 };
 
 // A save the game makes part way through a step (between a lock's answer
@@ -52,7 +96,7 @@ struct MidStep {
 };
 
 struct Report {
-    std::vector<State> states;             // [0] is the fresh start
+    StateStore states;                     // [0] is the fresh start
     std::vector<std::vector<Step>> steps;  // per state, the steps that change the saved state
     std::vector<int> deadEnds;             // states from which the clear screen cannot be reached
     bool clearReachable = false;           // from the fresh start
@@ -65,7 +109,10 @@ struct Report {
     // a game killed there resumes where this proof has not looked.
     std::vector<MidStep> savedOutside;
     size_t midwayStarts = 0;  // with Options::midway: the saves part way through a step searched from
-    std::vector<std::string> problems;     // content problems met on the way
+    std::vector<std::string> problems;     // content problems met on the way from the fresh start
+    // Problems met only in states that a save part way through a step leads
+    // to (Options::midway), each once: how many states, the first, what.
+    std::vector<std::string> problemsAfterResume;
     std::vector<int> itemsNeverHeld;
     std::string error;                     // the scene could not be loaded
     size_t localViews = 0;                 // views explored within visits
@@ -92,8 +139,9 @@ struct Options {
     bool progress = false;  // a line on stderr every 500 states
     // Also search from every save made part way through a step (a kill there
     // resumes from it): besides the fresh start, every state the game can
-    // save and resume. Off by default: the slot board's save between its
-    // fourth piece and its move opens about 2.5 million states (README.md).
+    // save and resume. The slot board's save between its fourth piece and its
+    // move opens about 2.5 million states (README.md): the proof's test turns
+    // it on, a quick search near a fault does not need it.
     bool midway = false;
 };
 

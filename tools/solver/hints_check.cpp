@@ -15,11 +15,11 @@ namespace {
 
 constexpr int kFar = std::numeric_limits<int>::max();
 
-hints::Situation situation(const State& s, bool cleared = false) {
+hints::Situation situation(const Report& r, size_t s, bool cleared = false) {
     hints::Situation h;
-    h.place = s.place;
-    h.flags = &s.flags;
-    h.items = &s.items;
+    h.place = r.states.place(s);
+    h.flags = &r.states.flags(s);
+    h.items = &r.states.items(s);
     h.cleared = cleared;
     return h;
 }
@@ -81,7 +81,7 @@ HintCheck checkHints(const Report& r, const hints::Table& table) {
     HintCheck out;
     const size_t n = r.states.size();
     out.shown.resize(n, -1);
-    for (size_t s = 0; s < n; ++s) out.shown[s] = table.shown(situation(r.states[s]));
+    for (size_t s = 0; s < n; ++s) out.shown[s] = table.shown(situation(r, s));
 
     const std::vector<int> toClear = distanceToClear(r);
     const std::vector<int> fromStart = distanceFromStart(r);
@@ -102,7 +102,7 @@ HintCheck checkHints(const Report& r, const hints::Table& table) {
     auto account = [&](const std::vector<int>& states) {
         const int s = nearest(states);
         std::string text = std::to_string(states.size()) + " state(s); the nearest: " +
-                           r.states[static_cast<size_t>(s)].describe(&r.states[0]) + "\n  reached by:";
+                           r.states[static_cast<size_t>(s)].describe(&r.states.front()) + "\n  reached by:";
         const std::vector<std::string> way = r.pathTo(s);
         if (way.empty()) text += " (it is the start)";
         for (const std::string& a : way) text += "\n    " + a;
@@ -125,12 +125,12 @@ HintCheck checkHints(const Report& r, const hints::Table& table) {
         bool everDone = false;
         for (int s : order) {
             const size_t i = static_cast<size_t>(s);
-            if (done.holds(situation(r.states[i]))) {
+            if (done.holds(situation(r, i))) {
                 on[i] = everDone = true;
                 continue;
             }
             for (const Step& st : r.steps[i]) {
-                const bool next = st.to < 0 ? toClear[i] == 1 && done.holds(situation(r.states[i], true))
+                const bool next = st.to < 0 ? toClear[i] == 1 && done.holds(situation(r, i, true))
                                             : toClear[static_cast<size_t>(st.to)] == toClear[i] - 1 && on[static_cast<size_t>(st.to)];
                 if (next) {
                     on[i] = true;

@@ -7,8 +7,10 @@
 //   --follow FILE takes the steps in FILE (one a line, as --way prints them)
 //   before the search spreads out;
 //   --way prints the shortest way from the start to the clear screen;
-//   --midway also searches from every save made part way through a step;
-//   --max-states N stops the search after N states (200000 by default): what
+//   --midway also searches from every save made part way through a step
+//   (every state the game can resume: the proof's test does);
+//   --max-states N stops the search after N states (200000 by default,
+//   4000000 with --midway): what
 //   it has not explored by then is undecided, no proof either way.
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +33,7 @@ int unknown(const char* what, const std::string& name) {
 int main(int argc, char** argv) {
     solver::Options o;
     o.progress = true;
-    bool way = false;
+    bool way = false, maxGiven = false;
     // The source tree's game (the solver runs from its build folder), or ESCAPE_ASSETS's.
     const char* assets = std::getenv("ESCAPE_ASSETS");
     o.assets = assets && *assets ? assets : SOLVER_ASSETS;
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
             o.assets = argv[++i];
         } else if (a == "--max-states" && i + 1 < argc) {
             o.maxStates = static_cast<size_t>(std::atol(argv[++i]));
+            maxGiven = true;
         } else if (a == "--midway") {
             o.midway = true;
         } else if (a == "--way") {
@@ -81,10 +84,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (o.midway && !maxGiven) o.maxStates = 4000000;  // the slot board's save alone opens 2.5 million
     solver::Report r = solver::explore(o);
     std::cout << r.text();
     if (way)
         for (const std::string& step : r.wayToClear()) std::cout << "  " << step << "\n";
     if (!r.error.empty()) return 2;
-    return r.clearReachable && r.deadEnds.empty() && r.problems.empty() ? 0 : 1;
+    return r.clearReachable && r.deadEnds.empty() && r.problems.empty() && r.problemsAfterResume.empty() ? 0 : 1;
 }

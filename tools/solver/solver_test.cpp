@@ -16,6 +16,7 @@
 
 #include "engine/prefs.h"
 #include "explorer.h"
+#include "save/Flags.h"
 #include "save/SaveData.h"
 #include "tests/game/walkthrough_driver.h"
 #include "tests/support/files.h"
@@ -216,38 +217,57 @@ std::vector<solver::State> walkthroughSaves(std::string& wrong) {
     return saves;
 }
 
-TEST(Solver, EveryReachableStateCanStillReachTheClearScreen) {
-    solver::Report r = run(ASSETS_DIR);
+// The save the game leaves between the slot board's fourth piece and its move
+// on: the board solved, its slots 4 1 3 2. Resumed, the board's card gives the
+// slots back, so the pieces can leave the board again and the whole rest of
+// the game is open with them in hand.
+solver::State slotBoardMidway() {
+    solver::State s;
+    s.place = PlaceNo::slotBoard;
+    s.flags.assign(Flag::kCount, 0);
+    for (int f : {Flag::roundPiece, Flag::slotBoard, Flag::squarePiece, Flag::trianglePiece, Flag::starPiece})
+        s.flags[static_cast<size_t>(f)] = 1;
+    const int slots[] = {4, 1, 3, 2};
+    for (int k = 0; k < Flag::kSlots; ++k) s.flags[static_cast<size_t>(Flag::slot0 + k)] = slots[k];
+    return s;
+}
+
+// From the fresh start and from every save the game makes part way through a
+// step: every state the game can save and resume.
+TEST(Solver, EveryStateTheGameCanResumeCanStillReachTheClearScreen) {
+    solver::Options o;
+    o.assets = ASSETS_DIR;
+    o.midway = true;
+    o.maxStates = 4000000;
+    const solver::Report r = solver::explore(o);
     ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.complete) << r.text();
     EXPECT_TRUE(r.clearReachable) << r.text();
     EXPECT_TRUE(r.deadEnds.empty()) << r.text();
     EXPECT_TRUE(r.problems.empty()) << r.text();
     EXPECT_TRUE(r.itemsNeverHeld.empty()) << r.text();
-    EXPECT_GT(r.states.size(), 1000u) << "the search must cover the game, not one view";
+    EXPECT_TRUE(r.savedOutside.empty()) << r.text();
+    EXPECT_GT(r.midwayStarts, 100u) << "the saves part way through a step are starts of their own";
+    EXPECT_GE(r.states.find(slotBoardMidway()), 0) << "the slot board's save before its move is checked";
+    // Problems a player meets only after resuming such a save (a tap that
+    // answers nothing there, say) are named apart, and there are none either.
+    EXPECT_TRUE(r.problemsAfterResume.empty()) << r.text();
 
     // Every save the real game leaves on the walkthrough is a state the proof
-    // checked, or one it names as saved part way through a step and left
-    // out (a game killed there resumes from it): none it does not know of.
+    // checked: the proof's model of a save and of a resumed place is the game's.
     std::string wrong;
     const std::vector<solver::State> saves = walkthroughSaves(wrong);
     ASSERT_EQ(wrong, "");
     ASSERT_GT(saves.size(), 100u);
-    std::set<std::string> checked, named;
-    for (const solver::State& s : r.states) checked.insert(s.key());
-    for (const solver::MidStep& m : r.savedOutside) named.insert(m.state.key());
-    size_t outside = 0;
+    size_t midway = 0;
     for (const solver::State& s : saves) {
-        if (checked.count(s.key())) continue;
-        EXPECT_TRUE(named.count(s.key())) << "the walkthrough saves " << s.describe(&r.states[0])
-                                          << ", which the proof neither checked nor names";
-        ++outside;
+        EXPECT_GE(r.states.find(s), 0) << "the walkthrough saves " << s.describe(&r.states.front())
+                                       << ", which the proof did not check";
+        if (s.key() == slotBoardMidway().key()) ++midway;
     }
-    // The slot board's save between its fourth piece and its move: resumed, its
-    // card gives the pieces back, which opens far more than the whole game
-    // (--midway checks it: README.md).
-    EXPECT_GE(outside, 1u);
-    std::printf("walkthrough: %zu saves, %zu of them part way through a step and outside the proof\n", saves.size(),
-                outside);
+    EXPECT_GE(midway, 1u) << "the walkthrough passes the slot board's save before its move";
+    std::printf("%s", r.text().c_str());
+    std::printf("walkthrough: %zu saves, every one checked\n", saves.size());
 }
 
 // place23 (the letter) with no back button: once the player opens the
@@ -308,21 +328,14 @@ TEST(Solver, FindsATapThatAnswersNothing) {
 }
 
 // A search cut off at its limit proves nothing, and says so: the states it
-// found no way on from are undecided, not dead ends. Here from the save the
-// game leaves between the slot board's fourth piece and its move to place 18
-// (place16 solved, flags 42..45 = 4 1 3 2): the board's card gives the slots
-// back, so from there the pieces can leave the board again and the whole rest
-// of the game is open with them in hand (about 2.5 million states, every one
-// of them with a way to the clear screen; solver --max-states 3000000).
+// found no way on from are undecided, not dead ends. Here from the slot
+// board's save before its move, which opens about 2.5 million states, every
+// one of them with a way to the clear screen (the proof above checks them).
 TEST(Solver, ASearchCutOffAtItsLimitCallsNothingADeadEnd) {
     solver::Options o;
     o.assets = ASSETS_DIR;
     o.maxStates = 300;
-    o.start.place = 16;
-    o.start.flags.assign(200, 0);
-    for (int f : {13, 16, 24, 36, 37}) o.start.flags[static_cast<size_t>(f)] = 1;
-    const int slots[] = {4, 1, 3, 2};
-    for (int k = 0; k < 4; ++k) o.start.flags[static_cast<size_t>(42 + k)] = slots[k];
+    o.start = slotBoardMidway();
     const solver::Report r = solver::explore(o);
     ASSERT_TRUE(r.error.empty()) << r.error;
     EXPECT_FALSE(r.complete);

@@ -4,7 +4,7 @@
 // a page only ever asks for the files of its own build and any host may cache
 // them forever; the page and the service worker keep their names and are
 // stamped with the build (a hash of every file) and the list of its files.
-// The page's headers go into _headers: the code's preloads, the caching rules
+// The page's headers go into _headers: the caching rules
 // and the content security policy, whose script and style hashes are those of
 // the page's own inline scripts and style.
 //
@@ -105,14 +105,14 @@ const sw = worker.replace(/%BUILD%/g, id).replace('%FILES%', () => JSON.stringif
 fs.writeFileSync(path.join(site, 'sw.js'), sw);
 
 // The headers, for static hosts that read a _headers file (Netlify,
-// Cloudflare Pages) and for web/serve.py: the code is asked for as soon as
-// the page's headers arrive, not once the page is parsed; the files named by
-// their content are kept for good, the rest asked again each time.
+// Cloudflare Pages) and for web/serve.py: the files named by their content
+// are kept for good, the rest asked again each time.
 const FOREVER = 'Cache-Control: public, max-age=31536000, immutable';
 const AGAIN = 'Cache-Control: no-cache';
-const preload = [`Link: <${names['escape.wasm']}>; rel=preload; as=fetch; crossorigin`, `Link: <${names['escape.js']}>; rel=preload; as=script`];
+// No preloads: the title's pack (the player's language, which only the page
+// knows) goes first and alone, and the page asks for the code once it comes.
 const rules = [
-  ...['/', '/index.html'].map((p) => [p, AGAIN, 'Content-Security-Policy: ' + policy, ...preload]),
+  ...['/', '/index.html'].map((p) => [p, AGAIN, 'Content-Security-Policy: ' + policy]),
   ['/sw.js', AGAIN, 'Content-Security-Policy: ' + policy],
   ...['manifest.webmanifest', ...PLAIN].map((f) => ['/' + f, AGAIN]),
   ...HASHED.map((f) => ['/' + names[f], FOREVER]),

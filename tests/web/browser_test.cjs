@@ -418,6 +418,22 @@ async function theTitleBeforeTheCode(browser, server, errors) {
         `the game's first frame replaces the page's title without a visible change: ${(seen.differ * 100).toFixed(2)} % of its pixels differ`);
   await page.context().close();
 
+  // A load with nothing held: the loading words, which go once the title is
+  // up, were painted first, so that the browser has a largest paint (the
+  // canvas's drawing is none; without one Lighthouse fails the page's
+  // performance outright).
+  page = await newPage(browser, errors);
+  await page.addInitScript(() => {
+    window.paints = [];
+    new PerformanceObserver((l) => { for (const e of l.getEntries()) window.paints.push(e.element ? e.element.id : ''); })
+      .observe({type: 'largest-contentful-paint', buffered: true});
+  });
+  await load(page, server.url + '/index.html');
+  await page.waitForFunction(() => document.getElementById('loading').className !== '', null, {timeout: 20000});
+  const paints = await page.evaluate(() => window.paints);
+  check(paints.length > 0, `a fast load has a largest contentful paint (${paints.join(', ')}) before the loading words give way to the title`);
+  await page.context().close();
+
   page = await newPage(browser, errors);
   await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
   release = server.hold('escape.wasm');

@@ -398,25 +398,29 @@ async function theTitleWhileTheCodeIsHeld(page, server) {
 }
 
 async function theTitleBeforeTheCode(browser, server, errors) {
-  let page = await newPage(browser, errors);
-  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
-  const from = server.asked.length;
-  let release = server.hold('escape.wasm');
-  let t = await theTitleWhileTheCodeIsHeld(page, server);
-  const asked = server.asked.slice(from).map((p) => logical(path.basename(p)));
-  check(t.first === 0 && asked.includes('escape.wasm') && asked.indexOf('title.pack') < asked.indexOf('escape.wasm'),
-        `the page asks for the title's pack first, then the code (${asked.filter((f) => /pack|escape/.test(f)).join(', ')}), and draws the title before the code is in`);
-  const before = (await page.screenshot({clip: t.box})).toString('base64');
-  release();
-  await started(page);
-  const after = (await page.screenshot({clip: t.box})).toString('base64');
-  // (the rows above the banner strip, which is the ad's, not the title's,
-  // and below the thin loading bar at the top)
-  const scale = phone.deviceScaleFactor, rows = [8 * scale, Math.floor((t.box.height - 50 * t.u) * scale) - 2 * scale];
-  const seen = await look(page, before, after, rows);
-  check(seen.colours > 100 && seen.differ < 0.01,
-        `the game's first frame replaces the page's title without a visible change: ${(seen.differ * 100).toFixed(2)} % of its pixels differ`);
-  await page.context().close();
+  let page, release, t;
+  // In English and in a language with its own title pictures
+  for (const [locale, pack] of [['en-US', 'title.pack'], ['ja-JP', 'title-ja.pack']]) {
+    page = await newPage(browser, errors, {locale});
+    await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+    const from = server.asked.length;
+    release = server.hold('escape.wasm');
+    t = await theTitleWhileTheCodeIsHeld(page, server);
+    const asked = server.asked.slice(from).map((p) => logical(path.basename(p)));
+    check(t.first === 0 && asked.includes('escape.wasm') && asked.indexOf(pack) >= 0 && asked.indexOf(pack) < asked.indexOf('escape.wasm'),
+          `${locale}: the page asks for the title's pack first (${pack}), then the code (${asked.filter((f) => /pack|escape/.test(f)).join(', ')}), and draws the title before the code is in`);
+    const before = (await page.screenshot({clip: t.box})).toString('base64');
+    release();
+    const st = await started(page);
+    const after = (await page.screenshot({clip: t.box})).toString('base64');
+    // (the rows above the banner strip, which is the ad's, not the title's,
+    // and below the thin loading bar at the top)
+    const scale = phone.deviceScaleFactor, rows = [8 * scale, Math.floor((t.box.height - 50 * t.u) * scale) - 2 * scale];
+    const seen = await look(page, before, after, rows);
+    check(st.language === locale.slice(0, 2) && seen.colours > 100 && seen.differ < 0.01,
+          `${locale}: the game's first frame replaces the page's title without a visible change: ${(seen.differ * 100).toFixed(2)} % of its pixels differ`);
+    await page.context().close();
+  }
 
   // A load with nothing held: the loading words, which go once the title is
   // up, were painted first, so that the browser has a largest paint (the

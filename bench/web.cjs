@@ -5,9 +5,12 @@
 //
 // Then the phone profile: served by web/serve.py (gzip), Chromium's network
 // throttled to 150 ms round trips, 1.6 Mbit/s down, 750 kbit/s up, the CPU
-// slowed 4x, nothing cached: load to first frame (median of PHONE_RUNS,
-// default 3), the bytes before it and for the whole game, and the same load
-// of a bare page that only fetches and draws the title picture on a canvas.
+// slowed 4x, nothing cached: load to the title on screen (the page's own
+// drawing of it) against the same load of a bare page that only fetches and
+// draws the title picture on a canvas, load to START answering (the game's
+// first frame), the longest main-thread task from then through a tap on
+// START to the game (median of PHONE_RUNS, default 3), and the bytes before
+// the first frame and for the whole game.
 //
 //   node bench/web.cjs SITE_DIR      (make bench-web; RUNS=N, default 7)
 //
@@ -24,7 +27,7 @@ const runs = Math.max(1, +(process.env.RUNS || 7));
 const CODE_TARGET_KB = 300, FIRST_FRAME_TARGET_S = 0.5;
 const phoneRuns = Math.max(1, +(process.env.PHONE_RUNS || 3));
 const PHONE = {latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8, cpu: 4};
-const PHONE_TARGETS = {firstFrameS: 2.0, beforeKB: 300, wholeKB: 1.5 * 1024, ratio: 2.5};
+const PHONE_TARGETS = {firstFrameS: 2.0, beforeKB: 300, wholeKB: 1.5 * 1024, ratio: 2.5, titleRatio: 1.2, taskMs: 200};
 const os = require('os');
 const {spawn} = require('child_process');
 
@@ -70,11 +73,20 @@ img.decode().then(() => {
   return dir;
 }
 
-// One load under the phone profile in a fresh context: {first (s), before,
-// whole (bytes as transferred)}. `whole` waits for the game's streaming to end.
-async function phoneLoad(browser, url, whole) {
+// One load under the phone profile in a fresh context: {title, first (s),
+// before, whole (bytes as transferred), task (ms)}. `whole` waits for the
+// game's streaming to end; `start` taps START as soon as the game draws and
+// waits for the game, the longest task after the first frame in `task`.
+async function phoneLoad(browser, url, whole, start) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.benchTasks = [];
+    try {
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.benchTasks.push([e.startTime, e.duration]); })
+        .observe({type: 'longtask', buffered: true});
+    } catch (e) {}
+  });
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
@@ -83,12 +95,24 @@ async function phoneLoad(browser, url, whole) {
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: PHONE.cpu});
   await page.goto(url, {waitUntil: 'commit'});
   await page.waitForFunction(() => window.escapeFirstFrame > 0, null, {timeout: 60000, polling: 50});
+  if (start) {
+    const st = JSON.parse(await page.evaluate(() => window.escapeCommand('state')));
+    const at = await page.evaluate((r) => {
+      const c = document.getElementById('canvas'), box = c.getBoundingClientRect();
+      return {x: box.left + (r[0] + r[2] / 2) * box.width / c.width, y: box.top + (r[1] + r[3] / 2) * box.height / c.height};
+    }, st.buttons.StartButton.rect);
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForFunction(() => JSON.parse(window.escapeCommand('state')).scene === 'gameScene', null, {timeout: 60000, polling: 200});
+    await page.waitForTimeout(1000);  // the game's first view settles
+  }
   if (whole) await page.waitForFunction(() => document.getElementById('loading').className === 'gone', null, {timeout: 120000, polling: 100});
   const r = await page.evaluate(() => {
     const t = window.escapeFirstFrame;
     const all = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
     const sum = (list) => list.reduce((s, e) => s + (e.transferSize || 0), 0);
-    return {first: t / 1000, before: sum(all.filter((e) => e.responseEnd <= t)), whole: sum(all)};
+    const after = window.benchTasks.filter((x) => x[0] + x[1] > t).map((x) => x[1]);
+    return {title: (window.escapeTitleShown || t) / 1000, first: t / 1000, before: sum(all.filter((e) => e.responseEnd <= t)),
+            whole: sum(all), task: after.length ? Math.max(...after) : 0};
   });
   await context.close();
   return r;
@@ -154,8 +178,8 @@ async function main() {
   const phoneGame = [], phoneBare = [];
   try {
     for (let i = 0; i < phoneRuns; ++i) {
-      phoneGame.push(await phoneLoad(browser, game.url + '/index.html', i === 0));
-      phoneBare.push(await phoneLoad(browser, bare.url + '/index.html', false));
+      phoneGame.push(await phoneLoad(browser, game.url + '/index.html', i === 0, true));
+      phoneBare.push(await phoneLoad(browser, bare.url + '/index.html', false, false));
     }
   } finally {
     game.stop();
@@ -174,6 +198,8 @@ async function main() {
   console.log(`  frames run by an idle title in 2 s: ${idleFrames.join(' ')}`);
 
   const g = median(phoneGame.map((r) => r.first)), b = median(phoneBare.map((r) => r.first));
+  const t = median(phoneGame.map((r) => r.title)), task = median(phoneGame.map((r) => r.task));
+  const runsOf = (list, k) => list.map((r) => r[k].toFixed(3)).join(' ');
   const T = PHONE_TARGETS;
   console.log(`phone profile: ${PHONE.latency} ms round trip, ${PHONE.downloadThroughput * 8 / 1e6} Mbit/s down, ` +
               `${PHONE.uploadThroughput * 8 / 1e3} kbit/s up, CPU ${PHONE.cpu}x slower, nothing cached, web/serve.py (gzip -6)`);
@@ -181,9 +207,12 @@ async function main() {
   console.log(`  before the first frame, gzip -6 ${kb(beforeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].before)})   <= ${T.beforeKB} KB: ${mark(beforeStatic <= T.beforeKB * 1024)}`);
   console.log(`  the whole game, gzip -6         ${kb(wholeStatic).padStart(10)}   (as transferred: ${kb(phoneGame[0].whole)})   <= ${T.wholeKB} KB: ${mark(wholeStatic <= T.wholeKB * 1024)}`);
   console.log(`  every language kept offline     ${kb(everyLanguage).padStart(10)}   (all the languages' own packs, fetched in the background after the first whole visit)`);
-  console.log(`  load to first frame, median     ${(g.toFixed(3) + ' s').padStart(10)}   (runs: ${phoneGame.map((r) => r.first.toFixed(3)).join(' ')})   <= ${T.firstFrameS} s: ${mark(g <= T.firstFrameS)}`);
-  console.log(`  bare page (title picture only)  ${(b.toFixed(3) + ' s').padStart(10)}   (runs: ${phoneBare.map((r) => r.first.toFixed(3)).join(' ')})`);
-  console.log(`  game / bare page                ${((g / b).toFixed(2) + 'x').padStart(10)}   <= ${T.ratio}x: ${mark(g / b <= T.ratio)}`);
+  console.log(`  load to the title on screen      ${(t.toFixed(3) + ' s').padStart(10)}   (runs: ${runsOf(phoneGame, 'title')})`);
+  console.log(`  bare page (title picture only)  ${(b.toFixed(3) + ' s').padStart(10)}   (runs: ${runsOf(phoneBare, 'first')})`);
+  console.log(`  title / bare page               ${((t / b).toFixed(2) + 'x').padStart(10)}   <= ${T.titleRatio}x: ${mark(t / b <= T.titleRatio)}`);
+  console.log(`  load to START answering         ${(g.toFixed(3) + ' s').padStart(10)}   (runs: ${runsOf(phoneGame, 'first')}; the game's first frame)   <= ${T.firstFrameS} s: ${mark(g <= T.firstFrameS)}`);
+  console.log(`  first frame / bare page         ${((g / b).toFixed(2) + 'x').padStart(10)}   <= ${T.ratio}x: ${mark(g / b <= T.ratio)}`);
+  console.log(`  longest task after it, to the game through START ${(task.toFixed(0) + ' ms').padStart(7)}   (runs: ${phoneGame.map((r) => r.task.toFixed(0)).join(' ')})   <= ${T.taskMs} ms: ${mark(task <= T.taskMs)}`);
 }
 
 main().catch((e) => {

@@ -137,9 +137,9 @@ async function tapButton(page, st, name) {
 // figures come back): a PNG given as base64, or else the game's canvas. Gives
 // its size, how many colours it has and the share of the commonest one, and
 // with `against` (a second PNG) the share of pixels that differ from it (1
-// when the sizes differ).
-async function look(page, png, against) {
-  return page.evaluate(async ([data, other]) => {
+// when the sizes differ; `rows`: only those, [first, end)).
+async function look(page, png, against, rows) {
+  return page.evaluate(async ([data, other, band]) => {
     async function rgba(b64) {
       let src = document.getElementById('canvas');
       if (b64) {
@@ -167,15 +167,17 @@ async function look(page, png, against) {
       const b = await rgba(other);
       let off = 0;
       if (b.w === a.w && b.h === a.h) {
-        for (let i = 0; i < a.px.length; i += 4)
+        // (only the rows of `band`, [first, end), when given)
+        const [y0, y1] = band || [0, a.h];
+        for (let i = y0 * a.w * 4; i < y1 * a.w * 4; i += 4)
           if (Math.abs(a.px[i] - b.px[i]) + Math.abs(a.px[i + 1] - b.px[i + 1]) + Math.abs(a.px[i + 2] - b.px[i + 2]) > 24) ++off;
-        out.differ = off / (a.px.length / 4);
+        out.differ = off / ((y1 - y0) * a.w);
       } else {
         out.differ = 1;
       }
     }
     return out;
-  }, [png || null, against || null]);
+  }, [png || null, against || null, rows || null]);
 }
 
 // What the native --script mode prints for `text` (as UTF-8): its standard
@@ -372,6 +374,81 @@ async function shippedSounds(browser, server, packs, errors) {
           `${f.path} loops seamlessly: ${r.n} frames as the original, offset ${r.shift} frames, round the seam ${r.seam.snr.toFixed(1)} dB ` +
           `signal to error (middle of the loop ${r.middle.snr.toFixed(1)} dB), its largest step no larger than elsewhere`);
   }
+  await page.context().close();
+}
+
+// ---- the title before the code: the page asks for the title's pack first
+// and for the code once the pack answers, draws the title from it on the
+// game's canvas at once, and the game's first frame replaces that without a
+// visible change; a tap on START before the code is there waits under the
+// bar and is the game's once it runs
+
+// The page's title (every picture drawn) while the code is held back: its
+// screenshot, the canvas's box, and where START is on it.
+async function theTitleWhileTheCodeIsHeld(page, server) {
+  await page.goto(server.url + '/index.html');
+  await page.waitForFunction(() => window.escapeTitleDrawn && window.escapeTitleDrawn[0] === window.escapeTitleDrawn[1], null, {timeout: 30000});
+  const title = JSON.parse(SITE.boot.files['Scenes/title.json']).objects;
+  const rect = title.find((o) => o.name === 'StartButton').components.find((c) => c.type === 'UIRect');
+  return page.evaluate((r) => {
+    const b = document.getElementById('canvas').getBoundingClientRect(), u = b.width / 640;
+    return {box: {x: b.left, y: b.top, width: b.width, height: b.height}, u, first: window.escapeFirstFrame || 0,
+            start: {x: b.left + r.anchor[0] * b.width + r.offset[0] * u, y: b.top + r.anchor[1] * b.height + r.offset[1] * u}};
+  }, rect);
+}
+
+async function theTitleBeforeTheCode(browser, server, errors) {
+  let page, release, t;
+  // In English and in a language with its own title pictures
+  for (const [locale, pack] of [['en-US', 'title.pack'], ['ja-JP', 'title-ja.pack']]) {
+    page = await newPage(browser, errors, {locale});
+    await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+    const from = server.asked.length;
+    release = server.hold('escape.wasm');
+    t = await theTitleWhileTheCodeIsHeld(page, server);
+    const asked = server.asked.slice(from).map((p) => logical(path.basename(p)));
+    check(t.first === 0 && asked.includes('escape.wasm') && asked.indexOf(pack) >= 0 && asked.indexOf(pack) < asked.indexOf('escape.wasm'),
+          `${locale}: the page asks for the title's pack first (${pack}), then the code (${asked.filter((f) => /pack|escape/.test(f)).join(', ')}), and draws the title before the code is in`);
+    const before = (await page.screenshot({clip: t.box})).toString('base64');
+    release();
+    const st = await started(page);
+    const after = (await page.screenshot({clip: t.box})).toString('base64');
+    // (the rows above the banner strip, which is the ad's, not the title's,
+    // and below the thin loading bar at the top)
+    const scale = phone.deviceScaleFactor, rows = [8 * scale, Math.floor((t.box.height - 50 * t.u) * scale) - 2 * scale];
+    const seen = await look(page, before, after, rows);
+    check(st.language === locale.slice(0, 2) && seen.colours > 100 && seen.differ < 0.01,
+          `${locale}: the game's first frame replaces the page's title without a visible change: ${(seen.differ * 100).toFixed(2)} % of its pixels differ`);
+    await page.context().close();
+  }
+
+  // A load with nothing held: the loading words, which go once the title is
+  // up, were painted first, so that the browser has a largest paint (the
+  // canvas's drawing is none; without one Lighthouse fails the page's
+  // performance outright).
+  page = await newPage(browser, errors);
+  await page.addInitScript(() => {
+    window.paints = [];
+    new PerformanceObserver((l) => { for (const e of l.getEntries()) window.paints.push(e.element ? e.element.id : ''); })
+      .observe({type: 'largest-contentful-paint', buffered: true});
+  });
+  await load(page, server.url + '/index.html');
+  await page.waitForFunction(() => document.getElementById('loading').className !== '', null, {timeout: 20000});
+  const paints = await page.evaluate(() => window.paints);
+  check(paints.length > 0, `a fast load has a largest contentful paint (${paints.join(', ')}) before the loading words give way to the title`);
+  await page.context().close();
+
+  page = await newPage(browser, errors);
+  await storeBeforeLoad(page, server, {[SAVE_KEY]: SAVE});
+  release = server.hold('escape.wasm');
+  t = await theTitleWhileTheCodeIsHeld(page, server);
+  await page.touchscreen.tap(t.start.x, t.start.y);
+  const waits = await page.evaluate(() => document.getElementById('loading').className);
+  check(waits === 'waiting' && JSON.parse(await stored(page)).currentPlace === 7, 'START tapped before the code is in: the title waits with the bar over it');
+  release();
+  await page.waitForFunction(() => typeof window.escapeCommand === 'function', null, {timeout: 30000});
+  const st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode, 'the game after START tapped before the code');
+  check(st.currentPlace === 7, 'once the code runs, that tap is the game\'s: the game comes up where the save stands');
   await page.context().close();
 }
 
@@ -782,13 +859,14 @@ async function servedAsAPhoneSeesIt() {
             caching === (forever ? 'public, max-age=31536000, immutable' : 'no-cache'),
             `serve.py sends ${name} as ${type}${gz ? ', gzipped' : ''}, whole, and 304 when it has not changed; ${caching}`);
     }
-    // The page's preloads as headers (from the site's _headers), for the page
-    // and the site's root, with the security policy; _headers itself is not sent.
+    // The page's headers (from the site's _headers), for the page and the
+    // site's root, with the security policy; _headers itself is not sent. No
+    // preload of the code: the title's pack goes first, alone on the link.
     const page = await get('index.html', {}), root = await get('', {}), own = await get('_headers', {});
     const links = (r) => String(r.headers.link || '');
-    check([page, root].every((r) => links(r).includes(`<${SITE.files['escape.wasm']}>; rel=preload; as=fetch; crossorigin`) &&
-                                    links(r).includes(`<${SITE.files['escape.js']}>; rel=preload; as=script`)) && own.status === 404,
-          `serve.py sends the page with its code's preloads as Link headers (${links(page)}), and not _headers itself`);
+    check([page, root].every((r) => !links(r).includes(SITE.files['escape.wasm'])) && own.status === 404 &&
+          page.headers['cache-control'] === 'no-cache',
+          `serve.py sends the page with the site's headers and no preload of the code ahead of the title (${links(page) || 'no Link'}), and not _headers itself`);
     const policy = String(page.headers['content-security-policy'] || '');
     check(/script-src 'self' 'wasm-unsafe-eval' 'sha256-/.test(policy) && !policy.includes('unsafe-inline') &&
           root.headers['content-security-policy'] === policy && (await get('sw.js', {})).headers['content-security-policy'] === policy,
@@ -1238,6 +1316,7 @@ async function main() {
     if (assets) await shippedSounds(browser, server, shippedPictures(), errors);  // (against the originals)
     await hostileCommands(await playAndResume(browser, server, errors));
     await hostileStoredSaves(browser, server, errors);
+    await theTitleBeforeTheCode(browser, server, errors);
     await startBeforeTheGame(browser, server, errors);
     await aConnectionThatFails(browser, server, errors);
     await restartBeforeItsPictures(browser, server, errors);

@@ -4,7 +4,7 @@
 // a page only ever asks for the files of its own build and any host may cache
 // them forever; the page and the service worker keep their names and are
 // stamped with the build (a hash of every file) and the list of its files.
-// The page's headers go into _headers: the code's preloads, the caching rules
+// The page's headers go into _headers: the caching rules
 // and the content security policy, whose script and style hashes are those of
 // the page's own inline scripts and style.
 //
@@ -41,6 +41,28 @@ const hashedName = (f, bytes) => f.replace(/\.[^.]+$/, (ext) => '.' + sha(bytes)
 const lean = (html) => html.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('//') && !/^\/\*.*\*\/$/.test(l)).join('\n') + '\n';
 
 const page = lean(fs.readFileSync(path.join(src, 'index.html'), 'utf8'));
+
+// The languages the game speaks and how a locale picks one, as the engine has
+// them (engine/language.h's kLanguages, engine/language.cpp's
+// languageForLocale: Chinese is the game's unless its script or region is a
+// Traditional one), for the page's head, which picks the language before the
+// code is there.
+function localeRule() {
+  const engine = path.join(__dirname, '..', '..', 'engine');  // (beside web/ in the source tree)
+  const header = fs.readFileSync(path.join(engine, 'language.h'), 'utf8');
+  const source = fs.readFileSync(path.join(engine, 'language.cpp'), 'utf8');
+  const list = /kLanguages\s*=\s*\{([^}]*)\}/.exec(header);
+  const chinese = /if \(lang == "zh"\) \{([\s\S]*?)\n    \}/.exec(source);
+  const marks = (result) => chinese ? [...chinese[1].matchAll(/if \(([^)]*)\) return "(zh)?";/g)]
+    .filter((m) => (m[2] || '') === result).flatMap((m) => [...m[1].matchAll(/parts\[i\] == "([a-z]+)"/g)].map((x) => x[1])) : [];
+  const rule = {languages: list ? [...list[1].matchAll(/"([a-z]{2})"/g)].map((m) => m[1]) : [], simplified: marks('zh'), traditional: marks('')};
+  if (!rule.languages.includes('en') || !rule.languages.includes('zh') || !rule.simplified.length || !rule.traditional.length) {
+    console.error('site.cjs: cannot read the languages and the locale rule from engine/language.h and engine/language.cpp: ' + JSON.stringify(rule));
+    process.exit(1);
+  }
+  return rule;
+}
+const LOCALE_RULE = localeRule();
 const worker = fs.readFileSync(path.join(src, 'sw.js'), 'utf8');
 const manifest = fs.readFileSync(path.join(src, 'manifest.webmanifest'));
 
@@ -57,7 +79,7 @@ const content = Object.fromEntries([...HASHED, ...PLAIN].map((f) => [f, fs.readF
 const names = Object.fromEntries(HASHED.map((f) => [f, hashedName(f, content[f])]));
 const build = crypto.createHash('sha256');
 for (const f of [...HASHED, ...PLAIN]) build.update(f + '\0').update(content[f]);
-build.update(page).update(worker).update(manifest).update(boot);
+build.update(page).update(worker).update(manifest).update(boot).update(JSON.stringify(LOCALE_RULE));
 const id = build.digest('hex').slice(0, 16);
 
 const bytes = Object.fromEntries(HASHED.map((f) => [f, content[f].length]));
@@ -66,7 +88,7 @@ const siteJson = JSON.stringify({build: id, files: names, bytes, languages, boot
 const html = page.replace(/%BUILD%/g, id).replace(/%FILE:([\w.-]+)%/g, (m, f) => {
   if (!names[f]) throw new Error('site.cjs: the page names ' + f + ', which is no file of the build');
   return names[f];
-}).replace('%SITE%', () => siteJson);
+}).replace('%SITE%', () => siteJson).replace('%LOCALE_RULE%', () => JSON.stringify(LOCALE_RULE));
 
 // The content security policy: the page's inline scripts and style by their
 // hashes, WebAssembly compiled from the build's own code, nothing from
@@ -105,14 +127,14 @@ const sw = worker.replace(/%BUILD%/g, id).replace('%FILES%', () => JSON.stringif
 fs.writeFileSync(path.join(site, 'sw.js'), sw);
 
 // The headers, for static hosts that read a _headers file (Netlify,
-// Cloudflare Pages) and for web/serve.py: the code is asked for as soon as
-// the page's headers arrive, not once the page is parsed; the files named by
-// their content are kept for good, the rest asked again each time.
+// Cloudflare Pages) and for web/serve.py: the files named by their content
+// are kept for good, the rest asked again each time.
 const FOREVER = 'Cache-Control: public, max-age=31536000, immutable';
 const AGAIN = 'Cache-Control: no-cache';
-const preload = [`Link: <${names['escape.wasm']}>; rel=preload; as=fetch; crossorigin`, `Link: <${names['escape.js']}>; rel=preload; as=script`];
+// No preloads: the title's pack (the player's language, which only the page
+// knows) goes first and alone, and the page asks for the code once it comes.
 const rules = [
-  ...['/', '/index.html'].map((p) => [p, AGAIN, 'Content-Security-Policy: ' + policy, ...preload]),
+  ...['/', '/index.html'].map((p) => [p, AGAIN, 'Content-Security-Policy: ' + policy]),
   ['/sw.js', AGAIN, 'Content-Security-Policy: ' + policy],
   ...['manifest.webmanifest', ...PLAIN].map((f) => ['/' + f, AGAIN]),
   ...HASHED.map((f) => ['/' + names[f], FOREVER]),

@@ -995,6 +995,8 @@ async function hostileStoredSaves(browser, server, errors) {
     }
     const log = [];
     let st = await load(page, server.url + '/index.html', log);
+    // (the page before it, in the same tab, lets the game's lock go as it goes)
+    await page.waitForFunction(() => window.escapeTab.owns() === true, null, {timeout: 15000});
     const kept = await page.evaluate(([k, v]) => ({save: localStorage.getItem(k), aside: localStorage.getItem(k + '.corrupt') === v}),
                                      [SAVE_KEY, wellFormed(value)]);
     const w = warnings(log);
@@ -1206,6 +1208,30 @@ async function twoTabs(browser, server, errors) {
   }
 }
 
+// A page that holds the game's lock and answers no tab (a reload's previous
+// page still going on a slow phone, a tab frozen in the background): the new
+// tab shows the notice meanwhile, and plays on by itself once that page lets go.
+async function aLockHeldThatGoes(browser, server, errors) {
+  const context = await browser.newContext(phone);
+  const holder = await context.newPage();
+  await storeBeforeLoad(holder, server, {[SAVE_KEY]: SAVE});
+  await holder.evaluate(() => new Promise((held) => {
+    navigator.locks.request('escape.game', () => new Promise((r) => { window.letGo = r; held(); }));
+  }));
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  let st = await load(page, server.url + '/index.html', []);
+  await page.waitForFunction(() => window.escapeTab.owns() === false, null, {timeout: 10000});
+  const shown = await page.evaluate(() => getComputedStyle(document.getElementById('tab')).display !== 'none');
+  await holder.evaluate(() => window.letGo());
+  await page.waitForFunction(() => window.escapeTab.owns() === true, null, {timeout: 10000});
+  const gone = await page.evaluate(() => getComputedStyle(document.getElementById('tab')).display === 'none');
+  await tapButton(page, st, 'StartButton');
+  st = await waitState(page, (s) => s.scene === 'gameScene' && !s.isDialogMode && s.currentPlace === 7, 'the game after the lock came');
+  check(shown && gone, 'a lock held by a page that answers no tab: the notice meanwhile, and the game plays on by itself once it is let go');
+  await context.close();
+}
+
 // ---- the page: zoom allowed, the canvas keeping its touches; a phone held
 // sideways is asked, in its player's language, to turn upright, a landscape
 // desktop window plays as ever
@@ -1330,6 +1356,7 @@ async function main() {
     await hintOnce(browser, server, errors);
     await languageFromTheBrowser(browser, server, errors);
     await twoTabs(browser, server, errors);
+    await aLockHeldThatGoes(browser, server, errors);
     await zoomAndTurning(browser, server, errors);
     check(errors.length === 0, 'no script errors on the pages' + (errors.length ? ': ' + errors.join('; ') : ''));
   } finally {
